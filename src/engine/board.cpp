@@ -1,0 +1,48 @@
+// The board model and its one rule: a light moves one step along its colour cycle.
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "records/records.h"
+
+char board[7][7];
+signed char status[7][7];
+
+void InitBoard() {
+  for (int i = 0; i <= 6; ++i) {
+    board[i][6] = board[6][i] = board[i][0] = board[0][i] = ' ';
+    status[i][6] = status[6][i] = status[i][0] = status[0][i] = 0;
+  }
+  for (int y = 1; y <= 5; ++y) {
+    for (int x = 1; x <= 5; ++x) {
+      board[y][x] = static_cast<char>(64 + 5 * (y - 1) + x);
+      status[y][x] = -1;
+    }
+  }
+}
+
+void InitGameRecord() {
+  for (char& entry : gamerecord) entry = ' ';
+}
+
+int Check() {
+  for (int y = 1; y <= 5; ++y)
+    for (int x = 1; x <= 5; ++x)
+      if (status[y][x] != -1) return 0;
+  return 1;
+}
+
+void Update(int y, int x) {
+  if (y < 1 || y > 5 || x < 1 || x > 5) return;
+  signed char& s = status[y][x];
+  // Off, then each ON colour in turn, then off again; with one colour a light simply toggles.
+  if (nocolours <= 1)
+    s = static_cast<signed char>(-s);
+  else if (s >= nocolours)
+    s = -1;
+  else if (s == -1)
+    s = 1;
+  else
+    s = static_cast<signed char>(s + 1);
+  GotoXY(6 * x + 19, 2 * y + 6);
+  TextColour(s > 0 ? lightcolour[s] : 8);
+  CPrintf("\xDB%c\xDB", board[y][x]);
+}

@@ -1,0 +1,29 @@
+// The host behind the platform services: what differs between the terminal a player sits at and
+// the scripted host of the tests. Everything else (the cell model, the file streams, the random
+// generator) is shared by both.
+#pragma once
+
+#include "platform/screen.h"
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Shows the cell model to the player. Called before every blocking wait; returns at once.
+  virtual void Present(const Screen& screen) = 0;
+  // Blocks for the next key code 0..255, in the order struck.
+  virtual int ReadKey() = 0;
+  // Returns at once: true while a key is waiting.
+  virtual bool KeyWaiting() = 0;
+  virtual void ToneOn(int hertz) = 0;
+  virtual void ToneOff() = 0;
+  // Blocks for the given milliseconds, measured to an absolute deadline.
+  virtual void Wait(int milliseconds) = 0;
+  virtual long CalendarSeconds() = 0;
+  [[noreturn]] virtual void EndProcess(int status) = 0;
+};
+
+// The cell model that the console services write to.
+Screen& TheScreen();
+// Installs the host that the services use from now on (nullptr: none).
+void SetHost(Host* host);
+Host* CurrentHost();

@@ -1,0 +1,119 @@
+// The services the game asks of its host: an 80x25 colour text console, a keyboard, a tone
+// speaker, text-file streams in the current directory, the board listing, a calendar clock and a
+// random generator. The game includes this header and nothing of curses or the audio library.
+//
+// Behind it stands one host at a time (host.h): the terminal host for players and the scripted
+// host for tests. Every screen change lands in the 80x25 cell model first; the host mirrors the
+// model to the player before every blocking wait, so whatever was written shows at once.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// ---- console (console.cpp) ----
+// Columns are 1..80 and rows 1..25. Colours are 0..15, plus 128 for blinking text.
+
+// Every cell becomes a blank in the current text colour; the cursor goes to (1, 1).
+void ClearScreen();
+// Puts the cursor at (column, row); the next write starts there. Values outside the screen are
+// brought to its edge.
+void GotoXY(int column, int row);
+// Sets the colour of later console output. The background is always black.
+void TextColour(int colour);
+// Console output: formatted text ("%d", "%s", "%c") at the cursor in the current text colour.
+// LF moves one row down in the same column, CR to column 1, BS one column left; every other
+// code 0..255 is drawn as its glyph. Wraps after column 80 and scrolls below row 25.
+void CPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Standard output: as console output, but each cell keeps its colour, a line end goes to column 1
+// of the next row and a TAB to the next multiple of eight columns.
+void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The cursor is seen (as an underline) or not.
+void SetCursorVisible(bool visible);
+
+// ---- keyboard (console.cpp) ----
+// Blocks for the next key and returns its code 0..255: Enter 13, Backspace 8, Escape 27,
+// printable keys their code page 437 code. Keys struck earlier come first, in order.
+int ReadKey();
+// ReadKey, then the key's character written at the cursor by console output.
+int ReadKeyEcho();
+// Returns at once: true while a key is waiting to be read.
+bool KeyWaiting();
+
+// ---- speaker and time (console.cpp) ----
+// A tone sounds until it is replaced by another or switched off.
+void ToneOn(int hertz);
+void ToneOff();
+// Blocks for the given number of milliseconds.
+void Wait(int milliseconds);
+// Ends the program with the given exit status, leaving the terminal as it was found.
+[[noreturn]] void EndProcess(int status);
+
+// ---- clock and random numbers (random.cpp) ----
+// The calendar time in whole seconds.
+long CalendarSeconds();
+// Seeds the generator; Random then yields integers 0..32767.
+void SeedRandom(unsigned seed);
+int Random();
+
+// ---- decimal conversion (random.cpp) ----
+// A decimal value as the game's files hold it: leading blanks skipped, an optional sign, digits
+// up to the first other character; text without digits gives 0. Kept to 16 bits, signed.
+short DecimalValue(const char* text);
+
+// ---- board listing (listing.cpp) ----
+// Lists the board files (*.brd) of the current directory, several to a line, by standard output
+// from where the cursor stands. Only names the player can type are listed.
+void ListBoards();
+// The name of an existing file of the current directory that equals `name` but for the case of
+// its letters, or `name` itself when there is none.
+std::string MatchNameIgnoringCase(const std::string& name);
+
+// ---- text-file streams (textstream.cpp) ----
+// A text file of the current directory, as the game's files are kept: a line feed written
+// becomes CR LF on disk, a CR LF read becomes one line feed, and a lone LF also ends a line.
+// Positions are byte offsets of the file.
+//
+// Mode "r" reads, "r+" reads and updates in place (regular files only, never through a symbolic
+// link), and "w" writes a new version of the file that replaces the old one only when Close
+// succeeds: the old file or the new one is on disk, never a torn one.
+class TextStream {
+ public:
+  TextStream() = default;
+  TextStream(const TextStream&) = delete;
+  TextStream& operator=(const TextStream&) = delete;
+  ~TextStream();
+
+  // Opens `name` in mode "r", "r+" or "w". False when the file cannot be opened so.
+  bool Open(const char* name, const char* mode);
+  bool IsOpen() const { return file_ != nullptr; }
+  // Reads at most size - 1 characters into buffer, up to and including a line feed, and ends
+  // them with a zero; a CR LF pair counts as one character. False when nothing was left to read.
+  bool GetLine(char* buffer, int size);
+  // The next character (a CR LF pair gives '\n'), or EOF.
+  int GetChar();
+  // True once a read has come to the end of the file.
+  bool AtEnd() const { return atend_; }
+  void Put(const std::string& text);
+  void PutChar(char c);
+  void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  long Tell();
+  bool Seek(long offset);
+  // Cuts the file at `offset` (mode "r+" only).
+  bool Truncate(long offset);
+  // Closes the file; for "w" this is when the new version takes the old one's place. False when
+  // anything written was lost (the old version is then still on disk).
+  bool Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::string tempname_;  // mode "w": the new version until Close renames it over the old
+  bool atend_ = false;
+  bool failed_ = false;
+  bool writing_ = false;   // mode "w"
+  bool readonly_ = false;  // mode "r"
+};
+
+// The one stream handle through which the settings, the high-score tables, the instructions and
+// the board player's board file are read and written; at most one file is open on it at a time.
+extern TextStream reading;

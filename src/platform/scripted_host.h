@@ -1,0 +1,60 @@
+// The scripted host of the tests: keys from a script, a virtual clock that every wait advances at
+// once, tones recorded as (hertz, milliseconds) steps, a fixed calendar time, and the end of the
+// process reported by an exception instead of ending the test program.
+#pragma once
+
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+struct ToneStep {
+  int hertz;  // 0: silence
+  long milliseconds;
+  bool operator==(const ToneStep&) const = default;
+};
+
+// Thrown by EndProcess: the game asked to end with this status.
+struct ProcessEnded {
+  int status;
+};
+// Thrown by ReadKey when the script has no key left: the game waited for a key nobody types.
+struct ScriptExhausted {};
+
+class ScriptedHost : public Host {
+ public:
+  // Each byte is one key, struck when the game next waits for a key.
+  void Type(std::string_view keys);
+  void TypeKey(int code);
+  // Keys struck while the game was busy: they wait in the type-ahead at once.
+  void TypeAhead(std::string_view keys);
+
+  void Present(const Screen&) override { ++presents; }
+  int ReadKey() override;
+  bool KeyWaiting() override;
+  void ToneOn(int hertz) override { hertz_ = hertz; }
+  void ToneOff() override { hertz_ = 0; }
+  void Wait(int milliseconds) override;
+  long CalendarSeconds() override { return calendar; }
+  [[noreturn]] void EndProcess(int status) override { throw ProcessEnded{status}; }
+
+  // Every wait since the last ClearTones, as steps of one pitch (consecutive equal pitches merged).
+  const std::vector<ToneStep>& tones() const { return tones_; }
+  void ClearTones() { tones_.clear(); }
+  bool sounding() const { return hertz_ != 0; }
+  size_t keysleft() const { return keys_.size(); }
+
+  long now = 0;              // virtual milliseconds since start
+  long calendar = 1000000;   // the calendar seconds the game sees
+  long presents = 0;         // how often the screen was shown
+
+ private:
+  struct Key {
+    int code;
+    bool ahead;
+  };
+  std::deque<Key> keys_;
+  std::vector<ToneStep> tones_;
+  int hertz_ = 0;
+};

@@ -1,0 +1,41 @@
+// Settings and records: the five settings with their file and editor, and the top-ten tables
+// with their files and screen.
+#pragma once
+
+// ---- settings.cpp: the settings and "vornix.cfg" ----
+// The number of ON colours, the difficulty (1..3).
+extern short nocolours;
+// The text colour of each light state: entry 0 (off) is 8, entries 1..3 the ON colours.
+extern short lightcolour[4];
+// The depth of the starting level, the extra moves allowed on each level, the levels between
+// extra lives.
+extern short firstlevel, GRACE, XLIFE;
+// The seven stored settings in the order of the file, with their defaults and the ranges that the
+// loader repairs to and the editor wraps within.
+struct SettingInfo {
+  short* value;
+  short fallback;
+  short least;
+  short most;
+};
+extern const SettingInfo kSettings[7];
+// All settings to their defaults, and the file written with them.
+void InitSettings();
+// Loads the settings file, or creates it with the defaults; bad values take their defaults.
+void GetSettings();
+// Writes the seven settings lines to the settings file; false when it could not be saved.
+bool SaveSettings();
+
+// ---- editor.cpp: the settings editor ----
+void PutSettings();
+
+// ---- highscores.cpp: the top-ten tables ----
+// The table of the difficulty loaded last: names (each ending in its line feed), levels and
+// scores, index 0 first place.
+extern char champs[10][21];
+extern short highscores[10];
+extern short highlevels[10];
+void InitHighScores();
+void GetHighScores();
+void PutHighScores();
+void TopTen();

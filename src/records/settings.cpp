@@ -1,0 +1,74 @@
+// The five settings and the settings file "vornix.cfg": seven lines, each a decimal value.
+#include <string>
+
+#include "platform/platform.h"
+#include "records/records.h"
+
+short nocolours = 1;
+short lightcolour[4] = {8, 9, 12, 14};
+short firstlevel = 1;
+short GRACE = 8;
+short XLIFE = 5;
+
+namespace {
+constexpr const char* kSettingsFile = "vornix.cfg";
+}
+
+const SettingInfo kSettings[7] = {
+    {&lightcolour[1], 9, 1, 15},  {&lightcolour[2], 12, 1, 15}, {&lightcolour[3], 14, 1, 15},
+    {&nocolours, 1, 1, 3},        {&firstlevel, 1, 1, 15},      {&GRACE, 8, 2, 15},
+    {&XLIFE, 5, 5, 15},
+};
+
+namespace {
+
+bool UsableOnColour(short colour) { return colour >= 1 && colour <= 15 && colour != 7 && colour != 8; }
+
+// Reads one whole line of the file, so that an overlong value never shifts the ones after it;
+// false at the end of the file.
+bool ReadSettingLine(std::string& line) {
+  line.clear();
+  int c;
+  while ((c = reading.GetChar()) != EOF && c != '\n') line += static_cast<char>(c);
+  return c != EOF || !line.empty();
+}
+
+}  // namespace
+
+bool SaveSettings() {
+  if (!reading.Open(kSettingsFile, "w")) return false;
+  reading.Print("%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
+                nocolours, firstlevel, GRACE, XLIFE);
+  return reading.Close();
+}
+
+void InitSettings() {
+  lightcolour[0] = 8;
+  for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
+  SaveSettings();
+}
+
+void GetSettings() {
+  if (!reading.Open(kSettingsFile, "r")) {
+    InitSettings();
+    return;
+  }
+  lightcolour[0] = 8;
+  for (const SettingInfo& setting : kSettings) {
+    std::string line;
+    if (ReadSettingLine(line))
+      *setting.value = DecimalValue(line.c_str());
+    else
+      *setting.value = setting.fallback;
+  }
+  reading.Close();
+  // Repair in memory what a hand-edited file got wrong; the file keeps it until the next save.
+  for (const SettingInfo& setting : kSettings)
+    if (*setting.value < setting.least || *setting.value > setting.most) *setting.value = setting.fallback;
+  for (int i = 1; i <= 3; ++i)
+    if (!UsableOnColour(lightcolour[i])) lightcolour[i] = kSettings[i - 1].fallback;
+  if (lightcolour[1] == lightcolour[2] || lightcolour[1] == lightcolour[3] ||
+      lightcolour[2] == lightcolour[3]) {
+    for (int i = 1; i <= 3; ++i) lightcolour[i] = kSettings[i - 1].fallback;
+  }
+}

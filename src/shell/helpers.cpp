@@ -1,0 +1,135 @@
+// The console helpers: the Enter prompt, the sound cues, the timed hold, the cursor, letter case,
+// message rows and the two kinds of keyboard input.
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+namespace {
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+}  // namespace
+
+void Pause() {
+  GotoXY(49, 25);
+  ShowCursor();
+  TextColour(7);
+  CPrintf("Press ");
+  TextColour(135);
+  CPrintf("ENTER");
+  TextColour(7);
+  CPrintf(" to continue . . .");
+  int key;
+  do {
+    key = ReadKeyEcho();
+    // Whatever the key left at column 78 is blanked again at once.
+    GotoXY(78, 25);
+    Printf(" \b");
+  } while (key != kEnter);
+  Tune(1);
+  HideCursor();
+}
+
+void Tune(int whichone) {
+  switch (whichone) {
+    case 0:  // the click
+      ToneOn(220);
+      Wait(20);
+      ToneOff();
+      break;
+    case 1:  // the three-note cue
+      Wait(40);
+      ToneOn(220);
+      Wait(24);
+      ToneOn(400);
+      Wait(70);
+      ToneOn(300);
+      Wait(42);
+      ToneOff();
+      break;
+    case 2:  // the two-note cue
+      Wait(40);
+      ToneOn(200);
+      Wait(100);
+      ToneOn(100);
+      Wait(160);
+      ToneOff();
+      break;
+    default:
+      break;
+  }
+}
+
+void Hold() {
+  Wait(1500);
+  Tune(0);
+}
+
+void HideCursor() { SetCursorVisible(false); }
+void ShowCursor() { SetCursorVisible(true); }
+
+char Lcase(char lookletter) {
+  signed char code = static_cast<signed char>(lookletter);
+  if (code <= 'Z') return static_cast<char>(static_cast<unsigned char>(code + 32));
+  return lookletter;
+}
+
+char Ucase(char lookletter) {
+  if (lookletter >= 'A' && lookletter <= 'Z') return lookletter;
+  return static_cast<char>(static_cast<unsigned char>(lookletter - 32));
+}
+
+void Statement(int statementrow) {
+  GotoXY(1, statementrow);
+  for (int i = 0; i < 80; ++i) Printf(" ");
+  GotoXY(1, statementrow);
+}
+
+namespace {
+
+bool FileNameCharacter(int key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
+         key == '!';
+}
+
+// Control codes would split a line of a file or reach a terminal; every other code is a glyph.
+bool FreeTextCharacter(int key) { return key >= 32 && key != 127; }
+
+}  // namespace
+
+void GetString(int slength, int filename, char* name) {
+  const int most = slength - 1;
+  std::string held;
+  ShowCursor();
+  for (;;) {
+    int key;
+    int count;
+    for (;;) {
+      key = ReadKey();
+      count = static_cast<int>(held.size());
+      if (key == kBackspace || key == kEnter) {
+        if (count > 0) break;
+      } else if (count < most && (filename ? FileNameCharacter(key) : FreeTextCharacter(key))) {
+        break;
+      }
+    }
+    if (key == kEnter) break;
+    if (key == kBackspace) {
+      held.pop_back();
+      Printf("\b \b");
+    } else {
+      held += static_cast<char>(key);
+      Printf("%c", key);
+    }
+  }
+  HideCursor();
+  held.copy(name, held.size());
+  name[held.size()] = '\0';
+}
+
+int GetNum() {
+  ShowCursor();
+  int key = ReadKey();
+  HideCursor();
+  return key - '0';
+}

@@ -1,0 +1,4 @@
+// Placeholder until the instructions viewer is built: returns to the menu at once.
+#include "shell/shell.h"
+
+void Instructions() {}

@@ -1,0 +1,76 @@
+// The scripted world of a test.
+#include "game_test.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "modes/modes.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+void GameTest::SetUp() {
+  previous_ = std::filesystem::current_path();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  directory = std::filesystem::temp_directory_path() / ("quendarium-test-" + std::to_string(::getpid())) / name;
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  std::filesystem::current_path(directory);
+  SetHost(&host);
+  if (reading.IsOpen()) reading.Close();
+  // The settings as a fresh start gives them, and the globals as the main loop sets them.
+  lightcolour[0] = 8;
+  for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
+  score = levels = lives = 0;
+  wildcat = 0;
+  mode = 0;
+  movex = movey = 0;
+  TextColour(7);
+  ClearScreen();
+  SetCursorVisible(false);
+}
+
+void GameTest::TearDown() {
+  if (reading.IsOpen()) reading.Close();
+  SetHost(nullptr);
+  std::filesystem::current_path(previous_);
+  if (!HasFailure()) std::filesystem::remove_all(directory);
+}
+
+std::string GameTest::Row(int row) const {
+  std::string text = TheScreen().RowText(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string GameTest::Text(int column, int row, int length) const {
+  std::string codes = TheScreen().RowCodes(row).substr(column - 1, length);
+  std::string text;
+  for (char c : codes) AppendUtf8(text, Cp437ToUnicode(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string GameTest::ScreenText() const {
+  std::string text;
+  for (int row = 1; row <= Screen::kRows; ++row) text += Row(row) + "\n";
+  return text;
+}
+
+std::string GameTest::FileBytes(const std::string& name) const {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void GameTest::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool GameTest::FileExists(const std::string& name) const { return std::filesystem::exists(name); }

@@ -1,0 +1,50 @@
+// The scripted world of a test: its own directory for the game's files, the scripted host
+// installed, the game's globals as the main loop leaves them before a menu choice, and views of
+// the 80x25 cells.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/scripted_host.h"
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Row `row` of the screen as text (glyphs in UTF-8), trailing blanks removed.
+  std::string Row(int row) const;
+  // `length` cells of row `row` from `column`, as text.
+  std::string Text(int column, int row, int length) const;
+  // The colour of one cell.
+  int ColourAt(int column, int row) const { return TheScreen().At(column, row).colour; }
+  // The whole screen, one line per row, trailing blanks removed.
+  std::string ScreenText() const;
+
+  // The bytes of a file of the test directory ("" when it is missing).
+  std::string FileBytes(const std::string& name) const;
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  bool FileExists(const std::string& name) const;
+
+  ScriptedHost host;
+  std::filesystem::path directory;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// Runs `body`, which is expected to stop at a key read nobody typed; fails the test when it ended
+// otherwise.
+template <typename Body>
+void RunUntilKeysRunOut(Body body) {
+  try {
+    body();
+    ADD_FAILURE() << "the routine returned before the script ran out";
+  } catch (const ScriptExhausted&) {
+  }
+}
