@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages a command needs are here: installs the missing ones when run as
+# root, otherwise prints the exact apt-get line and stops.
+#   scripts/deps.sh play    what building and playing needs
+#   scripts/deps.sh test    what building and running every test needs
+set -euo pipefail
+
+play_packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev)
+test_packages=("${play_packages[@]}" libgtest-dev tmux python3 clang libclang-rt-14-dev strace)
+
+case "${1:-play}" in
+  play) wanted=("${play_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+else
+  echo "These packages are missing. Install them with:"
+  echo "  sudo apt-get install -y ${missing[*]}"
+  exit 1
+fi

@@ -1,0 +1,132 @@
+// The console helpers: the Enter prompt, the cues, letter case, message rows and keyboard input.
+#include "game_test.h"
+#include "shell/shell.h"
+
+namespace {
+
+class HelpersTest : public GameTest {};
+
+TEST_F(HelpersTest, PauseKeepsItsPromptWhateverKeysComeAndClicksOnceAfterEnter) {
+  host.Type("x\b\x1B");
+  host.TypeKey(13);
+  Pause();
+  EXPECT_EQ(Text(49, 25, 30), "Press ENTER to continue . . . ");
+  EXPECT_EQ(ColourAt(49, 25), 7);
+  EXPECT_EQ(ColourAt(55, 25), 135);
+  EXPECT_EQ(ColourAt(59, 25), 135);
+  EXPECT_EQ(ColourAt(60, 25), 7);
+  EXPECT_FALSE(TheScreen().cursorvisible());
+  EXPECT_EQ(TheScreen().colour(), 7);
+  EXPECT_EQ(host.tones(), (std::vector<ToneStep>{{0, 40}, {220, 24}, {400, 70}, {300, 42}}));
+  EXPECT_FALSE(host.sounding());
+}
+
+TEST_F(HelpersTest, CuesHaveTheirExactStepsAndUnknownCuesAreSilent) {
+  struct Case {
+    int whichone;
+    std::vector<ToneStep> steps;
+  };
+  const Case cases[] = {
+      {0, {{220, 20}}},
+      {1, {{0, 40}, {220, 24}, {400, 70}, {300, 42}}},
+      {2, {{0, 40}, {200, 100}, {100, 160}}},
+      {3, {}},
+      {-1, {}},
+  };
+  for (const Case& c : cases) {
+    host.ClearTones();
+    long before = host.now;
+    Tune(c.whichone);
+    EXPECT_EQ(host.tones(), c.steps) << c.whichone;
+    EXPECT_FALSE(host.sounding()) << c.whichone;
+    long total = 0;
+    for (const ToneStep& step : c.steps) total += step.milliseconds;
+    EXPECT_EQ(host.now - before, total);
+  }
+  host.ClearTones();
+  Hold();
+  EXPECT_EQ(host.tones(), (std::vector<ToneStep>{{0, 1500}, {220, 20}}));
+}
+
+TEST_F(HelpersTest, LcaseAndUcaseFollowTheirByteRules) {
+  struct Case {
+    int in, lower, upper;
+  };
+  const Case cases[] = {
+      {'A', 'a', 'A'}, {'a', 'a', 'A'}, {'0', 'P', 16},  {'[', '[', 59}, {13, 45, 237},
+      {224, 0, 192},   {' ', 64, 0},    {'Z', 'z', 'Z'}, {'z', 'z', 'Z'}, {128, 160, 96},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<unsigned char>(Lcase(static_cast<char>(c.in))), c.lower) << c.in;
+    EXPECT_EQ(static_cast<unsigned char>(Ucase(static_cast<char>(c.in))), c.upper) << c.in;
+  }
+  // Only the 52 letters come out as letters.
+  for (int code = 0; code < 256; ++code) {
+    bool letter = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+    char l = Lcase(static_cast<char>(code));
+    char u = Ucase(static_cast<char>(code));
+    EXPECT_EQ(l >= 'a' && l <= 'z', letter) << code;
+    EXPECT_EQ(u >= 'A' && u <= 'Z', letter) << code;
+  }
+}
+
+TEST_F(HelpersTest, StatementBlanksTheRowKeepingItsColours) {
+  GotoXY(1, 22);
+  TextColour(12);
+  CPrintf("some old message");
+  TextColour(7);
+  Statement(22);
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(ColourAt(1, 22), 12);
+  EXPECT_EQ(TheScreen().column(), 1);
+  EXPECT_EQ(TheScreen().row(), 22);
+}
+
+struct StringCase {
+  const char* name;
+  int slength;
+  int filename;
+  std::string keys;  // Enter ends each script
+  std::string stored;
+  friend void PrintTo(const StringCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GetStringTest : public GameTest, public ::testing::WithParamInterface<StringCase> {};
+
+TEST_P(GetStringTest, StoresWhatItAcceptsAndEchoesIt) {
+  const StringCase& c = GetParam();
+  host.Type(c.keys);
+  GotoXY(10, 22);
+  char name[64];
+  GetString(c.slength, c.filename, name);
+  EXPECT_EQ(std::string(name), c.stored);
+  EXPECT_EQ(TheScreen().RowCodes(22).substr(9, c.stored.size() + 1), c.stored + " ");
+  EXPECT_FALSE(TheScreen().cursorvisible());
+  EXPECT_EQ(host.keysleft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, GetStringTest,
+    ::testing::Values(
+        StringCase{"FileNameRefusesOtherCharacters", 9, 1, "ab_c.d\r", "abcd"},
+        StringCase{"EnterAndBackspaceFirstDoNothing", 9, 1, "\r\bq\r", "q"},
+        StringCase{"FileNameHoldsEight", 9, 1, "abcdefghij\bk\r", "abcdefgk"},
+        StringCase{"FileNameTakesDigitsAndBang", 9, 1, "A9!\r", "A9!"},
+        StringCase{"FreeTextTakesBlanksAndPunctuation", 21, 0, "Ann O'Neil, Esq.\r", "Ann O'Neil, Esq."},
+        StringCase{"FreeTextHoldsTwenty", 21, 0, "abcdefghijklmnopqrstuvwxyz\r", "abcdefghijklmnopqrst"},
+        StringCase{"FreeTextRefusesControlCodes", 21, 0, "a\x1B[31mb\n\t\x7F\x01" "c\r", "a[31mbc"},
+        StringCase{"FreeTextTakesCodePageGlyphs", 21, 0, "\x82\xDB\xEA\r", "\x82\xDB\xEA"},
+        StringCase{"BackspaceErasesTheEcho", 21, 0, "abc\b\b\r", "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpersTest, GetNumGivesTheKeyMinusZeroAndHidesTheCursor) {
+  host.Type("79A\r\x1B");
+  EXPECT_EQ(GetNum(), 7);
+  EXPECT_EQ(GetNum(), 9);
+  EXPECT_EQ(GetNum(), 17);
+  EXPECT_EQ(GetNum(), -35);
+  EXPECT_EQ(GetNum(), -21);
+  EXPECT_FALSE(TheScreen().cursorvisible());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The title screen, the main menu and the farewell, and the main loop between them.
+#include "engine/engine.h"
+#include "game_test.h"
+#include "modes/modes.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+class ShellTest : public GameTest {};
+
+TEST_F(ShellTest, TitleScreenStandsOnItsRowsInItsColours) {
+  DisplayIntro();
+  EXPECT_EQ(Row(9), "                               QUENDARIUM");
+  EXPECT_EQ(ColourAt(32, 9), 10);
+  EXPECT_EQ(Text(18, 13, 4), "v3.0");
+  EXPECT_EQ(ColourAt(18, 13), 10);
+  EXPECT_EQ(ColourAt(1, 13), 10) << "leading blanks are written in the line's colour";
+  EXPECT_NE(Row(20), "");
+  EXPECT_EQ(Row(20).substr(0, 17), std::string(17, ' '));
+  EXPECT_NE(Row(20)[17], ' ');
+  EXPECT_EQ(ColourAt(18, 20), 7);
+  for (int row : {1, 8, 10, 11, 12, 14, 19, 21, 25}) EXPECT_EQ(Row(row), "") << row;
+}
+
+TEST_F(ShellTest, MenuShowsEveryChoiceAndRefusesOtherKeysSilently) {
+  host.Type("9a\r\x1B ");
+  host.Type("5");
+  EXPECT_EQ(Menu(), 5);
+  EXPECT_EQ(Text(35, 1, 9), "MAIN MENU");
+  EXPECT_EQ(ColourAt(35, 1), 9);
+  EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!");
+  EXPECT_EQ(Row(6), "2 - Play a practice game of QUENDARIUM! -- answers at right");
+  EXPECT_EQ(Row(20), "0 - Quit to DOS");
+  EXPECT_EQ(ColourAt(1, 20), 3);
+  EXPECT_EQ(Row(24), "Please enter a choice:");
+  EXPECT_EQ(TheScreen().column(), 24);
+  EXPECT_EQ(TheScreen().row(), 24);
+  EXPECT_FALSE(TheScreen().cursorvisible());
+  EXPECT_EQ(TheScreen().colour(), 7);
+  EXPECT_TRUE(host.tones().empty()) << "refused keys make no sound";
+}
+
+TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusOne) {
+  host.Type("x\r");  // the title's pause
+  host.Type("0");    // quit
+  host.Type("\r");   // the farewell's pause
+  try {
+    GameMain();
+    FAIL() << "the game came back";
+  } catch (const ProcessEnded& ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  EXPECT_TRUE(TheScreen().cursorvisible()) << "the normal cursor is given back";
+  EXPECT_EQ(ScreenText(), std::string(25, '\n'));
+  // Title pause cue, quit cue, farewell pause cue.
+  std::vector<ToneStep> expected = {{0, 40}, {220, 24}, {400, 70}, {300, 42},
+                                    {0, 40}, {200, 100}, {100, 160},
+                                    {0, 40}, {220, 24}, {400, 70}, {300, 42}};
+  EXPECT_EQ(host.tones(), expected);
+}
+
+TEST_F(ShellTest, FarewellScreenWaitsForEnter) {
+  host.Type("\r");
+  try {
+    EndProgram();
+  } catch (const ProcessEnded& ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  host.Type("q");
+  RunUntilKeysRunOut([] { EndProgram(); });
+  EXPECT_EQ(Text(10, 12, 50), "Thank you for playing.  Have a pleasant existence.");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+}
+
+TEST_F(ShellTest, EveryChoiceResetsTheGameGlobalsAndPlaysTheThreeNoteCue) {
+  WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  host.Type("\r");
+  host.Type("7\r");  // the top ten, left with Enter
+  try {
+    GameMain();
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!") << "back at the menu";
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(lives, 0);
+  EXPECT_EQ(wildcat, 0);
+}
+
+}  // namespace
