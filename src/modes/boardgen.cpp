@@ -1,4 +1,111 @@
-// Placeholder until this mode is built: returns to the menu at once.
-#include "modes/modes.h"
+// The board designer: the player presses lights on an empty board, each press is recorded, and
+// the record is saved as a board file that rebuilds the design when it is replayed.
+//
+// A board file is the title and a line end, the version digit (1 normal, 2 wildcat), the colours
+// digit, one upper-case letter per recorded press, a space, then the best-score field "100" and a
+// line end and an empty champion line: no champion yet.
+#include <string>
 
-void BoardGen(int) {}
+#include "engine/engine.h"
+#include "modes/modes.h"
+#include "platform/platform.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+// Asks for the board's file name on the message row and appends ".brd".
+std::string AskBoardName() {
+  char filename[13];
+  Statement(22);
+  Printf("Please Enter the filename of your board: ");
+  GetString(9, 1, filename);
+  return std::string(filename) + ".brd";
+}
+
+// Writes the board under `filename`, replacing a board of the same name whatever the case of its
+// letters, and echoes the letters after the message. False when it did not reach the disk.
+bool WriteBoard(const std::string& filename, const char* title, int version, int depth) {
+  Statement(22);
+  Printf("Writing to file . . .");
+  Hold();
+  TextStream boardfile;
+  if (!boardfile.Open(MatchNameIgnoringCase(filename).c_str(), "w")) return false;
+  boardfile.Put(title);
+  boardfile.PutChar('\n');
+  boardfile.PutChar(static_cast<char>('0' + version));
+  boardfile.PutChar(static_cast<char>('0' + nocolours));
+  for (int i = 0; i < depth; ++i) {
+    boardfile.PutChar(gamerecord[i]);
+    Printf(" %c", gamerecord[i]);
+  }
+  boardfile.PutChar(' ');
+  boardfile.Print("%s\n\n", "100");
+  return boardfile.Close();
+}
+
+// After a failed save: true when the designer wants to try another name.
+bool AskAnotherName(const std::string& filename) {
+  Statement(23);  // the echoed letters may have run onto it
+  Statement(22);
+  Printf("%s could not be written.  Try another name? (y/n) ", filename.c_str());
+  for (;;) {
+    char key = Lcase(static_cast<char>(ReadKey()));
+    if (key == 'y') return true;
+    if (key == 'n') return false;
+  }
+}
+
+}  // namespace
+
+void BoardGen(int version) {
+  int depth = 0;
+  char lastmove = ' ';
+  ClearScreen();
+  GotoXY(1, 1);
+  ListBoards();
+  std::string filename = AskBoardName();
+  InitGameRecord();
+  InitBoard();
+  ClearScreen();
+  DisplayBoard();
+  char title[41];
+  Statement(22);
+  Printf("Please Enter the title of your board: ");
+  GetString(41, 0, title);
+
+  char thismove;
+  do {
+    thismove = GetMove();
+    if (thismove != 'z') {
+      if (nocolours == 1 && depth != 0 && thismove == lastmove) {
+        // With one colour the press has undone the last recorded one: the record forgets both.
+        --depth;
+        gamerecord[depth] = ' ';
+        lastmove = depth != 0 ? Lcase(gamerecord[depth - 1]) : ' ';
+      } else {
+        gamerecord[depth] = Ucase(thismove);
+        ++depth;
+        lastmove = thismove;
+      }
+    }
+    if (version == 1) {
+      GotoXY(67, 2);
+      Printf("  \b\b%d", depth);
+      GotoXY(77, 19);
+      Printf(" \b%c", Ucase(lastmove));
+    }
+  } while (thismove != 'z' && depth < kRecordSize - 1);
+
+  // The design is only given up when the designer says so.
+  while (!WriteBoard(filename, title, version, depth)) {
+    if (!AskAnotherName(filename)) {
+      Statement(22);
+      Printf("Your board was not saved.");
+      break;
+    }
+    Statement(23);
+    filename = AskBoardName();
+  }
+  Pause();
+}

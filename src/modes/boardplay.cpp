@@ -1,4 +1,256 @@
-// Placeholder until this mode is built: returns to the menu at once.
-#include "modes/modes.h"
+// The board player: a board file from anyone is checked, rebuilt by replaying its record, and
+// played with ordinary presses; a player who beats the board's best score becomes its champion,
+// written into the file in place.
+//
+// The tail of a board file is a five-byte best-score field and a champion field, each in one of
+// two forms: "100" and a line end with an empty line (no champion yet), or the score padded with
+// spaces to five bytes and the name padded to twenty, without line ends.
+#include <cstring>
+#include <string>
 
-void BoardPlay() {}
+#include "engine/engine.h"
+#include "modes/modes.h"
+#include "platform/platform.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int kTitleMost = 40;
+constexpr int kScoreField = 5;
+constexpr int kChampionField = 20;
+// A board file's best score when nobody has solved it yet; every record is below it.
+constexpr int kNoRecord = 100;
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsLight(int c) { return (c >= 'A' && c <= 'Y') || (c >= 'a' && c <= 'y'); }
+// Codes that would move the cursor or reach the terminal instead of being drawn.
+bool IsControl(int c) { return (c >= 0 && c < 32) || c == 127; }
+
+// Reads a field of at most `most` characters from `reading`, ending early after a line end.
+// False when the file ends before the field does.
+bool ReadField(std::string& field, int most) {
+  field.clear();
+  while (static_cast<int>(field.size()) < most) {
+    int c = reading.GetChar();
+    if (c == EOF) return false;
+    field += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return true;
+}
+
+// A best score of 0 to 100: digits, then a line end or spaces up to the full five bytes.
+bool ScoreFieldIsSound(const std::string& field) {
+  size_t digits = 0;
+  while (digits < field.size() && IsDigit(field[digits])) ++digits;
+  if (digits == 0 || digits > 3 || DecimalValue(field.c_str()) > kNoRecord) return false;
+  if (field.size() == digits + 1 && field.back() == '\n') return true;
+  if (field.size() != kScoreField) return false;
+  return field.find_first_not_of(' ', digits) == std::string::npos;
+}
+
+// An empty line, or a name of twenty characters padded with spaces.
+bool ChampionFieldIsSound(const std::string& field) {
+  if (field == "\n") return true;
+  if (field.size() != kChampionField) return false;
+  for (char c : field)
+    if (IsControl(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Reads the whole board file on `reading` from its start and says what is wrong with it, or
+// returns nullptr for a sound board; `fileend` is then the length of the file.
+const char* BoardFault(long& fileend) {
+  reading.Seek(0);
+  int c = reading.GetChar();
+  if (c == EOF) return "the file is empty";
+  if (c == '\n') return "the title is missing";
+  for (int length = 0;; c = reading.GetChar()) {
+    if (c == EOF) return "the title line has no end";
+    if (c == '\n') break;
+    if (++length > kTitleMost) return "the title is longer than 40 characters";
+    if (c == '\r' && reading.GetChar() == EOF) return "the title line has no end";
+    if (IsControl(c)) return "the title holds control codes";
+  }
+  c = reading.GetChar();
+  if (c == EOF) return "it ends before the version digit";
+  if (c != '1' && c != '2') return "the version digit is not 1 or 2";
+  c = reading.GetChar();
+  if (c == EOF) return "it ends before the colours digit";
+  if (c < '1' || c > '3') return "the colours digit is not 1, 2 or 3";
+  for (int letters = 0;; ++letters) {
+    c = reading.GetChar();
+    if (c == ' ') break;
+    if (c == EOF) return "the moves are not ended by a space";
+    if (!IsLight(c)) return "the moves hold something other than A to Y";
+    if (letters == kRecordSize - 1) return "it holds more than 39 moves";
+  }
+  std::string field;
+  if (!ReadField(field, kScoreField)) return "it ends inside the best score";
+  if (!ScoreFieldIsSound(field)) return "the best score is damaged";
+  if (!ReadField(field, kChampionField)) return "it ends inside the champion's name";
+  if (!ChampionFieldIsSound(field)) return "the champion's name is damaged";
+  // Blank lines that another system's editor left at the end are harmless.
+  while ((c = reading.GetChar()) == '\n') {
+  }
+  if (c != EOF) return "something follows the champion's name";
+  fileend = reading.Tell();
+  return nullptr;
+}
+
+// Offers the retry question on the message row: true for y, false for n.
+bool TryAgain() {
+  Statement(22);
+  Printf("That is not a valid filename.  Try Again? (y/n) ");
+  for (;;) {
+    GotoXY(49, 22);
+    char key = Lcase(static_cast<char>(ReadKey()));
+    if (key == 'y') return true;
+    if (key == 'n') return false;
+  }
+}
+
+// Asks for boards until one opens on `reading` and passes the check; false when the player gives
+// up. A damaged board is closed again untouched, and what is wrong stays on row 23.
+bool ChooseBoard(long& fileend) {
+  for (;;) {
+    char typed[13];
+    Statement(22);
+    Printf("Please Enter the filename of the board you wish to load: ");
+    GetString(9, 1, typed);
+    Statement(23);
+    const std::string filename = MatchNameIgnoringCase(std::string(typed) + ".brd");
+    if (reading.Open(filename.c_str(), "r+")) {
+      const char* fault = BoardFault(fileend);
+      if (fault == nullptr) return true;
+      reading.Close();
+      Statement(22);
+      Printf("%s cannot be played: %s.", filename.c_str(), fault);
+      Hold();
+      Statement(23);
+      Printf("%s cannot be played: %s.", filename.c_str(), fault);
+    }
+    if (!TryAgain()) return false;
+    Statement(23);
+  }
+}
+
+// Writes the new record over the two fields: six spaces and the score from `scorepos`, twenty
+// spaces and the name from `champos`. A tail of another form is cut after these 25 bytes.
+bool PutRecord(long scorepos, long champos, long fileend, int depth, const char* newchamp) {
+  reading.Seek(scorepos);
+  reading.Put("      ");
+  reading.Seek(scorepos);
+  reading.Print("%d", depth);
+  reading.Seek(champos);
+  reading.Put(std::string(kChampionField, ' '));
+  reading.Seek(champos);
+  reading.Put(newchamp);
+  const long end = champos + kChampionField;
+  if (fileend > end) return reading.Truncate(end);
+  return true;
+}
+
+}  // namespace
+
+void BoardPlay() {
+  const short oldnocolours = nocolours;
+  ClearScreen();
+  TextColour(7);
+  GotoXY(1, 1);
+  ListBoards();
+  int depth = 0;
+  long fileend = 0;
+  if (ChooseBoard(fileend)) {
+    reading.Seek(0);
+    char title[kTitleMost + 2];
+    reading.GetLine(title, sizeof title);
+    title[std::strcspn(title, "\n")] = '\0';
+    const int version = reading.GetChar() - '0';
+    wildcat = version - 1;
+    nocolours = static_cast<short>(reading.GetChar() - '0');
+
+    ClearScreen();
+    InitBoard();
+    DisplayBoard();
+    GenerateGame(0);
+
+    long scorepos = reading.Tell();
+    char bestscores[kScoreField + 1];
+    reading.GetLine(bestscores, sizeof bestscores);
+    const int bestscore = DecimalValue(bestscores);
+    long champos = reading.Tell();
+    char champion[kChampionField + 1];
+    reading.GetLine(champion, sizeof champion);
+    // The champion field begins five bytes after the score in every board the designer wrote;
+    // a tail of another form is rewritten to that form.
+    if (champos != scorepos + kScoreField) champos = scorepos + kScoreField;
+
+    GotoXY(20, 1);
+    TextColour(3);
+    CPrintf("%s", title);
+    TextColour(7);
+    GotoXY(50, 1);
+    CPrintf("ACTIVE COLOURS: ");
+    for (int i = 1; i <= nocolours; ++i) {
+      TextColour(lightcolour[i]);
+      CPrintf("\xDB ");
+    }
+    TextColour(7);
+    GotoXY(57, 4);
+    Printf("%.*s", static_cast<int>(std::strcspn(bestscores, "\n")), bestscores);
+    GotoXY(57, 5);
+    Printf("%.*s", static_cast<int>(std::strcspn(champion, "\n")), champion);
+    GotoXY(57, 3);
+    Printf("  \b\b%d", depth);
+
+    for (;;) {
+      if (GetMove() == 'z') break;
+      GotoXY(77, 19);
+      Printf(" \b%c", board[movey][movex]);
+      ++depth;
+      GotoXY(57, 3);
+      Printf("  \b\b%d", depth);
+      if (Check()) break;
+    }
+
+    if (Check()) {
+      Tune(1);
+      Statement(22);
+      Printf("You have completed this test! . . .");
+      Hold();
+      if (depth < bestscore) {
+        Tune(0);
+        Statement(22);
+        Printf("What is more, you are now the greatest of all time!!!!");
+        Statement(23);
+        Printf("Please Enter your name, oh brave one: ");
+        char newchamp[kChampionField + 1];
+        GetString(21, 0, newchamp);
+        bool kept = PutRecord(scorepos, champos, fileend, depth, newchamp);
+        if (!reading.Close()) kept = false;
+        if (!kept) {
+          Statement(22);
+          Printf("Your record could not be written to the board file.");
+        }
+      } else {
+        Statement(22);
+        Printf("Unfortunately, there is one even greater than yourself.");
+        Statement(23);
+        // The name without its padding; the line end of an empty field stays.
+        size_t length = std::strlen(champion);
+        while (length > 0 && champion[length - 1] == ' ') --length;
+        champion[length] = '\0';
+        Printf("And that one is %s!    ALL HAIL %s!!!", champion, champion);
+      }
+    } else {
+      Statement(22);
+      Printf("This task was obviously beyond your abilities, train hard and . . .");
+    }
+    if (reading.IsOpen()) reading.Close();
+  }
+  Pause();
+  wildcat = 0;
+  nocolours = oldnocolours;
+}
