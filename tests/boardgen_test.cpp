@@ -1,0 +1,222 @@
+// The board designer: what the record keeps of the presses, the bytes of the board file, the
+// screen while designing, and a save that fails without losing the design.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game_test.h"
+#include "modes/modes.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+class BoardGenTest : public GameTest {
+ protected:
+  // Designs a board in `version` with the file name and title "Cross", the given presses, and
+  // Enter for the closing pause.
+  void Design(int version, const std::string& presses, const std::string& name = "Cross") {
+    mode = version == 1 ? 3 : 4;
+    host.Type(name + "\r" + "Cross\r" + presses + "\r");
+    BoardGen(version);
+    EXPECT_EQ(host.keysleft(), 0u);
+  }
+
+  // The letters between the colours digit and the space of a board titled "Cross".
+  std::string RecordOf(const std::string& bytes) const {
+    const size_t start = std::string("Cross\r\n11").size();
+    return bytes.substr(start, bytes.find(' ', start) - start);
+  }
+
+  // The names in the test's directory, sorted.
+  std::vector<std::string> FileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(BoardGenTest, RecordKeepsWhatThePressesLeaveOnTheBoard) {
+  struct Case {
+    short colours;
+    std::string presses;
+    std::string record;
+  };
+  const Case cases[] = {
+      {1, "abbbz", "AB"},  // B B cancel each other; the third B stays
+      {1, "aaz", ""},      // A A leave every light off
+      {1, "aaaz", "A"},
+      {1, "abaz", "ABA"},  // only a press of the very last letter cancels
+      {1, "abbaz", ""},    // after B B the last letter is A again
+      {2, "aaz", "AA"},    // with two colours a second press moves A on again
+      {3, "aaaz", "AAA"},
+      {1, "AgMz", "AGM"},  // stored in upper case whichever case was typed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.presses + " with " + std::to_string(c.colours) + " colours");
+    nocolours = c.colours;
+    Design(1, c.presses);
+    std::string bytes = FileBytes("Cross.brd");
+    EXPECT_EQ(RecordOf(bytes), c.record);
+    EXPECT_EQ(bytes.size(), 17u + c.record.size());
+    // The designed board is the record pressed once letter by letter on an empty board.
+    signed char designed[7][7];
+    std::copy(&status[0][0], &status[0][0] + 49, &designed[0][0]);
+    InitBoard();
+    for (char letter : c.record) {
+      int y = (letter - 'A') / 5 + 1, x = (letter - 'A') % 5 + 1;
+      Update(y, x);
+      Update(y + 1, x);
+      Update(y - 1, x);
+      Update(y, x + 1);
+      Update(y, x - 1);
+    }
+    EXPECT_TRUE(std::equal(&status[0][0], &status[0][0] + 49, &designed[0][0]));
+  }
+}
+
+TEST_F(BoardGenTest, TheThirtyNinthPressEndsTheDesignWithoutZ) {
+  nocolours = 1;
+  std::string presses, record;
+  for (int i = 0; i < 39; ++i) {
+    presses += "ab"[i % 2];
+    record += "AB"[i % 2];
+  }
+  Design(1, presses);  // had the design gone on, it would have taken the pause's Enter
+  EXPECT_EQ(RecordOf(FileBytes("Cross.brd")), record);
+  EXPECT_EQ(Text(67, 2, 2), "39");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+}
+
+TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
+  struct Case {
+    int version;
+    short colours;
+    std::string presses;
+    std::string bytes;
+  };
+  const std::string tail = " 100\r\n\r\n";
+  const Case cases[] = {
+      {1, 1, "agmz", "Cross\r\n11AGM" + tail},
+      {2, 1, "agmz", "Cross\r\n21AGM" + tail},
+      {1, 2, "agmz", "Cross\r\n12AGM" + tail},
+      {2, 3, "aaz", "Cross\r\n23AA" + tail},
+      {1, 3, "z", "Cross\r\n13" + tail},
+      {2, 1, "z", "Cross\r\n21" + tail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.colours) + " " + c.presses);
+    nocolours = c.colours;
+    Design(c.version, c.presses);
+    EXPECT_EQ(FileBytes("Cross.brd"), c.bytes);
+  }
+  // The example of the board format, byte for byte: 20 bytes.
+  EXPECT_EQ(std::string("Cross\r\n11AGM" + tail).size(), 20u);
+}
+
+TEST_F(BoardGenTest, NormalVersionShowsDepthAndLastMoveAndEchoesTheLetters) {
+  nocolours = 1;
+  mode = 3;
+  host.Type("Cross\rCross\rab");
+  RunUntilKeysRunOut([] { BoardGen(1); });
+  EXPECT_EQ(Row(22), "MOVE?");
+  EXPECT_EQ(Text(50, 2, 19), "          Depth: 2 ");
+  EXPECT_EQ(Text(76, 19, 2), " B");
+  // Cancelling B brings the depth down and A back as the last move.
+  host.Type("Cross\rCross\rabb");
+  RunUntilKeysRunOut([] { BoardGen(1); });
+  EXPECT_EQ(Text(67, 2, 2), "1 ");
+  EXPECT_EQ(Text(76, 19, 2), " A");
+  host.Type("Cross\rCross\rabbcz\r");
+  BoardGen(1);
+  EXPECT_EQ(Row(22), "Writing to file . . . A C");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(host.tones().back(), (ToneStep{300, 42}));
+}
+
+TEST_F(BoardGenTest, EmptyDesignShowsDepthZeroAndABlankLastMove) {
+  nocolours = 1;
+  Design(1, "z");
+  EXPECT_EQ(Text(67, 2, 2), "0 ");
+  EXPECT_EQ(Text(76, 19, 2), "  ");
+  EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n11 100\r\n\r\n");  // t + 12 bytes
+}
+
+TEST_F(BoardGenTest, WildcatVersionPressesOneLightAndShowsNoCounters) {
+  nocolours = 1;
+  mode = 4;
+  host.Type("Cross\rCross\rm");
+  RunUntilKeysRunOut([] { BoardGen(2); });
+  EXPECT_EQ(status[3][3], 1);
+  EXPECT_EQ(status[2][3], -1);
+  EXPECT_EQ(status[4][3], -1);
+  EXPECT_EQ(status[3][2], -1);
+  EXPECT_EQ(status[3][4], -1);
+  EXPECT_EQ(Text(50, 2, 12), "WILDCAT MODE");
+  EXPECT_EQ(Text(62, 2, 19), std::string(19, ' '));
+  EXPECT_EQ(Text(76, 19, 5), std::string(5, ' '));
+  EXPECT_EQ(Text(1, 3, 27), "----press 'z' when done----");
+}
+
+TEST_F(BoardGenTest, PromptsStandWhereTypingBegins) {
+  nocolours = 1;
+  mode = 3;
+  host.Type("Cro");
+  RunUntilKeysRunOut([] { BoardGen(1); });
+  EXPECT_EQ(Row(22), "Please Enter the filename of your board: Cro");
+  EXPECT_EQ(TheScreen().column(), 45);
+  host.Type("Cross\rTi");
+  RunUntilKeysRunOut([] { BoardGen(1); });
+  EXPECT_EQ(Row(22), "Please Enter the title of your board: Ti");
+  EXPECT_EQ(TheScreen().column(), 41);
+}
+
+TEST_F(BoardGenTest, ReplacesABoardWhoseNameDiffersOnlyInCaseAndSavesNewOnesAsTyped) {
+  nocolours = 1;
+  WriteFile("CROSS.brd", "Old\r\n11A 100\r\n\r\n");
+  Design(1, "agmz", "cross");
+  EXPECT_EQ(FileBytes("CROSS.brd"), "Cross\r\n11AGM 100\r\n\r\n");
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"CROSS.brd"});
+  Design(1, "z", "MyBoard");
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"CROSS.brd", "MyBoard.brd"}));
+}
+
+TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
+  nocolours = 1;
+  mode = 3;
+  const std::string old = "Old\r\n11A 100\r\n\r\n";
+  WriteFile("Cross.brd", old);
+  ::chmod("Cross.brd", 0444);
+  host.Type("Cross\rCross\ragmz");
+  host.Type("q");  // refused at the question
+  host.Type("yOther\r\r");
+  BoardGen(1);
+  EXPECT_EQ(host.keysleft(), 0u);
+  EXPECT_EQ(FileBytes("Cross.brd"), old);
+  EXPECT_EQ(FileBytes("Other.brd"), "Cross\r\n11AGM 100\r\n\r\n");
+  EXPECT_EQ(Row(22), "Writing to file . . . A G M");
+}
+
+TEST_F(BoardGenTest, DesignerMayLeaveUnsavedAfterAFailedSave) {
+  nocolours = 1;
+  mode = 3;
+  WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
+  ::chmod("Cross.brd", 0444);
+  host.Type("Cross\rCross\ragmz");
+  RunUntilKeysRunOut([] { BoardGen(1); });
+  EXPECT_EQ(Row(22), "Cross.brd could not be written.  Try another name? (y/n)");
+  EXPECT_EQ(Row(23), "");
+  host.Type("Cross\rCross\ragmzn\r");
+  BoardGen(1);
+  EXPECT_EQ(Row(22), "Your board was not saved.");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(FileBytes("Cross.brd"), "Old\r\n11A 100\r\n\r\n");
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"Cross.brd"});  // no temporary file left
+}
+
+}  // namespace
