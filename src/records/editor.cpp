@@ -1,4 +1,100 @@
-// Placeholder until the settings editor is built: returns to the menu at once.
-#include "records/records.h"
+// The settings editor: one screen that walks through the five settings in a fixed order, SPACE
+// changing the value in place and ENTER accepting it, and then saves them all to "vornix.cfg".
+#include <cstring>
 
-void PutSettings() {}
+#include "platform/platform.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int kSpace = ' ';
+constexpr int kEnter = 13;
+
+// The entries of the settings table that the counters use, in the order the editor walks them.
+constexpr int kColoursEntry = 3;
+constexpr int kFirstLevelEntry = 4;
+constexpr int kGraceEntry = 5;
+constexpr int kExtraLifeEntry = 6;
+
+// A counter: its label at column 1 of `row`, its value just after the label; SPACE adds one and
+// wraps from the top of its range to the bottom.
+void EditCounter(int row, const char* label, const SettingInfo& setting) {
+  TextColour(7);
+  GotoXY(1, row);
+  CPrintf("%s", label);
+  const int column = 1 + static_cast<int>(std::strlen(label));
+  short& value = *setting.value;
+  int key;
+  do {
+    GotoXY(column, row);
+    CPrintf("%d ", value);
+    key = ReadKey();
+    if (key == kSpace) {
+      Tune(0);
+      ++value;
+      if (value > setting.most) value = setting.least;
+    }
+  } while (key != kEnter);
+  Tune(1);
+}
+
+// The next colour for ON state i: the next of 1..15 in circular order that is neither light grey,
+// dark grey nor the colour of another state. The five passes let one skip lead to another.
+void StepColour(int i) {
+  short& value = lightcolour[i];
+  const SettingInfo& setting = kSettings[i - 1];
+  ++value;
+  for (int pass = 0; pass < 5; ++pass) {
+    if (value > setting.most) value = setting.least;
+    if (value == 8) ++value;
+    if (value == 7) ++value;
+    for (int other = 1; other <= 3; ++other)
+      if (other != i && value == lightcolour[other]) ++value;
+  }
+}
+
+void DrawSample(int row, int i) {
+  TextColour(lightcolour[i]);
+  GotoXY(17, row);
+  CPrintf("\xDB");
+}
+
+void EditColour(int i) {
+  const int row = 2 * i + 3;
+  TextColour(7);
+  GotoXY(1, row);
+  CPrintf("\"ON\" colour #%d: ", i);
+  DrawSample(row, i);
+  int key;
+  do {
+    key = ReadKey();
+    if (key == kSpace) {
+      Tune(0);
+      StepColour(i);
+    }
+    DrawSample(row, i);
+  } while (key != kEnter);
+  Tune(1);
+}
+
+}  // namespace
+
+void PutSettings() {
+  ClearScreen();
+  TextColour(7);
+  GotoXY(1, 1);
+  CPrintf("Press SPACE to change an option, press ENTER to accept.");
+  EditCounter(3, "Colours (difficulty): ", kSettings[kColoursEntry]);
+  for (int i = 1; i <= nocolours; ++i) EditColour(i);
+  EditCounter(11, "Depth of starting level: ", kSettings[kFirstLevelEntry]);
+  EditCounter(13, "Number of extra moves allowed on each level: ", kSettings[kGraceEntry]);
+  EditCounter(15, "Number of levels between extra lives: ", kSettings[kExtraLifeEntry]);
+  if (!SaveSettings()) {
+    // The new settings still hold until the game ends; the player is told they will not last.
+    Statement(22);
+    TextColour(7);
+    CPrintf("The settings file cannot be written.  These settings last until you quit.");
+    Pause();
+  }
+}

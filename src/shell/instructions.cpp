@@ -1,4 +1,67 @@
-// Placeholder until the instructions viewer is built: returns to the menu at once.
+// The instructions viewer: "rules.txt" a page at a time, in pieces of at most 80 characters, with
+// the Enter prompt between pages and after the last one.
+//
+// The file's bytes reach the screen only through standard output into the cells, where every
+// code is a glyph: nothing in the file can speak to the terminal.
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform.h"
 #include "shell/shell.h"
 
-void Instructions() {}
+namespace {
+
+constexpr const char* kRulesFile = "rules.txt";
+// The first page shows 20 pieces; a later page restarts its count at 2 and so shows 18.
+constexpr int kPageEnd = 20;
+constexpr int kLaterPageStart = 2;
+
+bool OpenRules() {
+  if (reading.Open(kRulesFile, "r")) return true;
+  for (const std::string& place : InstalledRulesFiles())
+    if (reading.Open(place.c_str(), "r")) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledRulesFiles() {
+  std::vector<std::string> places;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && program.has_parent_path()) {
+    const std::filesystem::path beside = program.parent_path();
+    places.push_back((beside / kRulesFile).string());
+    places.push_back((beside / ".." / "share" / "quendarium" / kRulesFile).string());
+  }
+#ifdef QUENDARIUM_DATADIR
+  places.push_back((std::filesystem::path(QUENDARIUM_DATADIR) / kRulesFile).string());
+#endif
+  return places;
+}
+
+void Instructions() {
+  int linenum = 0;
+  ClearScreen();
+  if (!OpenRules()) {
+    Statement(22);
+    Printf("The instructions file cannot be found.  Check installation.");
+  } else {
+    char lines[81];
+    bool more;
+    do {
+      ++linenum;
+      // A read that finds the end shows nothing, so a last line without its line end is not shown.
+      more = reading.GetLine(lines, sizeof lines) && !reading.AtEnd();
+      if (more) Printf("%s", lines);
+      if (linenum == kPageEnd) {
+        linenum = kLaterPageStart;
+        Pause();
+        ClearScreen();
+        Printf("\n\n");
+      }
+    } while (more);
+    reading.Close();
+  }
+  Pause();
+}
