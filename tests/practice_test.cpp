@@ -1,0 +1,272 @@
+// The practice game: hints that lead back to the solved board, the hint stack and its limit, and
+// the way out through 'z'.
+#include <algorithm>
+#include <cctype>
+
+#include "engine/engine.h"
+#include "game_test.h"
+#include "modes/modes.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* kSuccess = "Success!  We will proceed to greater challenges . . .";
+constexpr const char* kGameOver = "                                    GAME OVER";
+
+// The scripted host that also notes each new text of the message row whenever the screen is shown,
+// so that a message overwritten later is still seen.
+class WatchingHost : public ScriptedHost {
+ public:
+  void Present(const Screen& screen) override {
+    ScriptedHost::Present(screen);
+    std::string row = screen.RowText(22);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    if (messages.empty() || messages.back() != row) messages.push_back(row);
+  }
+  std::vector<std::string> messages;
+};
+
+class PracticeTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SetHost(&watcher);
+    mode = 2;
+  }
+
+  // The presses, upper case, that a scramble of `depth` makes at the current calendar second: the
+  // same ones the practice game will make.
+  std::string Scramble(int depth) {
+    InitBoard();
+    GenerateGame(depth);
+    return std::string(gamerecord + 1, std::min(depth, kMostScramble));
+  }
+
+  // The hinted presses, lower case, from the top of the scramble down until the board is solved.
+  std::string HintsThatSolve(int depth) {
+    std::string record = Scramble(depth);
+    std::string keys;
+    for (int k = static_cast<int>(record.size()); k >= 1; --k) {
+      Press(record[k - 1]);
+      keys += static_cast<char>(std::tolower(record[k - 1]));
+      if (Check() != 0) break;
+    }
+    return keys;
+  }
+
+  static void Press(char letter) {
+    int n = std::tolower(letter) - 'a';
+    int x = n % 5 + 1;
+    int y = n / 5 + 1;
+    Update(y, x);
+    Update(y + 1, x);
+    Update(y - 1, x);
+    Update(y, x + 1);
+    Update(y, x - 1);
+  }
+
+  // A letter of a light that is none of `used`.
+  static char LetterNotIn(const std::string& used) {
+    for (char c = 'A'; c <= 'Y'; ++c)
+      if (used.find(c) == std::string::npos) return c;
+    return 'A';
+  }
+
+  // The first calendar second whose scramble of `depth` satisfies `wanted`.
+  template <typename Wanted>
+  void FindCalendar(int depth, Wanted wanted) {
+    for (host().calendar = 1; host().calendar < 200000; ++host().calendar) {
+      std::string record = Scramble(depth);
+      if (wanted(record)) return;
+    }
+    FAIL() << "no calendar second gives the scramble wanted";
+  }
+
+  ScriptedHost& host() { return watcher; }
+  void Type(const std::string& keys) { watcher.Type(keys); }
+  void RunOut() { RunUntilKeysRunOut([] { PlayPrac(); }); }
+  std::string Hint() const { return Text(69, 8, 1); }
+  std::string Count() const {
+    std::string count = Text(67, 2, 2);
+    while (!count.empty() && count.back() == ' ') count.pop_back();
+    return count;
+  }
+  bool Saw(const std::string& message) const {
+    return std::find(watcher.messages.begin(), watcher.messages.end(), message) != watcher.messages.end();
+  }
+
+  WatchingHost watcher;
+};
+
+TEST_F(PracticeTest, FollowingEveryHintSolvesTheLevelWithAnyNumberOfColours) {
+  for (short colours : {1, 2, 3}) {
+    SCOPED_TRACE(colours);
+    nocolours = colours;
+    firstlevel = 5;
+    const std::string record = Scramble(5);
+    const std::string keys = HintsThatSolve(5);
+    ASSERT_LE(keys.size(), 5u);
+    // Before each press the hint is the top of the stack and the count its depth.
+    for (size_t k = 0; k < keys.size(); ++k) {
+      Type(keys.substr(0, k));
+      RunOut();
+      EXPECT_EQ(Row(1), "Level: 5");
+      EXPECT_EQ(Text(62, 8, 6), "Hint: ");
+      EXPECT_EQ(Hint(), std::string(1, record[4 - k])) << "before press " << k + 1;
+      EXPECT_EQ(Count(), std::to_string(5 - k)) << "before press " << k + 1;
+      EXPECT_EQ(ColourAt(69, 8), 7);
+      if (k > 0) {
+        EXPECT_EQ(Text(77, 19, 1), std::string(1, record[5 - k]));
+      }
+    }
+    // The press that solves it ends the level; the next one is a new scramble one press deeper.
+    watcher.messages.clear();
+    Type(keys);
+    RunOut();
+    EXPECT_TRUE(Saw(kSuccess));
+    EXPECT_EQ(Row(1), "Level: 6");
+    EXPECT_EQ(Count(), "6");
+    EXPECT_EQ(levels, 6);
+    EXPECT_EQ(Check(), 0);
+    // 'z' ends the game: the board screen again, GAME OVER and Enter back to the menu.
+    Type(keys + "z\r");
+    PlayPrac();
+    EXPECT_EQ(Row(22), kGameOver);
+    EXPECT_EQ(ColourAt(37, 22), 7);
+    EXPECT_EQ(Row(1), "Level: 6");
+    EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(lives, 0);
+  }
+}
+
+TEST_F(PracticeTest, WithOneColourAPressAgainstTheHintIsHintedNextAndUndone) {
+  firstlevel = 3;
+  const std::string record = Scramble(3);
+  const char other = LetterNotIn(record);
+  const std::string press(1, static_cast<char>(std::tolower(other)));
+  Type(press);
+  RunOut();
+  EXPECT_EQ(Hint(), std::string(1, other));
+  EXPECT_EQ(Count(), "4");
+  EXPECT_EQ(Text(77, 19, 1), std::string(1, other));
+  Type(press + press);
+  RunOut();
+  EXPECT_EQ(Hint(), std::string(1, record[2]));
+  EXPECT_EQ(Count(), "3");
+  // The board is back where the scramble left it, so the hints solve it as before.
+  Type(press + press + HintsThatSolve(3));
+  RunOut();
+  EXPECT_EQ(levels, 4);
+  EXPECT_EQ(Row(1), "Level: 4");
+}
+
+TEST_F(PracticeTest, WithTwoColoursTheStackEmptiesBeforeTheBoardIsSolved) {
+  nocolours = 2;
+  firstlevel = 2;
+  const std::string record = Scramble(2);
+  const char other = LetterNotIn(record);
+  const std::string press(1, static_cast<char>(std::tolower(other)));
+  const std::string hints = {static_cast<char>(std::tolower(record[1])),
+                             static_cast<char>(std::tolower(record[0]))};
+  // Pushed once and popped by one press of the hinted letter...
+  Type(press + press);
+  RunOut();
+  EXPECT_EQ(Hint(), std::string(1, record[1]));
+  EXPECT_EQ(Count(), "2");
+  // ...but on the board that light has gone two steps, so the empty stack leaves it unsolved and
+  // the hint blank.
+  Type(press + press + hints);
+  RunOut();
+  EXPECT_EQ(Hint(), " ");
+  EXPECT_EQ(Count(), "0");
+  EXPECT_EQ(levels, 2);
+  EXPECT_EQ(Check(), 0);
+  // A third press of it comes round to off: the level is solved with the stack one deep.
+  Type(press + press + hints + press);
+  RunOut();
+  EXPECT_EQ(levels, 3);
+  EXPECT_EQ(Row(1), "Level: 3");
+}
+
+TEST_F(PracticeTest, StartingDepthsOutsideTheRecordAreKeptWithinIt) {
+  struct Case {
+    short first;
+    const char* level;
+    const char* count;
+  };
+  // Below 1 would replay a board instead of scrambling; beyond 39 the scramble stops at 39.
+  const Case cases[] = {{0, "Level: 1", "1"}, {-3, "Level: 1", "1"}, {39, "Level: 39", "39"},
+                        {45, "Level: 45", "39"}};
+  for (const Case& c : cases) {
+    firstlevel = c.first;
+    RunOut();
+    EXPECT_EQ(Row(1), c.level) << c.first;
+    EXPECT_EQ(Count(), c.count) << c.first;
+    EXPECT_NE(Hint(), " ") << c.first;
+  }
+}
+
+TEST_F(PracticeTest, AtTheLimitAPressAgainstTheHintMovesTheLightsButIsNotPushed) {
+  firstlevel = 45;
+  const std::string record = Scramble(45);
+  ASSERT_EQ(record.size(), 39u);
+  const char top = record[38];
+  const char other = top == 'A' ? 'B' : 'A';
+  const std::string press(1, static_cast<char>(std::tolower(other)));
+  Type(press);
+  RunOut();
+  EXPECT_EQ(Hint(), std::string(1, top));
+  EXPECT_EQ(Count(), "39");
+  EXPECT_EQ(Text(77, 19, 1), std::string(1, other));
+  EXPECT_EQ(gamerecord[0], ' ');
+  EXPECT_EQ(std::string(gamerecord + 1, 39), record);
+  // The lights did move: the scramble's board with that cross pressed on top.
+  InitBoard();
+  GenerateGame(39);
+  Press(other);
+  signed char expected[7][7];
+  std::copy(&status[0][0], &status[0][0] + 49, &expected[0][0]);
+  Type(press);
+  RunOut();
+  EXPECT_TRUE(std::equal(&status[0][0], &status[0][0] + 49, &expected[0][0]));
+  // The hint still pops as usual.
+  Type(press + static_cast<char>(std::tolower(top)));
+  RunOut();
+  EXPECT_EQ(Hint(), std::string(1, record[37]));
+  EXPECT_EQ(Count(), "38");
+}
+
+TEST_F(PracticeTest, ZOnABoardTheScrambleLeftSolvedCountsAsSuccessFirst) {
+  // With two colours three presses of one light come round to off again.
+  nocolours = 2;
+  firstlevel = 3;
+  FindCalendar(3, [](const std::string&) { return Check() != 0; });
+  Type("z\r");
+  PlayPrac();
+  const auto success = std::find(watcher.messages.begin(), watcher.messages.end(), kSuccess);
+  const auto over = std::find(watcher.messages.begin(), watcher.messages.end(), kGameOver);
+  ASSERT_NE(success, watcher.messages.end());
+  ASSERT_NE(over, watcher.messages.end());
+  EXPECT_LT(success, over);
+  EXPECT_EQ(levels, 4);
+  EXPECT_EQ(Row(1), "Level: 4");
+  // The hold after the success: 1.5 s, then the click; no cue of the normal game.
+  const std::vector<ToneStep> expected = {{0, 1500}, {220, 20}, {0, 40}, {220, 24}, {400, 70}, {300, 42}};
+  EXPECT_EQ(host().tones(), expected);
+}
+
+TEST_F(PracticeTest, ALevelEndsEarlyWhenTheScramblePassedThroughTheSolvedBoard) {
+  nocolours = 2;
+  firstlevel = 4;
+  FindCalendar(4, [](const std::string& r) { return r[0] == r[1] && r[1] == r[2] && r[2] != r[3]; });
+  const std::string record = Scramble(4);
+  Type(std::string(1, static_cast<char>(std::tolower(record[3]))));
+  RunOut();
+  EXPECT_TRUE(Saw(kSuccess));
+  EXPECT_EQ(Row(1), "Level: 5");
+  EXPECT_EQ(Count(), "5");
+}
+
+}  // namespace
