@@ -1,0 +1,223 @@
+// The top-ten tables: the default files byte for byte, loading and saving, the repair of damaged
+// files, and the top-ten screen.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game_test.h"
+#include "records/records.h"
+
+namespace {
+
+// A screen row made of texts at their columns.
+std::string Line(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string row;
+  for (const auto& [column, text] : pieces) {
+    row.resize(column - 1, ' ');
+    row += text;
+  }
+  return row;
+}
+
+// The default table of a difficulty as its file holds it.
+std::string DefaultFile(int colours) {
+  std::string bytes;
+  for (int i = 0; i <= 9; ++i)
+    bytes += "The Champ\r\n" + std::to_string(10 - i) + "\r\n" + std::to_string((9 - i) * colours * 5) + "\r\n";
+  return bytes;
+}
+
+class HighScoresTest : public GameTest {
+ protected:
+  struct Entry {
+    std::string name;  // as stored, with its line feed
+    int level;
+    int score;
+    bool operator==(const Entry&) const = default;
+  };
+  static std::vector<Entry> Table() {
+    std::vector<Entry> table;
+    for (int i = 0; i <= 9; ++i) table.push_back({champs[i], highlevels[i], highscores[i]});
+    return table;
+  }
+  static std::vector<Entry> DefaultTable(int colours) {
+    std::vector<Entry> table;
+    for (int i = 0; i <= 9; ++i) table.push_back({"The Champ\n", 10 - i, (9 - i) * colours * 5});
+    return table;
+  }
+  // Fills the globals with something no file holds, so that a load must replace all of it.
+  static void Scribble() {
+    for (int i = 0; i <= 9; ++i) {
+      std::strcpy(champs[i], "scribble\n");
+      highlevels[i] = -7;
+      highscores[i] = -7;
+    }
+  }
+};
+
+TEST_F(HighScoresTest, EachDifficultyGetsItsOwnDefaultFile) {
+  const std::string start = "\x54\x68\x65\x20\x43\x68\x61\x6D\x70\x0D\x0A\x31\x30\x0D\x0A\x34\x35\x0D\x0A";
+  EXPECT_EQ(DefaultFile(1).substr(0, start.size()), start);
+  const size_t sizes[] = {179, 180, 183};
+  for (int colours = 1; colours <= 3; ++colours) {
+    nocolours = static_cast<short>(colours);
+    Scribble();
+    GetHighScores();
+    const std::string name = "highsco" + std::to_string(colours) + ".sav";
+    EXPECT_EQ(FileBytes(name), DefaultFile(colours)) << name;
+    EXPECT_EQ(FileBytes(name).size(), sizes[colours - 1]) << name;
+    EXPECT_EQ(Table(), DefaultTable(colours)) << name;
+  }
+  // The second difficulty's file was made without touching the first one's.
+  EXPECT_EQ(FileBytes("highsco1.sav"), DefaultFile(1));
+}
+
+TEST_F(HighScoresTest, InitHighScoresWritesTheDefaultsAndLeavesTheTableAlone) {
+  nocolours = 3;
+  WriteFile("highsco3.sav", "old\r\n");
+  Scribble();
+  InitHighScores();
+  EXPECT_EQ(FileBytes("highsco3.sav"), DefaultFile(3));
+  EXPECT_EQ(champs[4], std::string("scribble\n"));
+  EXPECT_EQ(highscores[9], -7);
+}
+
+TEST_F(HighScoresTest, ATableSurvivesASaveAndALoad) {
+  GetHighScores();
+  // A loaded table saved again gives the same file.
+  PutHighScores();
+  EXPECT_EQ(FileBytes("highsco1.sav"), DefaultFile(1));
+  std::strcpy(champs[0], "Nineteen characters\n");
+  highscores[0] = -32768;
+  highlevels[0] = -5;
+  std::strcpy(champs[3], "  two blanks, then!\n");
+  highscores[3] = 32767;
+  highlevels[3] = 142;  // deeper than the two characters the format foresees
+  std::strcpy(champs[9], "x\n");
+  highscores[9] = 0;
+  highlevels[9] = 99;
+  const std::vector<Entry> saved = Table();
+  PutHighScores();
+  const std::string bytes = FileBytes("highsco1.sav");
+  EXPECT_EQ(bytes.substr(0, 33), "Nineteen characters\r\n-5\r\n-32768\r\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - 10), "x\r\n99\r\n0\r\n");
+  Scribble();
+  GetHighScores();
+  EXPECT_EQ(Table(), saved);
+  PutHighScores();
+  EXPECT_EQ(FileBytes("highsco1.sav"), bytes);
+}
+
+TEST_F(HighScoresTest, ADamagedFileIsReadIntoAFullTable) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::pair<int, Entry>> changed;  // places that differ from the default table
+  };
+  std::string longname = DefaultFile(1);
+  longname.replace(0, 9, "A name of twenty-five chr");
+  const Case cases[] = {
+      {"an empty file", "", {}},
+      {"two places and a half", "Ann\r\n3\r\n30\r\nBob\r\n2\r\n20\r\nCid\r\n", {{0, {"Ann\n", 3, 30}}, {1, {"Bob\n", 2, 20}}, {2, {"Cid\n", 8, 35}}}},
+      {"a name cut off by the end of the file", "Ann\r\n3\r\n30\r\nBo", {{0, {"Ann\n", 3, 30}}, {1, {"Bo\n", 9, 40}}}},
+      {"lone line feeds", "Ann\n3\n30\n", {{0, {"Ann\n", 3, 30}}}},
+      {"words for numbers", "Ann\r\nten\r\n 12points\r\n", {{0, {"Ann\n", 0, 12}}}},
+      {"an overlong name shifts nothing", longname, {{0, {"A name of twenty-fi\n", 10, 45}}}},
+      {"overlong numbers", "Ann\r\n123456\r\n99999999\r\nBob\r\n", {{0, {"Ann\n", static_cast<short>(123456), static_cast<short>(99999999)}}, {1, {"Bob\n", 9, 40}}}},
+      {"control codes in a name", std::string("A\tb\x1B[2J\rc\x08\x7F") + '\0' + "d\r\n1\r\n2\r\n", {{0, {"A?b?[2J?c???d\n", 1, 2}}}},
+      {"an empty name line", "\r\n4\r\n5\r\n", {{0, {"\n", 4, 5}}}},
+      {"lines after the thirtieth are left alone", DefaultFile(1) + "junk\r\n1\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("highsco1.sav", c.file);
+    Scribble();
+    GetHighScores();
+    std::vector<Entry> expected = DefaultTable(1);
+    for (const auto& [place, entry] : c.changed) expected[place] = entry;
+    EXPECT_EQ(Table(), expected) << c.name;
+    EXPECT_EQ(FileBytes("highsco1.sav"), c.file) << c.name << ": loading does not write";
+    // What was read saves as a well-formed file of thirty lines.
+    PutHighScores();
+    const std::string saved = FileBytes("highsco1.sav");
+    int lines = 0;
+    for (size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_EQ(lines, 30) << c.name;
+    Scribble();
+    GetHighScores();
+    EXPECT_EQ(Table(), expected) << c.name << ": reloaded";
+  }
+}
+
+TEST_F(HighScoresTest, AFileThatCannotBeMadeLeavesTheDefaultTableAndTheGameGoing) {
+  nocolours = 2;
+  std::filesystem::create_directory("highsco2.sav");
+  Scribble();
+  GetHighScores();
+  EXPECT_EQ(Table(), DefaultTable(2));
+  PutHighScores();
+  EXPECT_TRUE(std::filesystem::is_directory("highsco2.sav"));
+  host.Type("\r");
+  TopTen();
+  EXPECT_EQ(Text(2, 3, 9), "The Champ");
+  EXPECT_EQ(Text(77, 22, 1), "0");
+}
+
+TEST_F(HighScoresTest, AFileThatCannotBeReadIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  WriteFile("highsco1.sav", "Ann\r\n3\r\n30\r\n");
+  ::chmod("highsco1.sav", 0);
+  Scribble();
+  GetHighScores();
+  EXPECT_EQ(Table(), DefaultTable(1));
+  ::chmod("highsco1.sav", 0644);
+  EXPECT_EQ(FileBytes("highsco1.sav"), "Ann\r\n3\r\n30\r\n");
+}
+
+TEST_F(HighScoresTest, TheTopTenScreenOfAFreshStart) {
+  host.Type("\r");
+  TopTen();
+  EXPECT_EQ(FileBytes("highsco1.sav"), DefaultFile(1));
+  EXPECT_EQ(Row(1), "");
+  EXPECT_EQ(Row(2), Line({{2, std::string(20, '*')}, {60, "HIGH SCORES FOR"}}));
+  EXPECT_EQ(Row(3), Line({{2, "The Champ"}, {27, "10"}, {32, "45"}, {61, "1-COLOUR MODE"}}));
+  EXPECT_EQ(Row(4), Line({{2, std::string(20, '*')}}));
+  for (int row : {5, 6, 7, 8, 13, 14, 15, 16, 17, 23, 24}) EXPECT_EQ(Row(row), "") << row;
+  for (int place = 2; place <= 5; ++place)
+    EXPECT_EQ(Row(place + 7), Line({{21, std::to_string(place)}, {25, "The Champ"}, {50, std::to_string(11 - place)},
+                                    {55, std::to_string((10 - place) * 5)}}))
+        << place;
+  for (int place = 6; place <= 10; ++place)
+    EXPECT_EQ(Row(place + 12), Line({{43, std::to_string(place)}, {47, "The Champ"}, {72, std::to_string(11 - place)},
+                                     {77, std::to_string((10 - place) * 5)}}))
+        << place;
+  EXPECT_EQ(Row(25), Line({{49, "Press ENTER to continue . . ."}}));
+  EXPECT_EQ(ColourAt(60, 2), 9);
+  EXPECT_EQ(ColourAt(61, 3), 9);
+  for (auto [column, row] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {27, 3}, {32, 3}, {21, 4}})
+    EXPECT_EQ(ColourAt(column, row), 12) << column << "," << row;
+  for (auto [column, row] : std::vector<std::pair<int, int>>{{21, 9}, {25, 10}, {50, 11}, {56, 12}})
+    EXPECT_EQ(ColourAt(column, row), 4) << column << "," << row;
+  for (auto [column, row] : std::vector<std::pair<int, int>>{{43, 18}, {47, 19}, {72, 20}, {77, 21}, {43, 22}})
+    EXPECT_EQ(ColourAt(column, row), 3) << column << "," << row;
+  EXPECT_EQ(TheScreen().colour(), 7);
+}
+
+TEST_F(HighScoresTest, TheTopTenScreenShowsTheCurrentDifficultyInItsHighestColour) {
+  nocolours = 3;
+  lightcolour[3] = 13;
+  WriteFile("highsco1.sav", "Someone else\r\n1\r\n999\r\n");
+  WriteFile("highsco3.sav", "Zed\r\n12\r\n300\r\n" + DefaultFile(3).substr(0, DefaultFile(3).size() - 17));
+  host.Type("\r");
+  TopTen();
+  EXPECT_EQ(Row(3), Line({{2, "Zed"}, {27, "12"}, {32, "300"}, {61, "3-COLOUR MODE"}}));
+  EXPECT_EQ(Row(9), Line({{21, "2"}, {25, "The Champ"}, {50, "10"}, {55, "135"}}));
+  EXPECT_EQ(Row(22), Line({{43, "10"}, {47, "The Champ"}, {72, "2"}, {77, "15"}}));
+  EXPECT_EQ(ColourAt(60, 2), 13);
+  EXPECT_EQ(ColourAt(61, 3), 13);
+}
+
+}  // namespace
