@@ -1,0 +1,152 @@
+// The settings editor: the colour step, the counters' wraps, the screen, and the saved file.
+#include <sys/stat.h>
+
+#include "game_test.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+class EditorTest : public GameTest {
+ protected:
+  void Defaults() {
+    for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
+  }
+  void RunOut(const std::string& keys) {
+    host.Type(keys);
+    RunUntilKeysRunOut([] { PutSettings(); });
+  }
+  void Run(const std::string& keys) {
+    host.Type(keys);
+    PutSettings();
+    EXPECT_EQ(host.keysleft(), 0u);
+  }
+};
+
+TEST_F(EditorTest, EachSpaceStepsAnOnColourPastGreysAndTheOtherStates) {
+  struct Case {
+    int state;
+    const char* before;  // the keys that bring the editor to this state's colour
+    std::vector<int> colours;
+  };
+  const Case cases[] = {
+      {1, "\r", {10, 11, 13, 15, 1, 2, 3, 4, 5, 6, 9, 10}},
+      {2, " \r\r", {13, 15, 1, 2, 3, 4, 5, 6, 10, 11, 12}},
+      {3, "  \r\r\r", {15, 1, 2, 3, 4, 5, 6, 10, 11, 13, 14}},
+  };
+  const int defaults[4] = {8, 9, 12, 14};
+  for (const Case& c : cases) {
+    const int row = 2 * c.state + 3;
+    for (size_t k = 1; k <= c.colours.size(); ++k) {
+      Defaults();
+      RunOut(std::string(c.before) + std::string(k, ' '));
+      const int expected = c.colours[k - 1];
+      EXPECT_EQ(lightcolour[c.state], expected) << "state " << c.state << " after " << k;
+      EXPECT_EQ(Text(17, row, 1), "\u2588");
+      EXPECT_EQ(ColourAt(17, row), expected) << "state " << c.state << " after " << k;
+      for (int other = 0; other <= 3; ++other) {
+        if (other == c.state) continue;
+        EXPECT_EQ(lightcolour[other], defaults[other]) << "state " << other;
+      }
+    }
+  }
+}
+
+TEST_F(EditorTest, CountersWrapFromTheTopOfTheirRange) {
+  struct Case {
+    const char* name;
+    short* value;
+    short start;
+    const char* before;  // the ENTERs that bring the editor to this counter
+    int column;
+    int row;
+    std::vector<int> values;  // after one SPACE, two, ...
+  };
+  const Case cases[] = {
+      {"colours", &nocolours, 1, "", 23, 3, {2, 3, 1, 2}},
+      {"starting depth", &firstlevel, 14, "\r\r", 26, 11, {15, 1, 2}},
+      {"extra moves", &GRACE, 14, "\r\r\r", 46, 13, {15, 2, 3}},
+      {"levels between lives", &XLIFE, 14, "\r\r\r\r", 39, 15, {15, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    for (size_t k = 1; k <= c.values.size(); ++k) {
+      Defaults();
+      *c.value = c.start;
+      RunOut(std::string(c.before) + std::string(k, ' '));
+      EXPECT_EQ(*c.value, c.values[k - 1]) << c.name << " after " << k;
+      // The trailing blank clears the second digit of the value before.
+      EXPECT_EQ(Text(c.column, c.row, 3), std::to_string(c.values[k - 1]) + (c.values[k - 1] < 10 ? "  " : " "))
+          << c.name << " after " << k;
+    }
+  }
+}
+
+TEST_F(EditorTest, OtherKeysOnlyRedraw) {
+  RunOut("x\x1B\rq7");
+  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(Text(23, 3, 2), "1 ");
+  EXPECT_EQ(lightcolour[1], 9);
+  EXPECT_EQ(ColourAt(17, 5), 9);
+  EXPECT_EQ(host.now, 176) << "one three-note cue for the ENTER, no click";
+}
+
+TEST_F(EditorTest, AWholeWalkShowsEveryFieldAndSavesTheFileOnce) {
+  Run("  \r"     // three colours
+      " \r"      // ON colour 1: 9 -> 10
+      "\r"       // ON colour 2 kept
+      " \r"      // ON colour 3: 14 -> 15
+      "  \r"     // starting depth 1 -> 3
+      "\r"       // extra moves kept
+      " \r");    // levels between lives 5 -> 6
+  EXPECT_EQ(Row(1), "Press SPACE to change an option, press ENTER to accept.");
+  EXPECT_EQ(Row(3), "Colours (difficulty): 3");
+  EXPECT_EQ(Row(5), "\"ON\" colour #1: \u2588");
+  EXPECT_EQ(Row(7), "\"ON\" colour #2: \u2588");
+  EXPECT_EQ(Row(9), "\"ON\" colour #3: \u2588");
+  EXPECT_EQ(ColourAt(17, 5), 10);
+  EXPECT_EQ(ColourAt(17, 7), 12);
+  EXPECT_EQ(ColourAt(17, 9), 15);
+  EXPECT_EQ(ColourAt(1, 9), 7);
+  EXPECT_EQ(Row(11), "Depth of starting level: 3");
+  EXPECT_EQ(Row(13), "Number of extra moves allowed on each level: 8");
+  EXPECT_EQ(Row(15), "Number of levels between extra lives: 6");
+  EXPECT_EQ(ColourAt(1, 15), 7);
+  for (int row : {2, 4, 6, 8, 10, 12, 14, 16, 22, 25}) EXPECT_EQ(Row(row), "") << row;
+  EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n12\r\n15\r\n3\r\n3\r\n8\r\n6\r\n");
+  EXPECT_EQ(lightcolour[0], 8);
+  EXPECT_FALSE(TheScreen().cursorvisible());
+  EXPECT_EQ(host.now, 7 * 20 + 7 * 176) << "a click per SPACE and a three-note cue per ENTER";
+}
+
+TEST_F(EditorTest, ColoursOfStatesNotInUseAreKeptInMemoryAndFile) {
+  nocolours = 3;
+  lightcolour[1] = 10;
+  lightcolour[2] = 13;
+  lightcolour[3] = 15;
+  Run(" \r\r\r\r\r");  // down to one colour
+  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(Row(7), "");
+  EXPECT_EQ(Row(9), "");
+  EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n13\r\n15\r\n1\r\n1\r\n8\r\n5\r\n");
+  // Raised again, the kept colours come back unchanged.
+  RunOut("  \r\r\r");
+  EXPECT_EQ(ColourAt(17, 7), 13);
+  EXPECT_EQ(ColourAt(17, 9), 15);
+  EXPECT_EQ(lightcolour[3], 15);
+}
+
+TEST_F(EditorTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheSettingsStillHold) {
+  WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  ::chmod("vornix.cfg", 0444);
+  RunOut("  \r\r\r\r\r\r\r");
+  EXPECT_EQ(Row(22), "The settings file cannot be written.  These settings last until you quit.");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(nocolours, 3);
+  EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  Defaults();
+  Run("\r\r\r\r\r\r");
+  EXPECT_FALSE(TheScreen().cursorvisible());
+  ::chmod("vornix.cfg", 0644);
+}
+
+}  // namespace
