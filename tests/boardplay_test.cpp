@@ -1,0 +1,298 @@
+// The board player: a board rebuilt by replay and played, records kept in the file in place, the
+// settings given back at the end, and board files from others checked before they are played.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "game_test.h"
+#include "modes/modes.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+const std::string kCross = "Cross\r\n11AGM 100\r\n\r\n";
+const std::string kCrossAnn = "Cross\r\n11AGM 3    Ann" + std::string(17, ' ');
+const std::string kRetry = "That is not a valid filename.  Try Again? (y/n)";
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURES_DIR) + "/boards/" + name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class BoardPlayTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    mode = 5;
+  }
+
+  // Runs the board player to its end with these keys, the closing Enter included.
+  void Play(const std::string& keys) {
+    host.Type(keys);
+    BoardPlay();
+    EXPECT_EQ(host.keysleft(), 0u);
+    EXPECT_FALSE(reading.IsOpen());
+  }
+
+  // The letters of the lights that are on, row by row.
+  std::string LightsOn() const {
+    std::string on;
+    for (int y = 1; y <= 5; ++y)
+      for (int x = 1; x <= 5; ++x)
+        if (status[y][x] != -1) on += board[y][x];
+    return on;
+  }
+};
+
+TEST_F(BoardPlayTest, RecordInFewerMovesWritesTheExampleBytes) {
+  EXPECT_EQ(Fixture("cross.brd"), kCross);
+  WriteFile("Cross.brd", Fixture("cross.brd"));
+  host.Type("Cross\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  // The replay has pressed the crosses of A, G and M; the head shows the board's own values.
+  EXPECT_EQ(LightsOn(), "AGMNR");
+  EXPECT_EQ(Text(20, 1, 5), "Cross");
+  EXPECT_EQ(ColourAt(20, 1), 3);
+  EXPECT_EQ(Text(50, 1, 18), "ACTIVE COLOURS: \xE2\x96\x88 ");
+  EXPECT_EQ(ColourAt(66, 1), lightcolour[1]);
+  EXPECT_EQ(Text(67, 1, 4), "    ");
+  EXPECT_EQ(Text(40, 3, 18), "     Moves Used: 0");
+  EXPECT_EQ(Text(40, 4, 20), "     Best Score: 100");
+  EXPECT_EQ(Text(40, 5, 20), "       Champion:    ");
+  EXPECT_EQ(Row(22), "MOVE?");
+
+  Play("Cross\ragm" "Ann\r" "\r");
+  EXPECT_EQ(FileBytes("Cross.brd"), kCrossAnn);
+  EXPECT_EQ(kCrossAnn.size(), 38u);
+  EXPECT_EQ(Text(57, 3, 2), "3 ");
+  EXPECT_EQ(Text(76, 19, 2), " M");
+  EXPECT_EQ(Row(22), "What is more, you are now the greatest of all time!!!!");
+  EXPECT_EQ(Row(23), "Please Enter your name, oh brave one: Ann");
+  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(wildcat, 0);
+}
+
+TEST_F(BoardPlayTest, TieIsNotARecord) {
+  WriteFile("Cross.brd", Fixture("cross_ann.brd"));
+  host.Type("Cross\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(57, 4, 6), "3     ");
+  EXPECT_EQ(Text(57, 5, 21), "Ann" + std::string(18, ' '));
+  Play("Cross\ragm\r");
+  EXPECT_EQ(Row(22), "Unfortunately, there is one even greater than yourself.");
+  EXPECT_EQ(Row(23), "And that one is Ann!    ALL HAIL Ann!!!");
+  EXPECT_EQ(FileBytes("Cross.brd"), kCrossAnn);
+}
+
+TEST_F(BoardPlayTest, BetterRecordReplacesTheChampionWithoutGrowingTheFile) {
+  // One: a record of the single press A, already won in 3 moves by a 20-character name.
+  WriteFile("One.brd", "One\r\n11A 100\r\n\r\n");
+  Play("One\rbba" "ABCDEFGHIJKLMNOPQRST" "\r\r");
+  const std::string full = "One\r\n11A 3    ABCDEFGHIJKLMNOPQRST";
+  EXPECT_EQ(FileBytes("One.brd"), full);
+  EXPECT_EQ(full.size(), 16u + 18u);
+  Play("One\raAl\r\r");
+  EXPECT_EQ(FileBytes("One.brd"), "One\r\n11A 1    Al" + std::string(18, ' '));
+}
+
+TEST_F(BoardPlayTest, HundredMovesOrMoreAgainstNoChampionSplitsTheClosingLine) {
+  WriteFile("Cross.brd", kCross);
+  Play("Cross\r" + std::string(98, 'y') + "agm\r");
+  EXPECT_EQ(Text(57, 3, 4), "101 ");
+  EXPECT_EQ(Row(22), "Unfortunately, there is one even greater than yourself.");
+  EXPECT_EQ(Row(23), "And that one is");
+  EXPECT_EQ(Row(24), "!    ALL HAIL");
+  EXPECT_EQ(Text(1, 25, 4), "!!! ");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+TEST_F(BoardPlayTest, ZOnAnAlreadySolvedBoardIsARecordOfNoMoves) {
+  WriteFile("Empty.brd", "Empty\r\n11 100\r\n\r\n");
+  Play("Empty\rzZed\r\r");
+  EXPECT_EQ(Row(22), "What is more, you are now the greatest of all time!!!!");
+  EXPECT_EQ(FileBytes("Empty.brd"), "Empty\r\n11 0    Zed" + std::string(17, ' '));
+}
+
+TEST_F(BoardPlayTest, GivingUpLeavesTheBoardAsItWas) {
+  WriteFile("Cross.brd", kCross);
+  Play("Cross\raz\r");
+  EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
+  EXPECT_EQ(Text(57, 3, 2), "1 ");
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+TEST_F(BoardPlayTest, WildcatBoardIsRebuiltLightByLightAndPlayedWithCrosses) {
+  WriteFile("Pair.brd", Fixture("wild_ab.brd"));
+  host.Type("Pair\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(wildcat, 1);
+  EXPECT_EQ(LightsOn(), "AB");
+  // A cross on A puts A and B out and F on; the board is not solved.
+  host.Type("Pair\ra");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(LightsOn(), "F");
+  Play("Pair\raz\r");
+  EXPECT_EQ(wildcat, 0);
+}
+
+TEST_F(BoardPlayTest, ThreeColourBoardIsPlayedWithThreeColoursAndTheSettingComesBack) {
+  nocolours = 1;
+  WriteFile("Tri.brd", Fixture("three.brd"));
+  host.Type("Tri\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(nocolours, 3);
+  EXPECT_EQ(Text(50, 1, 22), "ACTIVE COLOURS: \xE2\x96\x88 \xE2\x96\x88 \xE2\x96\x88 ");
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(ColourAt(64 + 2 * i, 1), lightcolour[i]);
+  EXPECT_EQ(LightsOn(), "ABF");
+  EXPECT_EQ(ColourAt(25, 8), lightcolour[1]);
+  // Three more presses of A move A, B and F through colours 2 and 3 to off.
+  nocolours = 1;  // the setting, as the interrupted run above left the board's count in force
+  Play("Tri\raaaTrio\r\r");
+  EXPECT_EQ(FileBytes("Tri.brd"), "Tri\r\n13A 3    Trio" + std::string(16, ' '));
+  EXPECT_EQ(nocolours, 1);
+}
+
+TEST_F(BoardPlayTest, NamesAreMatchedWithoutRegardToCase) {
+  WriteFile("Cross.brd", kCross);
+  Play("cROSS\ragmAnn\r\r");
+  EXPECT_EQ(FileBytes("Cross.brd"), kCrossAnn);
+}
+
+TEST_F(BoardPlayTest, RetryQuestionTakesOnlyYOrN) {
+  WriteFile("Cross.brd", kCross);
+  host.Type("Nosuch\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(TheScreen().column(), 49);
+  Play("Nosuch\rxq\x1BYCross\rz\r");
+  EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
+  nocolours = 2;
+  Play("Nosuch\rn\r");
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(nocolours, 2);
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+TEST_F(BoardPlayTest, LongTitleIsReadWholeAndTheLegendCoversItsEnd) {
+  WriteFile("Long.brd", Fixture("long_title.brd"));
+  host.Type("Long\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(20, 1, 30), std::string(30, 'T'));
+  EXPECT_EQ(Text(50, 1, 16), "ACTIVE COLOURS: ");
+  EXPECT_EQ(Text(66, 1, 5), "\xE2\x96\x88 \xE2\x96\x88  ");  // two colours: the digit after the title
+  EXPECT_EQ(LightsOn(), "ABFNRSTX");  // the crosses of A and S
+  EXPECT_EQ(Text(57, 4, 3), "100");
+}
+
+TEST_F(BoardPlayTest, TitleAndChampionBytesAreDrawnAsTheirGlyphs) {
+  WriteFile("Glyph.brd", Fixture("glyph_title.brd"));
+  host.Type("Glyph\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(20, 1, 11), "╔═ Café «¢»");
+  EXPECT_EQ(Text(57, 5, 4), "Ääns");
+  EXPECT_EQ(Text(57, 4, 1), "7");
+}
+
+// Files other systems save with bare line feeds are played; a record writes the usual tail.
+TEST_F(BoardPlayTest, LineFeedOnlyBoardIsPlayedAndGetsTheUsualTail) {
+  WriteFile("Cross.brd", Fixture("lf_only.brd"));
+  Play("Cross\ragmAnn\r\r");
+  EXPECT_EQ(FileBytes("Cross.brd"), "Cross\n11AGM 3    Ann" + std::string(17, ' '));
+}
+
+TEST_F(BoardPlayTest, TailOfAnotherFormIsCutAfterTheTwoFields) {
+  WriteFile("One.brd", "One\r\n11A 5    Bob" + std::string(17, ' ') + "\r\n\r\n");
+  Play("One\raAl\r\r");
+  EXPECT_EQ(FileBytes("One.brd"), "One\r\n11A 1    Al" + std::string(18, ' '));
+  // A best score with its line end, beside a champion: the same 25 bytes result.
+  WriteFile("One.brd", "One\r\n11A 5\nBob" + std::string(17, ' '));
+  Play("One\raAl\r\r");
+  EXPECT_EQ(FileBytes("One.brd"), "One\r\n11A 1    Al" + std::string(18, ' '));
+}
+
+// Every damaged or hostile file is refused with what is wrong with it, left as it was, and the
+// player is asked to try again.
+TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
+  struct Case {
+    const char* file;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"empty.brd", "the file is empty"},
+      {"no_title.brd", "the title is missing"},
+      {"title_41.brd", "the title is longer than 40 characters"},
+      {"title_cr.brd", "the title holds control codes"},
+      {"title_escape.brd", "the title holds control codes"},
+      {"version_0.brd", "the version digit is not 1 or 2"},
+      {"version_3.brd", "the version digit is not 1 or 2"},
+      {"colours_0.brd", "the colours digit is not 1, 2 or 3"},
+      {"colours_4.brd", "the colours digit is not 1, 2 or 3"},
+      {"letter_z.brd", "the moves hold something other than A to Y"},
+      {"letter_digit.brd", "the moves hold something other than A to Y"},
+      {"no_space.brd", "the moves are not ended by a space"},
+      {"moves_40.brd", "it holds more than 39 moves"},
+      {"score_text.brd", "the best score is damaged"},
+      {"score_101.brd", "the best score is damaged"},
+      {"score_short.brd", "the best score is damaged"},
+      {"champ_line.brd", "the champion's name is damaged"},
+      {"champ_escape.brd", "the champion's name is damaged"},
+      {"champ_short.brd", "it ends inside the champion's name"},
+      {"trailing.brd", "something follows the champion's name"},
+      {"garbage.brd", "the version digit is not 1 or 2"},
+  };
+  nocolours = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes = Fixture(std::string("damaged/") + c.file);
+    EXPECT_TRUE(bytes.size() > 0 || std::string(c.file) == "empty.brd");
+    WriteFile("Bad.brd", bytes);
+    ClearScreen();
+    Play("Bad\rn\r");
+    EXPECT_EQ(Row(23), std::string("Bad.brd cannot be played: ") + c.fault + ".");
+    EXPECT_EQ(Row(22), kRetry);
+    EXPECT_EQ(FileBytes("Bad.brd"), bytes);
+    EXPECT_EQ(nocolours, 2);
+    EXPECT_EQ(wildcat, 0);
+    EXPECT_EQ(Row(8), "");  // the board screen never came up
+  }
+}
+
+TEST_F(BoardPlayTest, EveryCutOfAGoodBoardIsRefused) {
+  for (const std::string& whole : {kCross, kCrossAnn}) {
+    for (size_t length = 0; length < whole.size(); ++length) {
+      SCOPED_TRACE(length);
+      const std::string bytes = whole.substr(0, length);
+      WriteFile("Cut.brd", bytes);
+      Play("Cut\rn\r");
+      EXPECT_EQ(Row(23).rfind("Cut.brd cannot be played: ", 0), 0u) << Row(23);
+      EXPECT_EQ(Row(22), kRetry);
+      EXPECT_EQ(FileBytes("Cut.brd"), bytes);
+    }
+  }
+}
+
+TEST_F(BoardPlayTest, LinksAndOtherKindsOfFileAreRefused) {
+  WriteFile("Real.brd", kCross);
+  ASSERT_EQ(::symlink("Real.brd", "Link.brd"), 0);
+  std::filesystem::create_directory("Dir.brd");
+  ASSERT_EQ(::mkfifo("Pipe.brd", 0600), 0);
+  for (const char* name : {"Link", "Dir", "Pipe"}) {
+    SCOPED_TRACE(name);
+    Play(std::string(name) + "\rn\r");
+    EXPECT_EQ(Row(22), kRetry);
+  }
+  EXPECT_EQ(FileBytes("Real.brd"), kCross);
+  EXPECT_TRUE(std::filesystem::is_symlink("Link.brd"));
+}
+
+}  // namespace
