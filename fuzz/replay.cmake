@@ -1,0 +1,16 @@
+# The fuzz targets as ordinary tests: each replays its seeds and every input the fuzzer ever found
+# failing (kept under tests/fixtures/fuzz/<target>/), with any compiler and no fuzzer.
+set(fuzz_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/fuzz)
+add_library(quendarium_replayworld STATIC ${PROJECT_SOURCE_DIR}/fuzz/world.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+target_link_libraries(quendarium_replayworld PUBLIC quendarium_core)
+target_include_directories(quendarium_replayworld PUBLIC ${PROJECT_SOURCE_DIR}/fuzz)
+foreach(target settings highscores board textstream)
+  add_executable(fuzz_replay_${target} ${PROJECT_SOURCE_DIR}/fuzz/fuzz_${target}.cpp)
+  target_link_libraries(fuzz_replay_${target} PRIVATE quendarium_replayworld)
+  set(inputs ${fuzz_fixtures}/${target})
+  if(target STREQUAL "board")
+    list(APPEND inputs ${PROJECT_SOURCE_DIR}/tests/fixtures/boards ${PROJECT_SOURCE_DIR}/tests/fixtures/boards/damaged)
+  endif()
+  add_test(NAME fuzz_replay.${target} COMMAND fuzz_replay_${target} ${inputs})
+  set_tests_properties(fuzz_replay.${target} PROPERTIES TIMEOUT 120 LABELS reliability)
+endforeach()
