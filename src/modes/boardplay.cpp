@@ -5,6 +5,7 @@
 // The tail of a board file is a five-byte best-score field and a champion field, each in one of
 // two forms: "100" and a line end with an empty line (no champion yet), or the score padded with
 // spaces to five bytes and the name padded to twenty, without line ends.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -136,17 +137,16 @@ bool ChooseBoard(long& fileend) {
   }
 }
 
-// Writes the new record over the two fields: six spaces and the score from `scorepos`, twenty
-// spaces and the name from `champos`. A tail of another form is cut after these 25 bytes.
+// Writes the new record over the two fields, which lie side by side from `scorepos`: the score
+// padded with spaces to five bytes, then the name padded to twenty. Both go out in one write, so
+// that a game stopped halfway leaves the old record or the new one, never a mix. A tail of another
+// form is cut after these 25 bytes.
 bool PutRecord(long scorepos, long champos, long fileend, int depth, const char* newchamp) {
+  char fields[kScoreField + kChampionField + 1];
+  std::snprintf(fields, sizeof fields, "%-*d%-*.*s", kScoreField, depth, kChampionField, kChampionField,
+                newchamp);
   reading.Seek(scorepos);
-  reading.Put("      ");
-  reading.Seek(scorepos);
-  reading.Print("%d", depth);
-  reading.Seek(champos);
-  reading.Put(std::string(kChampionField, ' '));
-  reading.Seek(champos);
-  reading.Put(newchamp);
+  reading.Put(std::string(fields, kScoreField + kChampionField));
   const long end = champos + kChampionField;
   if (fileend > end) return reading.Truncate(end);
   return true;

@@ -1,0 +1,7 @@
+# The torn-save checks: a driver that makes one save of the game, killed or failed by strace at
+# each system call of the save in turn.
+add_executable(reliability_save_driver ${CMAKE_CURRENT_LIST_DIR}/reliability/save_driver.cpp)
+target_link_libraries(reliability_save_driver PRIVATE quendarium_core)
+add_test(NAME reliability.saves_never_torn
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/reliability_saves.sh $<TARGET_FILE:reliability_save_driver>)
+set_tests_properties(reliability.saves_never_torn PROPERTIES TIMEOUT 900 LABELS reliability)

@@ -1,0 +1,106 @@
+// One save of the game, made by the game's own routines through the scripted host, for the
+// torn-save checks (tests/reliability_saves.sh) that kill it or fail its writes at each system
+// call in turn.
+//   save_driver prepare KIND   writes the old version of the file KIND saves, in this directory
+//   save_driver save KIND      makes the save, then prints the message rows 22 and 23
+// KIND: settings (the settings editor), highscores1..highscores3 (a table of each difficulty),
+// newboard (the designer saving over a board of the same name), record (the board player writing
+// a new champion into a board).
+//
+// The save itself lies between two getppid() calls, which the checks find in a trace.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "modes/modes.h"
+#include "platform/platform.h"
+#include "platform/scripted_host.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+void Mark() { ::syscall(SYS_getppid); }
+
+void WriteFile(const char* name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: save_driver prepare|save settings|highscores1|highscores2|highscores3|newboard|record\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return Usage();
+  const std::string step = argv[1];
+  const std::string kind = argv[2];
+  ScriptedHost host;
+  SetHost(&host);
+  InitBoard();
+  InitGameRecord();
+  short colours = 1;
+  if (kind.rfind("highscores", 0) == 0 && kind.size() == 11) colours = static_cast<short>(kind[10] - '0');
+  if (colours < 1 || colours > 3) return Usage();
+
+  if (step == "prepare") {
+    if (kind == "settings") {
+      InitSettings();
+    } else if (kind.rfind("highscores", 0) == 0) {
+      nocolours = colours;
+      InitHighScores();
+    } else if (kind == "newboard" || kind == "record") {
+      WriteFile("x.brd", "Cross\r\n11AGM 100\r\n\r\n");
+    } else {
+      return Usage();
+    }
+    return 0;
+  }
+  if (step != "save") return Usage();
+
+  if (kind == "settings") {
+    // Two colours instead of one, then the defaults for the rest.
+    host.Type(" \r\r\r\r\r\r\r\r");
+    GetSettings();
+    Mark();
+    PutSettings();
+    Mark();
+  } else if (kind.rfind("highscores", 0) == 0) {
+    nocolours = colours;
+    GetHighScores();
+    std::strcpy(champs[9], "Driver\n");
+    highscores[9] = 1;
+    highlevels[9] = 1;
+    Mark();
+    PutHighScores();
+    Mark();
+  } else if (kind == "newboard") {
+    // Named x over the old x.brd, titled New, presses B and C; declines another name if the save
+    // fails.
+    mode = 3;
+    host.Type("x\rNew\rbcz" "n\r");
+    Mark();
+    BoardGen(1);
+    Mark();
+  } else if (kind == "record") {
+    // The Cross board solved in its three presses, a new champion.
+    mode = 5;
+    host.Type("x\ragmDriver\r\r");
+    Mark();
+    BoardPlay();
+    Mark();
+  } else {
+    return Usage();
+  }
+  const std::string rows = TheScreen().RowText(22) + "\n" + TheScreen().RowText(23) + "\n";
+  std::fputs(rows.c_str(), stdout);
+  return 0;
+}
