@@ -2,6 +2,9 @@
 # each system call of the save in turn.
 add_executable(reliability_save_driver ${CMAKE_CURRENT_LIST_DIR}/reliability/save_driver.cpp)
 target_link_libraries(reliability_save_driver PRIVATE quendarium_core)
+# Run from the plain build only: a sanitizer makes system calls of its own inside the save.
+if(NOT QUENDARIUM_SANITIZE)
 add_test(NAME reliability.saves_never_torn
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/reliability_saves.sh $<TARGET_FILE:reliability_save_driver>)
 set_tests_properties(reliability.saves_never_torn PROPERTIES TIMEOUT 900 LABELS reliability)
+endif()
