@@ -14,4 +14,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_stri
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -LE e2e
+# Here the monkey plays its five seeds for 100 000 keys each; the tests' files go to memory.
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
+QUENDARIUM_MONKEY_KEYS=100000 ctest --preset asan -LE e2e
+
+# Every file format fuzzed, 2 000 000 runs a target under ASan and UBSan (scripts/fuzz.sh).
+scripts/fuzz.sh 2000000
