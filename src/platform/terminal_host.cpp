@@ -1,9 +1,363 @@
-// Placeholder terminal host.
-#include <cstdio>
+// The terminal host: the game in the player's terminal. ncursesw reads the keys and gives the
+// terminal's control strings (terminfo); the painter writes the cells that changed with those
+// strings itself, which costs a fraction of what a curses refresh sends for the same change.
+// Curses is told nothing of the screen after its start, so it never draws over the painter.
+//
+// Everything blocks without polling: a key read waits in poll() on the terminal and on the
+// wake-up channel of the signal handlers, a wait sleeps to its deadline on the steady clock, and
+// a resize or a return from suspension is handled while either waits.
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/host.h"
+#include "platform/paint.h"
 #include "platform/terminal.h"
+#include "platform/terminal_restore.h"
+
+namespace {
+
+// ---- the terminal's control strings ----
+
+std::string Cap(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+// A parametrised string with its parameters filled in ("" when the terminal lacks it).
+std::string Fill(const std::string& cap, long first, long second = 0) {
+  if (cap.empty()) return {};
+  const char* filled = tiparm(cap.c_str(), first, second);
+  return filled != nullptr ? filled : "";
+}
+
+std::function<std::string(int)> OneParameter(const char* name) {
+  std::string cap = Cap(name);
+  return [cap](int value) { return Fill(cap, value); };
+}
+
+// DOS colour 0..7 to the ANSI colour number (DOS counts blue, green, red; ANSI red, green, blue).
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The DOS palette among the xterm's 256 colours, brown as #af5f00, whatever the terminal's theme.
+constexpr int kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+                               240, 63, 83, 87, 203, 207, 227, 231};
+// The same palette as RGB for direct-colour terminals (black as #010101: below 8 a direct-colour
+// terminal takes the value as a theme colour).
+constexpr long kRgb[16] = {0x010101, 0x0000af, 0x00af00, 0x00afaf, 0xaf0000, 0xaf00af,
+                           0xaf5f00, 0xa8a8a8, 0x585858, 0x5f5fff, 0x5fff5f, 0x5fffff,
+                           0xff5f5f, 0xff5fff, 0xffff5f, 0xffffff};
+
+TerminalCodes ReadCodes() {
+  TerminalCodes codes;
+  std::string cup = Cap("cup");
+  codes.moveto = [cup](int row, int column) { return Fill(cup, row, column); };
+  codes.column = OneParameter("hpa");
+  codes.row = OneParameter("vpa");
+  codes.right = OneParameter("cuf");
+  codes.left = OneParameter("cub");
+  codes.right1 = Cap("cuf1");
+  codes.left1 = Cap("cub1");
+  codes.carriagereturn = Cap("cr");
+  codes.clear = Cap("clear");
+  codes.normal = Cap("sgr0");
+  codes.bold = Cap("bold");
+  codes.blink = Cap("blink");
+  std::string setaf = Cap("setaf"), setab = Cap("setab");
+  int colours = tigetnum("colors");
+  if (setaf.empty() || setab.empty()) colours = 0;
+  for (int c = 0; c < 16; ++c) {
+    if (colours >= 0x1000000) {
+      codes.foreground[c] = Fill(setaf, kRgb[c]);
+    } else if (colours >= 256) {
+      codes.foreground[c] = Fill(setaf, kXterm256[c]);
+    } else if (colours >= 16) {
+      codes.foreground[c] = Fill(setaf, kAnsi[c & 7] + (c & 8));
+    } else if (colours >= 8) {
+      codes.foreground[c] = Fill(setaf, kAnsi[c & 7]);
+      codes.needsbold[c] = c >= 8;
+    } else {
+      codes.needsbold[c] = c >= 8;  // no colours: the bright ones at least stand out
+    }
+  }
+  if (colours >= 0x1000000)
+    codes.background = Fill(setab, kRgb[0]);
+  else if (colours >= 256)
+    codes.background = Fill(setab, kXterm256[0]);
+  else if (colours >= 8)
+    codes.background = Fill(setab, 0);
+  codes.hidecursor = Cap("civis");
+  // The DOS cursor is a blinking underline: Ss 3 where the terminal can set the cursor's shape.
+  codes.showcursor = Cap("cnorm") + Fill(Cap("Ss"), 3);
+  codes.lastcell = !(Flag("am") && !Flag("xenl"));
+  return codes;
+}
+
+// ---- the host ----
+
+long long SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A key as the game gets it (0..255), or -1 for a key the game never sees.
+int GameKey(int kind, wint_t value) {
+  if (kind == KEY_CODE_YES) {
+    if (value == KEY_ENTER) return 13;
+    if (value == KEY_BACKSPACE) return 8;
+    return -1;  // arrows, function keys, a resize, the mouse
+  }
+  if (value == 10 || value == 13) return 13;
+  if (value == 8 || value == 127) return 8;
+  if (value == 0) return -1;  // a DOS key read gives 0 only before a key without a character
+  if (value < 32) return static_cast<int>(value);  // Escape, Tab and the other control keys
+  return UnicodeToCp437(static_cast<char32_t>(value));
+}
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(TerminalCodes codes, std::string enterbytes, const termios& gamemodes)
+      : painter_(std::move(codes)), enterbytes_(std::move(enterbytes)), gamemodes_(gamemodes) {}
+
+  void Present(const Screen& screen) override {
+    shown_ = &screen;
+    Service();
+    if (!toosmall_) Send(painter_.Paint(screen));
+  }
+
+  int ReadKey() override {
+    for (;;) {
+      Service();
+      if (!toosmall_) {
+        Drain();
+        if (!keys_.empty()) {
+          int key = keys_.front();
+          keys_.pop_front();
+          return key;
+        }
+      }
+      // While the terminal is too small the keys stay where they are, for when it has grown.
+      pollfd watch[2] = {{WakeChannel(), POLLIN, 0},
+                         {STDIN_FILENO, static_cast<short>(toosmall_ ? 0 : POLLIN), 0}};
+      if (poll(watch, 2, -1) <= 0) continue;
+      if (watch[1].revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
+      if ((watch[1].revents & POLLIN) && Drain() == 0 && AtEnd()) HangUp();
+    }
+  }
+
+  bool KeyWaiting() override {
+    Service();
+    Drain();
+    return !keys_.empty();
+  }
+
+  void ToneOn(int hertz) override { AudioTone(hertz); }
+  void ToneOff() override { AudioTone(0); }
+
+  void Wait(int milliseconds) override {
+    long long deadline = SteadyNs() + static_cast<long long>(milliseconds) * 1'000'000;
+    for (;;) {
+      Service();
+      long long left = deadline - SteadyNs();
+      if (left <= 0) return;
+      timespec span{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+      // The keys typed meanwhile stay in the terminal, in order, for the reads after the wait.
+      pollfd watch[2] = {{WakeChannel(), POLLIN, 0}, {STDIN_FILENO, 0, 0}};
+      if (ppoll(watch, 2, &span, nullptr) > 0 && (watch[1].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        HangUp();
+    }
+  }
+
+  long CalendarSeconds() override { return static_cast<long>(std::time(nullptr)); }
+
+  [[noreturn]] void EndProcess(int status) override {
+    LeaveTerminal();
+    StopAudio();
+    std::exit(status);
+  }
+
+  // Looks at the terminal's size, and shows the notice or the game as it calls for.
+  void CheckSize(bool redraw) {
+    int width = 0, height = 0;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      width = size.ws_col;
+      height = size.ws_row;
+    } else {
+      width = tigetnum("cols") > 0 ? tigetnum("cols") : Screen::kColumns;
+      height = tigetnum("lines") > 0 ? tigetnum("lines") : Screen::kRows;
+    }
+    bool small = width < Screen::kColumns || height < Screen::kRows;
+    if (small) {
+      if (!toosmall_ || redraw || width != width_ || height != height_)
+        Send(painter_.Notice(width, height));
+    } else if (toosmall_ || redraw) {
+      painter_.Forget();
+      if (shown_ != nullptr) Send(painter_.Paint(*shown_));
+    }
+    toosmall_ = small;
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  // Sends bytes to the terminal, whole. A terminal that has gone away is not written to again.
+  void Send(const std::string& bytes) {
+    const char* at = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0 && !gone_) {
+      ssize_t done = write(STDOUT_FILENO, at, left);
+      if (done < 0) {
+        if (errno == EINTR) continue;
+        gone_ = true;
+        return;
+      }
+      at += done;
+      left -= static_cast<size_t>(done);
+    }
+  }
+
+  // Acts on what the signal handlers reported: a resize, a return from suspension.
+  void Service() {
+    bool resized = false, resumed = false;
+    char why[64];
+    ssize_t count;
+    while ((count = read(WakeChannel(), why, sizeof why)) > 0) {
+      for (ssize_t i = 0; i < count; ++i) {
+        if (why[i] == kWakeResume) resumed = true;
+        if (why[i] == kWakeResize) resized = true;
+      }
+    }
+    if (resumed) {
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &gamemodes_);
+      Send(enterbytes_);
+      MarkTerminalTaken();
+    }
+    if (resized || resumed) CheckSize(true);
+  }
+
+  // Reads every key the terminal holds, without blocking, into the type-ahead. Returns how many
+  // keys came in, the dropped ones included.
+  int Drain() {
+    int count = 0;
+    wint_t value;
+    for (int kind; (kind = get_wch(&value)) != ERR;) {
+      ++count;
+      int key = GameKey(kind, value);
+      if (key >= 0) keys_.push_back(key);
+    }
+    return count;
+  }
+
+  // The terminal says there is input but holds none: it has hung up.
+  static bool AtEnd() {
+    pollfd watch{STDIN_FILENO, POLLIN, 0};
+    int waiting = 0;
+    return poll(&watch, 1, 0) > 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+  }
+
+  // The terminal went away: the game ends as if told so by SIGHUP.
+  [[noreturn]] static void HangUp() {
+    LeaveTerminal();
+    std::signal(SIGHUP, SIG_DFL);
+    std::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
+  }
+
+  CellPainter painter_;
+  std::string enterbytes_;
+  termios gamemodes_;
+  const Screen* shown_ = nullptr;  // the model last presented
+  std::deque<int> keys_;           // the type-ahead
+  bool toosmall_ = false;
+  bool gone_ = false;
+  int width_ = 0, height_ = 0;
+};
+
+// Glyphs need a UTF-8 locale for curses to decode typed characters.
+void ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool Refuse(const std::string& why) {
+  std::fprintf(stderr, "quendarium: %s\n", why.c_str());
+  return false;
+}
+
+}  // namespace
 
 bool StartTerminal() {
-  std::fputs("quendarium: the terminal host is not built yet\n", stderr);
-  return false;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    return Refuse("standard input and output must be a terminal");
+  ChooseLocale();
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return Refuse("TERM is not set");
+  // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK)
+    return Refuse(std::string("unknown terminal type \"") + term + "\"");
+  if (Cap("cup").empty() || Cap("clear").empty()) {
+    del_curterm(cur_term);
+    return Refuse(std::string("the terminal \"") + term + "\" cannot place the cursor");
+  }
+  TerminalCodes codes = ReadCodes();
+  std::string enterbytes = Cap("smcup") + Cap("smkx");
+  // CAN first: it ends any control sequence a signal may have cut short.
+  std::string leavebytes =
+      "\x18" + Cap("sgr0") + Cap("cnorm") + Cap("Se") + Cap("rmkx") + Cap("rmcup");
+  del_curterm(cur_term);
+
+  termios playermodes{};
+  if (tcgetattr(STDIN_FILENO, &playermodes) != 0)
+    return Refuse("the terminal's modes cannot be read");
+  PrepareRestore(playermodes, leavebytes);
+  InstallRestoreHandlers();  // first, so that curses leaves these signals to the game
+  if (newterm(term, stdout, stdin) == nullptr)
+    return Refuse(std::string("unknown terminal type \"") + term + "\"");
+  MarkTerminalTaken();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);
+  define_key("\033OM", KEY_ENTER);  // keypad Enter under tmux and screen
+  // Raw, but Ctrl-C still interrupts (and Ctrl-\ quits, Ctrl-Z suspends), with the terminal
+  // restored by the handlers; Ctrl-S and Ctrl-Q are plain keys and never freeze the screen.
+  termios gamemodes{};
+  tcgetattr(STDIN_FILENO, &gamemodes);
+  gamemodes.c_lflag |= ISIG;
+  gamemodes.c_iflag &= ~(IXON | IXOFF | ISTRIP);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &gamemodes);
+  def_prog_mode();
+  // The one refresh curses makes: it enters the alternate screen and the keypad mode. From here
+  // on stdscr stays untouched, so the key reads never refresh it over the painter's cells.
+  refresh();
+
+  auto* host = new TerminalHost(std::move(codes), enterbytes, gamemodes);
+  host->CheckSize(false);
+  SetHost(host);
+  StartAudio();
+  return true;
 }

@@ -1,0 +1,172 @@
+// The painter: the changed cells of the model as the fewest bytes a terminal understands.
+#include "platform/paint.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The colour a cell is drawn in: its DOS text colour and blinking. The background bits of a DOS
+// attribute are never set by the game and are not drawn.
+int DrawnColour(int colour) { return colour & 0x8F; }
+
+void Glyph(std::string& out, std::uint8_t code) { AppendUtf8(out, Cp437ToUnicode(code)); }
+
+// The words of `text` in lines of at most `width` characters; a word longer than a line is cut.
+std::vector<std::string> Wrap(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    while (!word.empty()) {
+      size_t room = line.empty() ? static_cast<size_t>(width) : width - line.size() - 1;
+      if (!line.empty() && word.size() > room) {
+        lines.push_back(line);
+        line.clear();
+        continue;
+      }
+      size_t take = word.size() < room ? word.size() : room;
+      if (!line.empty()) line += ' ';
+      line += word.substr(0, take);
+      word.remove_prefix(take);
+      if (!word.empty()) {
+        lines.push_back(line);
+        line.clear();
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string SizeNotice(int width, int height) {
+  return "QUENDARIUM needs a terminal of 80 x 25; this one is " + std::to_string(width) + " x " +
+         std::to_string(height) + ". Please enlarge it.";
+}
+
+void CellPainter::ResetAttributes(std::string& out) {
+  out += codes_.normal;
+  out += codes_.background;
+  bold_ = blink_ = false;
+  fg_ = -1;
+  colour_ = -1;
+}
+
+void CellPainter::SetColour(std::string& out, int colour) {
+  int want = DrawnColour(colour);
+  if (want == colour_) return;
+  int fg = want & 0x0F;
+  bool blink = (want & 0x80) != 0;
+  bool bold = codes_.needsbold[fg];
+  // Bold and blinking can only be switched off with every other attribute.
+  if (colour_ < 0 || (bold_ && !bold) || (blink_ && !blink)) ResetAttributes(out);
+  if (bold && !bold_) {
+    out += codes_.bold;
+    bold_ = true;
+  }
+  if (blink && !blink_) {
+    out += codes_.blink;
+    blink_ = true;
+  }
+  if (fg_ < 0 || codes_.foreground[fg] != codes_.foreground[fg_]) out += codes_.foreground[fg];
+  fg_ = fg;
+  colour_ = want;
+}
+
+void CellPainter::MoveTo(std::string& out, int row, int column) {
+  if (row == row_ && column == column_) return;
+  std::string best = codes_.moveto(row, column);
+  auto consider = [&best](std::string move) {
+    if (!move.empty() && move.size() < best.size()) best = std::move(move);
+  };
+  if (row == row_ && column_ >= 0) {
+    consider(codes_.column(column));
+    if (column > column_) {
+      int count = column - column_;
+      consider(count == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right(count));
+      // Writing again the unchanged cells in between, when they are in the colour in force.
+      if (known_ && colour_ >= 0) {
+        std::string again;
+        int k = column_;
+        for (; k < column; ++k) {
+          const Cell& cell = shown_[row][k];
+          if (DrawnColour(cell.colour) != colour_) break;
+          Glyph(again, cell.ch);
+          if (again.size() >= best.size()) break;
+        }
+        if (k == column) best = std::move(again);
+      }
+    } else {
+      int count = column_ - column;
+      consider(count == 1 && !codes_.left1.empty() ? codes_.left1 : codes_.left(count));
+      if (column == 0) consider(codes_.carriagereturn);
+    }
+  } else if (column == column_ && row_ >= 0) {
+    consider(codes_.row(row));
+  }
+  out += best;
+  row_ = row;
+  column_ = column;
+}
+
+std::string CellPainter::Paint(const Screen& screen) {
+  std::string out;
+  if (!known_) {
+    ResetAttributes(out);
+    out += codes_.clear;
+    row_ = column_ = 0;
+    cursor_ = -1;
+  }
+  bool wantcursor = screen.cursorvisible();
+  // A cursor about to go is hidden before the cells are drawn, so it is not seen travelling.
+  if (!wantcursor && cursor_ != 0) {
+    out += codes_.hidecursor;
+    cursor_ = 0;
+  }
+  for (int r = 0; r < Screen::kRows; ++r) {
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      const Cell& cell = screen.At(c + 1, r + 1);
+      if (known_ && shown_[r][c] == cell) continue;
+      shown_[r][c] = cell;
+      if (r == Screen::kRows - 1 && c == Screen::kColumns - 1 && !codes_.lastcell) continue;
+      MoveTo(out, r, c);
+      SetColour(out, cell.colour);
+      Glyph(out, cell.ch);
+      // After the last column the terminal's cursor waits to wrap: its place is not known.
+      if (++column_ >= Screen::kColumns) row_ = column_ = -1;
+    }
+  }
+  known_ = true;
+  if (wantcursor) {
+    MoveTo(out, screen.row() - 1, screen.column() - 1);
+    if (cursor_ != 1) {
+      out += codes_.showcursor;
+      cursor_ = 1;
+    }
+  }
+  return out;
+}
+
+std::string CellPainter::Notice(int width, int height) {
+  std::string out;
+  colour_ = -1;
+  SetColour(out, 7);
+  out += codes_.hidecursor;
+  out += codes_.clear;
+  // The last column is left free, so no terminal wraps or scrolls under the notice.
+  std::vector<std::string> lines = Wrap(SizeNotice(width, height), width > 1 ? width - 1 : 1);
+  for (int i = 0; i < height && i < static_cast<int>(lines.size()); ++i) {
+    out += codes_.moveto(i, 0);
+    out += lines[i];
+  }
+  known_ = false;
+  row_ = column_ = -1;
+  cursor_ = 0;
+  return out;
+}
