@@ -1,0 +1,317 @@
+// quendarium_bench: measures the real game in an 80x25 pseudo-terminal under each terminal type
+// and prints every figure beside its target.
+//
+//   quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N] [--term TYPE]...
+//                    [--audio-format KIND:CHANNELS:RATE] [--rules FILE] [--keep] PROGRAM
+//
+// Exit status: 0 every target met, 1 a target missed, 2 a figure could not be measured.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runs.h"
+
+#ifndef BENCH_RULES_FILE
+#define BENCH_RULES_FILE "data/rules.txt"
+#endif
+
+namespace {
+
+using namespace bench;
+
+struct Options {
+  std::string program;
+  std::string rules = BENCH_RULES_FILE;
+  std::vector<std::string> terms;
+  int presses = 240, warmup = 10, starts = 7;
+  double idle = 10;
+  std::optional<AudioFormat> format;
+  bool keep = false;
+};
+
+[[noreturn]] void Usage() {
+  std::fprintf(stderr,
+               "usage: quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N]\n"
+               "                        [--term TYPE]... [--audio-format KIND:CHANNELS:RATE]\n"
+               "                        [--rules FILE] [--keep] PROGRAM\n");
+  std::exit(2);
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage();
+      return argv[++i];
+    };
+    if (a == "--quick") {
+      o.presses = 20;
+      o.warmup = 2;
+      o.starts = 2;
+      o.idle = 1;
+    } else if (a == "--presses") {
+      o.presses = std::max(1, std::atoi(value().c_str()));
+    } else if (a == "--idle") {
+      o.idle = std::max(0.1, std::atof(value().c_str()));
+    } else if (a == "--starts") {
+      o.starts = std::max(1, std::atoi(value().c_str()));
+    } else if (a == "--term") {
+      o.terms.push_back(value());
+    } else if (a == "--audio-format") {
+      o.format = ParseAudioFormat(value());
+      if (!o.format) Usage();
+    } else if (a == "--rules") {
+      o.rules = value();
+    } else if (a == "--keep") {
+      o.keep = true;
+    } else if (!a.empty() && a[0] == '-') {
+      Usage();
+    } else if (o.program.empty()) {
+      o.program = a;
+    } else {
+      Usage();
+    }
+  }
+  if (o.program.empty()) Usage();
+  if (o.terms.empty()) o.terms = {"xterm-256color", "xterm"};
+  o.program = std::filesystem::absolute(o.program).string();
+  o.rules = std::filesystem::absolute(o.rules).string();
+  if (access(o.program.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "quendarium_bench: %s is not an executable program\n", o.program.c_str());
+    std::exit(2);
+  }
+  return o;
+}
+
+std::string Machine() {
+  utsname u{};
+  uname(&u);
+  std::string cpu = "unknown CPU";
+  std::ifstream info("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(info, line)) {
+    if (line.rfind("model name", 0) == 0) {
+      cpu = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  return std::string(u.sysname) + " " + u.release + " " + u.machine + ", " + cpu + ", " +
+         std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " CPUs";
+}
+
+std::string Colours(const std::string& term) {
+  const std::string command = "TERM=" + term + " tput colors 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return "?";
+  char buf[32] = {};
+  const bool got = std::fgets(buf, sizeof buf, p) != nullptr;
+  pclose(p);
+  if (!got) return "?";
+  buf[std::strcspn(buf, "\n")] = 0;
+  return buf;
+}
+
+// One figure: its text per terminal type and whether each meets the target.
+enum class Verdict { kMet, kMissed, kNotMeasured, kInfo };
+struct Cell {
+  std::string text;
+  Verdict verdict;
+};
+struct Row {
+  std::string figure, target;
+  std::vector<Cell> cells;
+};
+
+Cell Judge(std::optional<double> value, const char* format, const std::function<bool(double)>& ok) {
+  if (!value || std::isnan(*value)) return {"not measured", Verdict::kNotMeasured};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, *value);
+  return {buf, ok ? (ok(*value) ? Verdict::kMet : Verdict::kMissed) : Verdict::kInfo};
+}
+
+std::optional<double> Maybe(const std::vector<double>& v, double p) {
+  if (v.empty()) return std::nullopt;
+  return Percentile(v, p);
+}
+
+struct TermResults {
+  std::string term;
+  PressRun presses;
+  StartRun start_disk, start_none;
+  CueRun cues;
+  TourRun tour;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = Parse(argc, argv);
+  std::vector<std::string> directories;
+  std::vector<TermResults> results;
+  for (const std::string& term : o.terms) {
+    Setup setup{o.program, o.rules, term, o.keep, &directories};
+    TermResults r;
+    r.term = term;
+    std::fprintf(stderr, "[%s] startup...\n", term.c_str());
+    r.start_disk = RunStarts(setup, "disk", o.starts);
+    r.start_none = RunStarts(setup, "none", o.starts);
+    std::fprintf(stderr, "[%s] %d presses, then %.0f s waiting for a key...\n", term.c_str(), o.presses, o.idle);
+    r.presses = RunPresses(setup, o.warmup, o.presses, o.idle);
+    std::fprintf(stderr, "[%s] cues...\n", term.c_str());
+    r.cues = RunCues(setup, o.format);
+    std::fprintf(stderr, "[%s] every menu choice...\n", term.c_str());
+    r.tour = RunTour(setup);
+    results.push_back(std::move(r));
+  }
+
+  std::vector<Row> rows;
+  auto row = [&](const std::string& figure, const std::string& target, const std::function<Cell(const TermResults&)>& f) {
+    Row r{figure, target, {}};
+    for (const auto& t : results) r.cells.push_back(f(t));
+    rows.push_back(r);
+  };
+  auto within = [](double nominal, double tolerance) {
+    return [=](double v) { return std::fabs(v - nominal) <= tolerance; };
+  };
+  row("bytes per press / minimum, median", "<= 1.60",
+      [](const TermResults& t) { return Judge(Maybe(t.presses.ratios, 0.5), "%.2f", [](double v) { return v <= 1.6; }); });
+  row("bytes per press / minimum, worst", "-",
+      [](const TermResults& t) { return Judge(Maybe(t.presses.ratios, 1.0), "%.2f", nullptr); });
+  row("bytes per press, median: game | minimum", "-", [](const TermResults& t) {
+    std::vector<double> g(t.presses.game_bytes.begin(), t.presses.game_bytes.end());
+    std::vector<double> m(t.presses.minimum_bytes.begin(), t.presses.minimum_bytes.end());
+    if (g.empty()) return Cell{"not measured", Verdict::kNotMeasured};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f | %.0f", Percentile(g, 0.5), Percentile(m, 0.5));
+    return Cell{buf, Verdict::kInfo};
+  });
+  row("key -> repaint, median", "< 1 ms",
+      [](const TermResults& t) { return Judge(Maybe(t.presses.latencies_ms, 0.5), "%.3f ms", [](double v) { return v < 1; }); });
+  row("key -> repaint, 99th percentile", "< 5 ms",
+      [](const TermResults& t) { return Judge(Maybe(t.presses.latencies_ms, 0.99), "%.3f ms", [](double v) { return v < 5; }); });
+  row("key -> repaint, presses measured", ">= 200", [](const TermResults& t) {
+    const auto n = static_cast<double>(t.presses.latencies_ms.size());
+    return Judge(n > 0 ? std::optional<double>(n) : std::nullopt, "%.0f", [](double v) { return v >= 200; });
+  });
+  row("CPU while waiting for a key, per 10 s", "<= 10 ms", [](const TermResults& t) {
+    if (t.presses.idle_cpu_ms < 0) return Cell{"not measured", Verdict::kNotMeasured};
+    return Judge(t.presses.idle_cpu_ms * 10.0 / t.presses.idle_seconds, "%.3f ms", [](double v) { return v <= 10; });
+  });
+  row("exec -> complete title, disk audio, median", "<= 25 ms",
+      [](const TermResults& t) { return Judge(Maybe(t.start_disk.ms, 0.5), "%.1f ms", [](double v) { return v <= 25; }); });
+  row("exec -> complete title, disk audio, worst", "<= 25 ms",
+      [](const TermResults& t) { return Judge(Maybe(t.start_disk.ms, 1.0), "%.1f ms", [](double v) { return v <= 25; }); });
+  row("exec -> complete title, no device, median", "<= 25 ms",
+      [](const TermResults& t) { return Judge(Maybe(t.start_none.ms, 0.5), "%.1f ms", [](double v) { return v <= 25; }); });
+  row("exec -> complete title, no device, worst", "<= 25 ms",
+      [](const TermResults& t) { return Judge(Maybe(t.start_none.ms, 1.0), "%.1f ms", [](double v) { return v <= 25; }); });
+  row("peak resident memory, every menu choice", "<= 16 MiB", [](const TermResults& t) {
+    if (t.tour.peak_rss_kb < 0) return Cell{"not measured", Verdict::kNotMeasured};
+    return Judge(t.tour.peak_rss_kb / 1024.0, "%.1f MiB", [](double v) { return v <= 16; });
+  });
+  row("click (press)", "20 +-2 ms",
+      [&](const TermResults& t) { return Judge(t.cues.click_ms, "%.1f ms", within(20, 2)); });
+  row("three-note cue", "176 +-2 ms",
+      [&](const TermResults& t) { return Judge(t.cues.three_note_ms, "%.1f ms", within(176, 2)); });
+  row("two-note cue", "300 +-2 ms",
+      [&](const TermResults& t) { return Judge(t.cues.two_note_ms, "%.1f ms", within(300, 2)); });
+  row("hold (wait and click)", "1520 +-5 ms",
+      [&](const TermResults& t) { return Judge(t.cues.hold_ms, "%.1f ms", within(1520, 5)); });
+
+  std::printf("QUENDARIUM benchmark: the real game in an 80x25 pseudo-terminal\n");
+  std::printf("machine:  %s\n", Machine().c_str());
+  std::printf("program:  %s\n", o.program.c_str());
+  std::printf("terminal:");
+  for (const auto& t : results) std::printf(" TERM=%s (%s colours);", t.term.c_str(), Colours(t.term).c_str());
+  std::printf(" LANG=C.UTF-8\n");
+  std::printf("runs:     %d presses after %d unmeasured, %.0f s idle, %d starts per audio set-up\n\n",
+              o.presses, o.warmup, o.idle, o.starts);
+
+  size_t figure_width = 6, target_width = 6;
+  for (const Row& r : rows) {
+    figure_width = std::max(figure_width, r.figure.size());
+    target_width = std::max(target_width, r.target.size());
+  }
+  std::vector<size_t> widths;
+  for (size_t k = 0; k < results.size(); ++k) {
+    size_t w = results[k].term.size();
+    for (const Row& r : rows) w = std::max(w, r.cells[k].text.size() + 5);
+    widths.push_back(w);
+  }
+  std::printf("| %-*s | %-*s |", static_cast<int>(figure_width), "figure", static_cast<int>(target_width), "target");
+  for (size_t k = 0; k < results.size(); ++k) std::printf(" %-*s |", static_cast<int>(widths[k]), results[k].term.c_str());
+  std::printf("\n|%s|%s|", std::string(figure_width + 2, '-').c_str(), std::string(target_width + 2, '-').c_str());
+  for (size_t w : widths) std::printf("%s|", std::string(w + 2, '-').c_str());
+  std::printf("\n");
+  int status = 0;
+  for (const Row& r : rows) {
+    std::printf("| %-*s | %-*s |", static_cast<int>(figure_width), r.figure.c_str(), static_cast<int>(target_width), r.target.c_str());
+    for (size_t k = 0; k < r.cells.size(); ++k) {
+      const Cell& c = r.cells[k];
+      std::string text = c.text;
+      if (c.verdict == Verdict::kMet) text += " ok";
+      if (c.verdict == Verdict::kMissed) text += " MISS";
+      if (c.verdict == Verdict::kMissed) status = std::max(status, 1);
+      if (c.verdict == Verdict::kNotMeasured) status = 2;
+      std::printf(" %-*s |", static_cast<int>(widths[k]), text.c_str());
+    }
+    std::printf("\n");
+  }
+
+  for (const auto& t : results) {
+    std::printf("\n%s:\n", t.term.c_str());
+    for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.presses.failure, &t.cues.failure, &t.tour.failure})
+      if (!failure->empty()) std::printf("  could not measure: %s\n", failure->c_str());
+    const auto& p = t.presses;
+    if (!p.game_bytes.empty()) {
+      const double n = static_cast<double>(p.game_bytes.size());
+      std::printf("  bytes per press by kind, mean (game | minimum):");
+      for (size_t k = 0; k < p.game_counts.size(); ++k) {
+        if (p.game_counts[k] == 0 && p.minimum_counts[k] == 0) continue;
+        std::printf(" %s %.1f | %.1f;", ByteKindName(static_cast<ByteKind>(k)), static_cast<double>(p.game_counts[k]) / n,
+                    static_cast<double>(p.minimum_counts[k]) / n);
+      }
+      std::printf("\n  presses that solved the board (left out): %ld\n", p.skipped);
+      std::printf("  a press near the median:\n    %s\n", p.example.c_str());
+    }
+    if (!p.unknown.empty()) {
+      std::printf("  sequences the terminal model does not know:");
+      for (const auto& u : p.unknown) std::printf(" %s", u.c_str());
+      std::printf("\n");
+    }
+    if (p.idle_cpu_ms >= 0) {
+      std::printf("  waiting %.1f s for a key: %.3f ms CPU, %ld bytes written; by thread:", p.idle_seconds, p.idle_cpu_ms, p.idle_bytes);
+      for (const auto& th : p.idle_threads) std::printf(" [%s]", th.c_str());
+      std::printf("\n");
+    }
+    if (p.peak_rss_kb >= 0) std::printf("  peak resident memory after the presses: %ld kB\n", p.peak_rss_kb);
+    if (t.tour.peak_rss_kb >= 0)
+      std::printf("  every menu choice: peak resident memory %ld kB, exit status %d\n", t.tour.peak_rss_kb, t.tour.exit_status);
+    auto list = [](const char* name, const std::vector<double>& ms) {
+      if (ms.empty()) return;
+      std::printf("  exec -> complete title, %s:", name);
+      for (double v : ms) std::printf(" %.1f", v);
+      std::printf(" ms\n");
+    };
+    list("disk audio", t.start_disk.ms);
+    list("no device", t.start_none.ms);
+    if (!t.cues.detail.empty()) std::printf("  samples: %s\n", t.cues.detail.c_str());
+  }
+  if (o.keep && !directories.empty()) {
+    std::printf("\nrun directories kept:");
+    for (const auto& d : directories) std::printf(" %s", d.c_str());
+    std::printf("\n");
+  }
+  return status;
+}

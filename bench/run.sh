@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the game and the benchmark (Release, in build/bench) and measures the game in an 80x25
+# pseudo-terminal under TERM=xterm-256color and TERM=xterm. Extra arguments go to the benchmark
+# (--quick for a short run, --presses N, --idle SECONDS, --starts N, --term TYPE, --keep).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh play
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDARIUM_TESTS=OFF >/dev/null
+cmake --build build/bench --target quendarium quendarium_bench >/dev/null
+exec build/bench/bench/quendarium_bench "$@" build/bench/quendarium

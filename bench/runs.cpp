@@ -1,0 +1,474 @@
+// The scripted runs: each starts the game in a directory of its own, drives it by keys and
+// takes its figures from the terminal model, the clock, /proc and the sample file.
+#include "runs.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "session.h"
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory with the settings file (seven values, CR LF) and the rules text.
+std::string MakeDirectory(const Setup& setup, const std::string& name,
+                          const std::vector<int>& settings) {
+  std::string pattern = (fs::temp_directory_path() / ("quendarium-bench-" + name + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("quendarium_bench: mkdtemp");
+    std::exit(3);
+  }
+  std::ofstream cfg(pattern + "/vornix.cfg", std::ios::binary);
+  for (int value : settings) cfg << value << "\r\n";
+  cfg.close();
+  std::error_code ignored;
+  fs::copy_file(setup.rules_file, pattern + "/rules.txt", ignored);
+  if (setup.directories != nullptr) setup.directories->push_back(pattern);
+  return pattern;
+}
+
+void RemoveDirectory(const Setup& setup, const std::string& directory) {
+  if (setup.keep) return;
+  std::error_code ignored;
+  fs::remove_all(directory, ignored);
+  if (setup.directories != nullptr) {
+    auto& dirs = *setup.directories;
+    dirs.erase(std::remove(dirs.begin(), dirs.end(), directory), dirs.end());
+  }
+}
+
+const std::vector<int> kDefaults = {9, 12, 14, 1, 1, 8, 5};
+
+std::vector<int> WithFirstLevel(int level) {
+  std::vector<int> s = kDefaults;
+  s[4] = level;
+  return s;
+}
+
+std::vector<std::string> DiskAudio(const std::string& directory, const std::string& file) {
+  return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + directory + "/" + file};
+}
+
+bool RowHas(const Terminal& t, int row, const std::string& text) {
+  return t.RowText(row).find(text) != std::string::npos;
+}
+bool TitleShown(const Terminal& t) { return RowHas(t, 8, "QUENDARIUM") && RowHas(t, 24, "to continue"); }
+bool MenuShown(const Terminal& t) { return RowHas(t, 0, "MAIN MENU") && RowHas(t, 23, "enter a choice"); }
+bool MovePrompt(const Terminal& t) { return t.RowText(21).rfind("MOVE?", 0) == 0; }
+
+// What the screen shows, for a failure message.
+std::string ScreenText(const Terminal& t) {
+  std::string out;
+  for (int r = 0; r < Terminal::kRows; ++r) {
+    std::string row = t.RowText(r);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    if (!row.empty()) out += "    | " + row + "\n";
+  }
+  return out.empty() ? "    (blank screen)\n" : out;
+}
+
+std::string Stuck(Session& s, const std::string& waiting_for) {
+  s.ReadFor(50);
+  return "no " + waiting_for + (s.ended() || s.Finish(200) >= 0 ? " (the game ended)" : "") +
+         "; the screen:\n" + ScreenText(s.screen());
+}
+
+// Starts the game and leaves it at the practice board.
+bool ToPractice(Session& s, std::string& failure) {
+  if (!s.WaitFor(TitleShown, 3000)) {
+    failure = Stuck(s, "title screen");
+    return false;
+  }
+  s.WaitQuiet(150, 2000);
+  s.Send("\r");
+  if (!s.WaitFor(MenuShown, 3000)) {
+    failure = Stuck(s, "main menu");
+    return false;
+  }
+  s.WaitQuiet(50, 2000);
+  s.Send("2");
+  if (!s.WaitFor(MovePrompt, 3000)) {
+    failure = Stuck(s, "practice board");
+    return false;
+  }
+  s.WaitQuiet(100, 3000);
+  return true;
+}
+
+// Leaves the practice game and the program by the keys a player would use.
+int Leave(Session& s) {
+  s.Send("z");
+  if (s.WaitForText("GAME OVER", 3000) && s.WaitFor([](Terminal& t) { return RowHas(t, 24, "to continue"); }, 3000)) {
+    s.WaitQuiet(50, 1000);
+    s.Send("\r");
+    if (s.WaitFor(MenuShown, 3000)) {
+      s.WaitQuiet(50, 1000);
+      s.Send("0");
+      if (s.WaitForText("Thank you", 3000)) {
+        s.WaitQuiet(50, 2000);
+        s.Send("\r");
+      }
+    }
+  }
+  const int status = s.Finish(3000);
+  if (status < 0) {
+    s.Kill(SIGKILL);
+    s.Finish(1000);
+  }
+  return status;
+}
+
+// The cells of light `index` (0..24): its letter and the block on each side.
+std::vector<std::pair<int, int>> LightCells(int index) {
+  const int row = 7 + 2 * (index / 5), col = 25 + 6 * (index % 5);
+  return {{row, col - 1}, {row, col}, {row, col + 1}};
+}
+
+std::vector<int> Cross(int index) {
+  const int r = index / 5, c = index % 5;
+  std::vector<int> out{index};
+  if (r < 4) out.push_back(index + 5);
+  if (r > 0) out.push_back(index - 5);
+  if (c < 4) out.push_back(index + 1);
+  if (c > 0) out.push_back(index - 1);
+  return out;
+}
+
+}  // namespace
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const double at = p * static_cast<double>(v.size() - 1);
+  const auto lo = static_cast<size_t>(std::floor(at));
+  const size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+PressRun RunPresses(const Setup& setup, int warmup, int presses, double idle_seconds) {
+  PressRun run;
+  // A deep first level: no press of a pair solves the board, and each pair leaves it as it was.
+  const std::string dir = MakeDirectory(setup, "presses", WithFirstLevel(15));
+  {
+    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"));
+    if (!ToPractice(s, run.failure)) return run;
+    double median_so_far = 0;
+    for (int i = 0; i < warmup + presses; ++i) {
+      const int light = (i / 2) % 25;
+      const Terminal before = s.screen();
+      const long bytes_before = before.total_bytes();
+      const size_t first_chunk = s.chunks().size();
+      const std::vector<int> cross = Cross(light);
+      auto lit = [&](Terminal& t) {
+        for (int l : cross)
+          for (auto [r, c] : LightCells(l))
+            if (LooksSame(before.At(r, c), t.At(r, c))) return false;
+        return true;
+      };
+      const double key_time = s.Send(std::string(1, static_cast<char>('a' + light)));
+      if (!s.WaitFor(lit, 2000)) {
+        run.failure = Stuck(s, "repaint of the lights after pressing '" + std::string(1, static_cast<char>('a' + light)) + "'");
+        return run;
+      }
+      // The repaint ends with the last byte before the quiet of the click.
+      while (s.ReadOnce(6) == 1) {
+      }
+      const double repaint_time = s.chunks().back().time;
+      const Terminal middle = s.screen();
+      // Then the hint, the counters and the prompt, once the click is over.
+      s.WaitQuiet(40, 3000);
+      const Terminal& after = s.screen();
+      if (RowHas(after, 21, "Success")) {
+        ++run.skipped;
+        if (!s.WaitFor(MovePrompt, 5000)) {
+          run.failure = Stuck(s, "next level after a solved board");
+          return run;
+        }
+        s.WaitQuiet(100, 3000);
+        continue;
+      }
+      if (!MovePrompt(after)) {
+        run.failure = Stuck(s, "move prompt after a press");
+        return run;
+      }
+      if (i < warmup) continue;
+      const Minimum first = MinimalEncoding(before, middle);
+      const Minimum second = MinimalEncoding(middle, after);
+      const long game = after.total_bytes() - bytes_before;
+      const long minimum = first.bytes + second.bytes;
+      run.game_bytes.push_back(game);
+      run.minimum_bytes.push_back(minimum);
+      run.ratios.push_back(minimum > 0 ? static_cast<double>(game) / static_cast<double>(minimum) : NAN);
+      run.latencies_ms.push_back((repaint_time - key_time) * 1000.0);
+      for (size_t k = 0; k < run.game_counts.size(); ++k) {
+        run.game_counts[k] += after.counts()[k] - before.counts()[k];
+        run.minimum_counts[k] += first.counts[k] + second.counts[k];
+      }
+      // Keep as the example the press whose size is nearest the median so far.
+      const double median = Percentile(std::vector<double>(run.game_bytes.begin(), run.game_bytes.end()), 0.5);
+      if (run.example.empty() || std::fabs(static_cast<double>(game) - median) < std::fabs(median_so_far - median)) {
+        std::string bytes;
+        for (size_t k = first_chunk; k < s.chunks().size(); ++k) {
+          if (k > first_chunk && s.chunks()[k].time > repaint_time && s.chunks()[k - 1].time <= repaint_time)
+            bytes += "\n      <click>\n";
+          bytes += Escaped(s.chunks()[k].bytes);
+        }
+        run.example = "press '" + std::string(1, static_cast<char>('a' + light)) + "': " + std::to_string(game) +
+                      " bytes (minimum " + std::to_string(minimum) + ", " + std::to_string(first.cells + second.cells) +
+                      " cells changed)\n      " + bytes;
+        median_so_far = static_cast<double>(game);
+      }
+    }
+    // Waiting for a key.
+    s.WaitQuiet(300, 3000);
+    const auto threads_before = s.Threads();
+    const double cpu_before = s.CpuSeconds();
+    const long bytes_before = s.screen().total_bytes();
+    const double t0 = Now();
+    s.ReadFor(idle_seconds * 1000.0);
+    run.idle_seconds = Now() - t0;
+    run.idle_cpu_ms = (s.CpuSeconds() - cpu_before) * 1000.0;
+    run.idle_bytes = s.screen().total_bytes() - bytes_before;
+    for (const auto& thread : s.Threads()) {
+      double cpu = thread.cpu;
+      long switches = thread.switches;
+      for (const auto& old : threads_before) {
+        if (old.name == thread.name) {
+          cpu -= old.cpu;
+          switches -= old.switches;
+        }
+      }
+      char line[160];
+      std::snprintf(line, sizeof line, "%s: %.3f ms, %ld wake-ups", thread.name.c_str(), cpu * 1000.0, switches);
+      run.idle_threads.push_back(line);
+    }
+    run.peak_rss_kb = s.StatusKb("VmHWM");
+    run.unknown = s.screen().unknown();
+    Leave(s);
+  }
+  RemoveDirectory(setup, dir);
+  return run;
+}
+
+StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
+  StartRun run;
+  for (int i = 0; i < runs; ++i) {
+    const std::string dir = MakeDirectory(setup, "start", kDefaults);
+    std::vector<std::string> env = audio == "disk" ? DiskAudio(dir, "audio.raw")
+                                                   : std::vector<std::string>{"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
+    Session s(setup.program, dir, setup.term, env);
+    if (!s.WaitFor(TitleShown, 3000)) {
+      run.failure = Stuck(s, "title screen");
+      return run;
+    }
+    s.WaitQuiet(300, 3000);
+    // The first moment the screen was as it finally stands.
+    Terminal replay;
+    const Terminal& final_screen = s.screen();
+    double first_complete = -1;
+    for (const Chunk& chunk : s.chunks()) {
+      replay.Feed(chunk.bytes);
+      bool same = true;
+      for (int r = 0; r < Terminal::kRows && same; ++r)
+        for (int c = 0; c < Terminal::kCols && same; ++c) same = LooksSame(replay.At(r, c), final_screen.At(r, c));
+      if (same) {
+        first_complete = chunk.time;
+        break;
+      }
+    }
+    run.ms.push_back((first_complete - s.started()) * 1000.0);
+    s.Kill(SIGTERM);
+    if (s.Finish(2000) < 0) s.Kill(SIGKILL);
+    s.Finish(1000);
+    RemoveDirectory(setup, dir);
+  }
+  return run;
+}
+
+CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format) {
+  CueRun run;
+  const std::string dir = MakeDirectory(setup, "cues", WithFirstLevel(1));
+  {
+    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"));
+    if (!s.WaitFor(TitleShown, 3000)) {
+      run.failure = Stuck(s, "title screen");
+      return run;
+    }
+    s.WaitQuiet(300, 3000);
+    // Enter and the menu choice together: the second cue follows the first with nothing between
+    // but its own lead-in, so its length runs from the end of the first.
+    s.Send("\r2");
+    if (!s.WaitFor(MovePrompt, 3000)) {
+      run.failure = Stuck(s, "practice board");
+      return run;
+    }
+    s.WaitQuiet(100, 3000);
+    // Level 1 is one press deep: the hint solves it, and the hold follows.
+    const char32_t hint = s.screen().At(7, 68).ch;
+    if (hint < U'A' || hint > U'Y') {
+      run.failure = "no hint letter at column 69 of row 8; the screen:\n" + ScreenText(s.screen());
+      return run;
+    }
+    s.Send(std::string(1, static_cast<char>(hint - U'A' + 'a')));
+    if (!s.WaitForText("Success", 2000) ||
+        !s.WaitFor([](Terminal& t) { return MovePrompt(t) && RowHas(t, 0, "Level: 2"); }, 5000)) {
+      run.failure = Stuck(s, "solved level and the next board");
+      return run;
+    }
+    s.WaitQuiet(100, 3000);
+    s.Send("z");
+    if (!s.WaitForText("GAME OVER", 3000)) {
+      run.failure = Stuck(s, "game over");
+      return run;
+    }
+    s.WaitQuiet(100, 3000);
+    s.Send("\r0");  // as above: the two-note cue straight after the three-note one
+    if (!s.WaitForText("Thank you", 3000)) {
+      run.failure = Stuck(s, "exit screen");
+      return run;
+    }
+    s.WaitQuiet(300, 3000);
+    s.Send("\r");
+    s.Finish(3000);
+  }
+  std::ifstream in(dir + "/audio.raw", std::ios::binary);
+  std::stringstream raw;
+  raw << in.rdbuf();
+  const std::string bytes = raw.str();
+  RemoveDirectory(setup, dir);
+  if (bytes.empty()) {
+    run.failure = "no samples were written (the game opened no sound device)";
+    return run;
+  }
+  AudioFormat f = format.value_or(AudioFormat{AudioFormat::Kind::kS16, 1, 0});
+  const std::vector<double> pitches = {220, 400, 300, 200, 100};
+  std::vector<float> samples = LoadSamples(bytes, f);
+  if (f.rate == 0) f.rate = RateFromPitches(samples, pitches);
+  const std::vector<Tone> tones = FindTones(samples, f.rate);
+  std::ostringstream detail;
+  char line[200];
+  std::snprintf(line, sizeof line, "%s, %.0f ms of samples, %zu tones:", FormatName(f).c_str(),
+                static_cast<double>(samples.size()) * 1000.0 / f.rate, tones.size());
+  detail << line;
+  for (const Tone& tone : tones) {
+    std::snprintf(line, sizeof line, "\n      at %8.1f ms, %6.1f ms:", tone.start_ms, tone.length_ms());
+    detail << line;
+    for (const Note& note : tone.notes) {
+      std::snprintf(line, sizeof line, " %.0f Hz %.1f ms", note.hertz, note.end_ms - note.start_ms);
+      detail << line;
+    }
+  }
+  run.detail = detail.str();
+  // Expected: three-note, three-note, click, hold's click, three-note, two-note (and the last
+  // three-note cue, if the samples got that far before the program ended).
+  if (tones.size() < 6) {
+    run.failure = "expected at least 6 tones, found " + std::to_string(tones.size());
+    return run;
+  }
+  run.three_note_ms = tones[1].end_ms - tones[0].end_ms;
+  run.click_ms = tones[2].length_ms();
+  run.hold_ms = tones[3].end_ms - tones[2].end_ms;
+  run.two_note_ms = tones[5].end_ms - tones[4].end_ms;
+  return run;
+}
+
+TourRun RunTour(const Setup& setup) {
+  TourRun run;
+  const std::string dir = MakeDirectory(setup, "tour", kDefaults);
+  {
+    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"));
+    if (!s.WaitFor(TitleShown, 3000)) {
+      run.failure = Stuck(s, "title screen");
+      return run;
+    }
+    s.WaitQuiet(150, 2000);
+    s.Send("\r");
+    for (char choice : std::string("12345678")) {
+      if (!s.WaitFor(MenuShown, 5000)) {
+        run.failure = Stuck(s, std::string("main menu before choice ") + choice);
+        return run;
+      }
+      s.WaitQuiet(50, 2000);
+      s.Send(std::string(1, choice));
+      bool left_menu = false;
+      int idle_rounds = 0;
+      const double deadline = Now() + 40;
+      for (;;) {
+        if (Now() > deadline || idle_rounds > 30) {
+          run.failure = Stuck(s, std::string("way back to the menu from choice ") + choice);
+          return run;
+        }
+        if (!s.WaitQuiet(150, 5000) && s.ended()) {
+          run.failure = Stuck(s, std::string("game after choice ") + choice);
+          return run;
+        }
+        const Terminal& t = s.screen();
+        const bool menu = MenuShown(t);
+        if (!menu) left_menu = true;
+        if (menu && left_menu) break;
+        std::string keys;
+        const std::string message = t.RowText(21) + t.RowText(22);
+        if (message.find("your name") != std::string::npos || message.find("oh brave one") != std::string::npos) {
+          keys = "bench\r";
+        } else if (message.find("filename of your board") != std::string::npos) {
+          keys = choice == '3' ? "benchn\r" : "benchw\r";
+        } else if (message.find("title of your board") != std::string::npos) {
+          keys = "Bench board\r";
+        } else if (message.find("wish to load") != std::string::npos) {
+          keys = "benchn\r";
+        } else if (message.find("Try Again") != std::string::npos) {
+          keys = "n";
+        } else if (RowHas(t, 0, "Press SPACE to change")) {
+          keys = "\r";
+        } else if (RowHas(t, 24, "to continue")) {
+          keys = "\r";
+        } else if (MovePrompt(t)) {
+          keys = choice == '3' || choice == '4' ? "az" : "z";
+        }
+        if (keys.empty()) {
+          ++idle_rounds;
+          continue;
+        }
+        idle_rounds = 0;
+        std::vector<std::string> rows;
+        for (int r = 0; r < Terminal::kRows; ++r) rows.push_back(t.RowText(r));
+        s.Send(keys);
+        // Act again only once the screen has answered.
+        s.WaitFor([&](Terminal& now) {
+          for (int r = 0; r < Terminal::kRows; ++r)
+            if (now.RowText(r) != rows[r]) return true;
+          return false;
+        }, 4000);
+      }
+    }
+    if (!s.WaitFor(MenuShown, 5000)) {
+      run.failure = Stuck(s, "main menu before choice 0");
+      return run;
+    }
+    s.WaitQuiet(50, 2000);
+    s.Send("0");
+    if (!s.WaitForText("Thank you", 3000)) {
+      run.failure = Stuck(s, "exit screen");
+      return run;
+    }
+    s.WaitQuiet(100, 2000);
+    run.peak_rss_kb = s.StatusKb("VmHWM");
+    s.Send("\r");
+    run.exit_status = s.Finish(3000);
+  }
+  RemoveDirectory(setup, dir);
+  return run;
+}
+
+}  // namespace bench

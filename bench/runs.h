@@ -1,0 +1,67 @@
+// The scripted runs of the benchmark, one function each, and the figures they bring back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio.h"
+#include "vt.h"
+
+namespace bench {
+
+// The value below which the fraction p (0..1) of the values lies, linearly between neighbours.
+double Percentile(std::vector<double> values, double p);
+
+struct Setup {
+  std::string program;     // the game
+  std::string rules_file;  // copied beside it, for the instructions
+  std::string term;
+  bool keep = false;        // leave the run directories behind
+  std::vector<std::string>* directories = nullptr;  // every directory made, for the report
+};
+
+// Presses in the practice game: bytes, their minimum and the time to the repaint.
+struct PressRun {
+  std::string failure;  // empty when the run went through
+  std::vector<double> ratios;
+  std::vector<long> game_bytes, minimum_bytes;
+  std::vector<double> latencies_ms;
+  ByteCounts game_counts{}, minimum_counts{};  // summed over the measured presses
+  long skipped = 0;                            // presses that solved the board, left out
+  std::string example;                         // the bytes of one press, escaped
+  std::vector<std::string> unknown;            // sequences the model did not know
+  // Waiting for a key.
+  double idle_cpu_ms = -1;
+  double idle_seconds = 0;
+  long idle_bytes = 0;
+  std::vector<std::string> idle_threads;  // "name: x ms, n switches"
+  long peak_rss_kb = -1;
+};
+PressRun RunPresses(const Setup& setup, int warmup, int presses, double idle_seconds);
+
+// Exec to the first complete title screen, once per run; `audio` "disk" or "none" (the machine's
+// own choice, which finds no device here).
+struct StartRun {
+  std::string failure;
+  std::vector<double> ms;
+};
+StartRun RunStarts(const Setup& setup, const std::string& audio, int runs);
+
+// The cues and the hold, from the samples the disk driver wrote.
+struct CueRun {
+  std::string failure;
+  std::optional<double> click_ms, three_note_ms, two_note_ms, hold_ms;
+  std::string detail;  // the tones found, with their notes
+};
+CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format);
+
+// Every menu choice in turn; the peak resident memory before the last key.
+struct TourRun {
+  std::string failure;
+  long peak_rss_kb = -1;
+  int exit_status = -1;
+};
+TourRun RunTour(const Setup& setup);
+
+}  // namespace bench
