@@ -23,7 +23,9 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
     std::string_view word = text.substr(at, end - at);
     at = end + 1;
     while (!word.empty()) {
-      size_t room = line.empty() ? static_cast<size_t>(width) : width - line.size() - 1;
+      // A full line has no room left, not a wrapped-around size.
+      const size_t used = line.empty() ? 0 : line.size() + 1;
+      size_t room = used < static_cast<size_t>(width) ? width - used : 0;
       if (!line.empty() && word.size() > room) {
         lines.push_back(line);
         line.clear();
