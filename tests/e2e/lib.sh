@@ -1,0 +1,240 @@
+# Shared helpers of the end-to-end tests: the real game in a real terminal (a private tmux
+# server), driven by keys and read back from the screen. Source it from a test script:
+#
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_start "$1"                      # the game at 80x25 in a fresh, empty directory
+#   e2e_wait_for "Press ENTER to continue . . ."
+#   e2e_keys Enter
+#   ...
+#
+# Every wait polls the screen (or a file) until what it waits for is there, and fails after a
+# timeout; nothing sleeps and hopes. The server, the pane and the temporary directories go away
+# when the script ends (set E2E_KEEP=1 to keep the directories for a look afterwards).
+#
+# Starting and stopping
+#   e2e_start [options] BIN       starts the game in a tmux pane. Options:
+#       -s WxH        the terminal's size (80x25)
+#       -t TERM       the terminal type the game is given (tmux-256color)
+#       -e NAME=VALUE an environment variable for the game (repeatable)
+#       -d DIR        start in DIR instead of a fresh empty directory
+#       -2            standard error to $E2E_ROOT/stderr instead of the screen
+#       -c COMMAND    a bash command run in place of the game, "$GAME" standing for it
+#                     (for example -c '"$GAME" | cat')
+#     Sets E2E_DIR (where the game runs: its files land there) and E2E_ROOT (the helpers' own
+#     files: pid, status, stty, output, stderr). Everything the pane is sent is recorded in
+#     $E2E_ROOT/output from the first byte.
+#   e2e_wait_exit [SECONDS]       waits for the game to end (10 s) and prints its exit status
+#   e2e_elapsed_ms                after the end: the game's run time in milliseconds
+#   e2e_pid                       the game's process id
+#   e2e_signal SIGNAL             sends SIGNAL (TERM, INT, HUP...) to the game
+#   e2e_resize W H                resizes the terminal
+#
+# Keys
+#   e2e_keys KEY...               tmux key names: Enter, BSpace, Up, F1, C-c, or plain text
+#   e2e_type TEXT                 TEXT typed literally, one key per character
+#   e2e_escape                    Escape, and a pause longer than the escape delay, so that it
+#                                 is not read as the start of the next key
+#
+# The screen
+#   e2e_screen                    the screen as text, trailing blanks removed
+#   e2e_screen_styled             the screen with colours and attributes as SGR sequences and
+#                                 the trailing blanks kept (capture-pane -p -e -N)
+#   e2e_row N                     row N (1..25) as text, trailing blanks removed
+#   e2e_wait_for TEXT [SECONDS]   waits until TEXT stands on the screen (10 s); blanks at the
+#                                 end of TEXT count
+#   e2e_wait_gone TEXT [SECONDS]  waits until TEXT is no longer on the screen
+#   e2e_wait_row N TEXT [SECONDS] waits until row N reads exactly TEXT
+#   e2e_pane_state                "alternate cursor keypad-cursor keypad": 4 flags, 0 or 1
+#
+# Checks
+#   e2e_fail MESSAGE...           prints the message and the screen on stderr and exits 1
+#   e2e_expect_restored           after the end: the terminal is out of the alternate screen,
+#                                 the cursor shows, the keypad is back in normal mode and the
+#                                 modes after the game include icanon, echo and icrnl
+#   e2e_file_hex FILE             the bytes of FILE (relative to E2E_DIR) as hex pairs
+#   e2e_expect_file_hex FILE HEX  waits until FILE holds exactly these bytes ("39 0d 0a ...")
+
+E2E_SOCKET="quendarium-e2e-$$-$RANDOM"
+E2E_ROOTS=()
+
+_e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+
+_e2e_cleanup() {
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
+  if [ -z "${E2E_KEEP:-}" ]; then
+    local root
+    for root in "${E2E_ROOTS[@]}"; do rm -rf "$root"; done
+  fi
+}
+trap _e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if _e2e_tmux has-session -t game 2>/dev/null; then
+    echo "---- screen ----" >&2
+    _e2e_tmux capture-pane -p -t game >&2
+    echo "----------------" >&2
+  fi
+  exit 1
+}
+
+e2e_start() {
+  local size=80x25 term=tmux-256color stderr_to_file=0 command='"$GAME"' dir=""
+  local envs=()
+  local OPTIND=1 opt
+  while getopts "s:t:e:d:2c:" opt; do
+    case $opt in
+      s) size=$OPTARG ;;
+      t) term=$OPTARG ;;
+      e) envs+=("$OPTARG") ;;
+      d) dir=$OPTARG ;;
+      2) stderr_to_file=1 ;;
+      c) command=$OPTARG ;;
+      *) e2e_fail "e2e_start: unknown option" ;;
+    esac
+  done
+  shift $((OPTIND - 1))
+  [ $# -ge 1 ] || e2e_fail "e2e_start: no game given"
+  local game
+  game=$(realpath "$1") || e2e_fail "e2e_start: no game at $1"
+  _e2e_tmux kill-server 2>/dev/null
+
+  E2E_ROOT=$(mktemp -d)
+  E2E_ROOTS+=("$E2E_ROOT")
+  if [ -n "$dir" ]; then
+    E2E_DIR=$(realpath "$dir")
+  else
+    E2E_DIR="$E2E_ROOT/game"
+    mkdir -p "$E2E_DIR"
+  fi
+  local width=${size%x*} height=${size#*x}
+
+  # The pane runs this script: it waits until the recording of the pane has begun, runs the
+  # game, and keeps the pane open afterwards with the status and the terminal's modes written
+  # down.
+  {
+    echo "#!/usr/bin/env bash"
+    echo "set -o pipefail"
+    # Job control: the game runs as the terminal's foreground job, so Ctrl-C reaches the game
+    # alone, as in a player's shell, and this script lives on to write the status down.
+    echo "set -m"
+    # A game ended by Ctrl-C must not take this script with it (a trap, not an ignore: the game
+    # gets the default back).
+    echo "trap : INT QUIT"
+    printf 'root=%q\n' "$E2E_ROOT"
+    printf 'cd %q || exit 1\n' "$E2E_DIR"
+    printf 'export GAME=%q TERM=%q\n' "$game" "$term"
+    local pair
+    for pair in "${envs[@]}"; do printf 'export %q\n' "$pair"; done
+    echo 'until [ -e "$root/go" ]; do sleep 0.01; done'
+    echo 'started=$(date +%s%N)'
+    if [ "$stderr_to_file" = 1 ]; then
+      printf '( echo "$BASHPID" > "$root/pid"; exec %s ) 2> "$root/stderr"\n' "$command"
+    else
+      printf '( echo "$BASHPID" > "$root/pid"; exec %s )\n' "$command"
+    fi
+    echo 'status=$?'
+    echo 'echo $(( ($(date +%s%N) - started) / 1000000 )) > "$root/elapsed"'
+    echo 'stty -a > "$root/stty" 2>&1'
+    echo 'echo "$status" > "$root/status.new" && mv "$root/status.new" "$root/status"'
+    echo 'printf "[the game ended with status %s]\n" "$status"'
+    echo 'exec sleep 3600'
+  } > "$E2E_ROOT/run.sh"
+
+  _e2e_tmux -f /dev/null new-session -d -s game -x "$width" -y "$height" \
+    "bash '$E2E_ROOT/run.sh'" \; set -g status off \
+    || e2e_fail "tmux did not start"
+  _e2e_tmux pipe-pane -t game -o "cat > '$E2E_ROOT/output'" || e2e_fail "pipe-pane failed"
+  touch "$E2E_ROOT/go"
+}
+
+e2e_pid() {
+  local i
+  for i in $(seq 1 200); do
+    [ -s "$E2E_ROOT/pid" ] && { cat "$E2E_ROOT/pid"; return 0; }
+    sleep 0.05
+  done
+  e2e_fail "the game never started"
+}
+
+e2e_signal() { kill -s "$1" "$(e2e_pid)" || e2e_fail "could not send SIG$1"; }
+
+e2e_resize() { _e2e_tmux resize-window -t game -x "$1" -y "$2" || e2e_fail "resize to $1x$2 failed"; }
+
+e2e_wait_exit() {
+  local seconds=${1:-10} i
+  for i in $(seq 1 $((seconds * 20))); do
+    [ -e "$E2E_ROOT/status" ] && { cat "$E2E_ROOT/status"; return 0; }
+    sleep 0.05
+  done
+  e2e_fail "the game did not end within $seconds s"
+}
+
+e2e_elapsed_ms() { cat "$E2E_ROOT/elapsed"; }
+
+e2e_keys() { _e2e_tmux send-keys -t game "$@"; }
+e2e_type() { _e2e_tmux send-keys -t game -l -- "$1"; }
+e2e_escape() {
+  _e2e_tmux send-keys -t game Escape
+  sleep 0.1
+}
+
+e2e_screen() { _e2e_tmux capture-pane -p -t game; }
+e2e_screen_styled() { _e2e_tmux capture-pane -p -e -N -t game; }
+e2e_row() { e2e_screen | sed -n "${1}p" | sed 's/ *$//'; }
+
+e2e_wait_for() {
+  local text=$1 seconds=${2:-10} i
+  for i in $(seq 1 $((seconds * 20))); do
+    _e2e_tmux capture-pane -p -N -t game | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  e2e_fail "never saw: $text"
+}
+
+e2e_wait_gone() {
+  local text=$1 seconds=${2:-10} i
+  for i in $(seq 1 $((seconds * 20))); do
+    _e2e_tmux capture-pane -p -N -t game | grep -qF -- "$text" || return 0
+    sleep 0.05
+  done
+  e2e_fail "still showing: $text"
+}
+
+e2e_wait_row() {
+  local n=$1 text=$2 seconds=${3:-10} i
+  for i in $(seq 1 $((seconds * 20))); do
+    [ "$(e2e_row "$n")" = "$text" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "row $n shows '$(e2e_row "$n")', not '$text'"
+}
+
+e2e_pane_state() {
+  _e2e_tmux display-message -p -t game \
+    '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'
+}
+
+e2e_expect_restored() {
+  [ -e "$E2E_ROOT/status" ] || e2e_fail "e2e_expect_restored: the game has not ended"
+  local state
+  state=$(e2e_pane_state)
+  [ "$state" = "0 1 0 0" ] ||
+    e2e_fail "terminal not restored: alternate screen, cursor, keypad flags are '$state', not '0 1 0 0'"
+  local mode
+  for mode in icanon echo icrnl; do
+    grep -qE "(^|[ ;])$mode( |;|\$)" "$E2E_ROOT/stty" ||
+      e2e_fail "terminal not restored: stty shows no '$mode': $(tr '\n' ' ' < "$E2E_ROOT/stty")"
+  done
+}
+
+e2e_file_hex() { od -An -tx1 -v "$E2E_DIR/$1" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+e2e_expect_file_hex() {
+  local file=$1 want=$2 i
+  for i in $(seq 1 200); do
+    [ "$(e2e_file_hex "$file")" = "$want" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "$file holds '$(e2e_file_hex "$file")', not '$want'"
+}
