@@ -124,16 +124,16 @@ std::string Colours(const std::string& term) {
 
 // One figure: its text per terminal type and whether each meets the target.
 enum class Verdict { kMet, kMissed, kNotMeasured, kInfo };
-struct Cell {
+struct Entry {
   std::string text;
   Verdict verdict;
 };
 struct Row {
   std::string figure, target;
-  std::vector<Cell> cells;
+  std::vector<Entry> cells;
 };
 
-Cell Judge(std::optional<double> value, const char* format, const std::function<bool(double)>& ok) {
+Entry Judge(std::optional<double> value, const char* format, const std::function<bool(double)>& ok) {
   if (!value || std::isnan(*value)) return {"not measured", Verdict::kNotMeasured};
   char buf[64];
   std::snprintf(buf, sizeof buf, format, *value);
@@ -149,6 +149,7 @@ struct TermResults {
   std::string term;
   PressRun presses;
   StartRun start_disk, start_none;
+  IdleRun idle_disk, idle_none;
   CueRun cues;
   TourRun tour;
 };
@@ -166,8 +167,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "[%s] startup...\n", term.c_str());
     r.start_disk = RunStarts(setup, "disk", o.starts);
     r.start_none = RunStarts(setup, "none", o.starts);
-    std::fprintf(stderr, "[%s] %d presses, then %.0f s waiting for a key...\n", term.c_str(), o.presses, o.idle);
-    r.presses = RunPresses(setup, o.warmup, o.presses, o.idle);
+    std::fprintf(stderr, "[%s] %d presses, then twice %.0f s waiting for a key...\n", term.c_str(), o.presses, o.idle);
+    r.presses = RunPresses(setup, o.warmup, o.presses);
+    r.idle_disk = RunIdle(setup, "disk", o.idle);
+    r.idle_none = RunIdle(setup, "none", o.idle);
     std::fprintf(stderr, "[%s] cues...\n", term.c_str());
     r.cues = RunCues(setup, o.format);
     std::fprintf(stderr, "[%s] every menu choice...\n", term.c_str());
@@ -176,7 +179,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Row> rows;
-  auto row = [&](const std::string& figure, const std::string& target, const std::function<Cell(const TermResults&)>& f) {
+  auto row = [&](const std::string& figure, const std::string& target, const std::function<Entry(const TermResults&)>& f) {
     Row r{figure, target, {}};
     for (const auto& t : results) r.cells.push_back(f(t));
     rows.push_back(r);
@@ -191,10 +194,10 @@ int main(int argc, char** argv) {
   row("bytes per press, median: game | minimum", "-", [](const TermResults& t) {
     std::vector<double> g(t.presses.game_bytes.begin(), t.presses.game_bytes.end());
     std::vector<double> m(t.presses.minimum_bytes.begin(), t.presses.minimum_bytes.end());
-    if (g.empty()) return Cell{"not measured", Verdict::kNotMeasured};
+    if (g.empty()) return Entry{"not measured", Verdict::kNotMeasured};
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f | %.0f", Percentile(g, 0.5), Percentile(m, 0.5));
-    return Cell{buf, Verdict::kInfo};
+    return Entry{buf, Verdict::kInfo};
   });
   row("key -> repaint, median", "< 1 ms",
       [](const TermResults& t) { return Judge(Maybe(t.presses.latencies_ms, 0.5), "%.3f ms", [](double v) { return v < 1; }); });
@@ -204,10 +207,12 @@ int main(int argc, char** argv) {
     const auto n = static_cast<double>(t.presses.latencies_ms.size());
     return Judge(n > 0 ? std::optional<double>(n) : std::nullopt, "%.0f", [](double v) { return v >= 200; });
   });
-  row("CPU while waiting for a key, per 10 s", "<= 10 ms", [](const TermResults& t) {
-    if (t.presses.idle_cpu_ms < 0) return Cell{"not measured", Verdict::kNotMeasured};
-    return Judge(t.presses.idle_cpu_ms * 10.0 / t.presses.idle_seconds, "%.3f ms", [](double v) { return v <= 10; });
-  });
+  auto idle = [](const IdleRun& run) {
+    if (run.cpu_ms < 0) return Entry{"not measured", Verdict::kNotMeasured};
+    return Judge(run.cpu_ms * 10.0 / run.seconds, "%.3f ms", [](double v) { return v <= 10; });
+  };
+  row("CPU waiting for a key 10 s, disk audio", "<= 10 ms", [&](const TermResults& t) { return idle(t.idle_disk); });
+  row("CPU waiting for a key 10 s, no device", "<= 10 ms", [&](const TermResults& t) { return idle(t.idle_none); });
   row("exec -> complete title, disk audio, median", "<= 25 ms",
       [](const TermResults& t) { return Judge(Maybe(t.start_disk.ms, 0.5), "%.1f ms", [](double v) { return v <= 25; }); });
   row("exec -> complete title, disk audio, worst", "<= 25 ms",
@@ -217,7 +222,7 @@ int main(int argc, char** argv) {
   row("exec -> complete title, no device, worst", "<= 25 ms",
       [](const TermResults& t) { return Judge(Maybe(t.start_none.ms, 1.0), "%.1f ms", [](double v) { return v <= 25; }); });
   row("peak resident memory, every menu choice", "<= 16 MiB", [](const TermResults& t) {
-    if (t.tour.peak_rss_kb < 0) return Cell{"not measured", Verdict::kNotMeasured};
+    if (t.tour.peak_rss_kb < 0) return Entry{"not measured", Verdict::kNotMeasured};
     return Judge(t.tour.peak_rss_kb / 1024.0, "%.1f MiB", [](double v) { return v <= 16; });
   });
   row("click (press)", "20 +-2 ms",
@@ -258,7 +263,7 @@ int main(int argc, char** argv) {
   for (const Row& r : rows) {
     std::printf("| %-*s | %-*s |", static_cast<int>(figure_width), r.figure.c_str(), static_cast<int>(target_width), r.target.c_str());
     for (size_t k = 0; k < r.cells.size(); ++k) {
-      const Cell& c = r.cells[k];
+      const Entry& c = r.cells[k];
       std::string text = c.text;
       if (c.verdict == Verdict::kMet) text += " ok";
       if (c.verdict == Verdict::kMissed) text += " MISS";
@@ -271,7 +276,8 @@ int main(int argc, char** argv) {
 
   for (const auto& t : results) {
     std::printf("\n%s:\n", t.term.c_str());
-    for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.presses.failure, &t.cues.failure, &t.tour.failure})
+    for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.presses.failure, &t.idle_disk.failure,
+                                &t.idle_none.failure, &t.cues.failure, &t.tour.failure})
       if (!failure->empty()) std::printf("  could not measure: %s\n", failure->c_str());
     const auto& p = t.presses;
     if (!p.game_bytes.empty()) {
@@ -290,9 +296,11 @@ int main(int argc, char** argv) {
       for (const auto& u : p.unknown) std::printf(" %s", u.c_str());
       std::printf("\n");
     }
-    if (p.idle_cpu_ms >= 0) {
-      std::printf("  waiting %.1f s for a key: %.3f ms CPU, %ld bytes written; by thread:", p.idle_seconds, p.idle_cpu_ms, p.idle_bytes);
-      for (const auto& th : p.idle_threads) std::printf(" [%s]", th.c_str());
+    for (const auto& [name, run] : {std::pair{"disk audio", &t.idle_disk}, std::pair{"no device", &t.idle_none}}) {
+      if (run->cpu_ms < 0) continue;
+      std::printf("  waiting %.1f s for a key, %s: %.3f ms CPU, %ld bytes written; by thread:", run->seconds, name,
+                  run->cpu_ms, run->bytes);
+      for (const auto& th : run->threads) std::printf(" [%s]", th.c_str());
       std::printf("\n");
     }
     if (p.peak_rss_kb >= 0) std::printf("  peak resident memory after the presses: %ld kB\n", p.peak_rss_kb);

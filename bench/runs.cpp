@@ -60,6 +60,13 @@ std::vector<std::string> DiskAudio(const std::string& directory, const std::stri
   return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + directory + "/" + file};
 }
 
+// "disk": SDL's disk driver writes the samples beside the game; "none": the machine's own
+// choice, which finds no sound device here.
+std::vector<std::string> AudioEnvironment(const std::string& directory, const std::string& audio) {
+  if (audio == "disk") return DiskAudio(directory, "audio.raw");
+  return {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
+}
+
 bool RowHas(const Terminal& t, int row, const std::string& text) {
   return t.RowText(row).find(text) != std::string::npos;
 }
@@ -156,7 +163,7 @@ double Percentile(std::vector<double> v, double p) {
   return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
 }
 
-PressRun RunPresses(const Setup& setup, int warmup, int presses, double idle_seconds) {
+PressRun RunPresses(const Setup& setup, int warmup, int presses) {
   PressRun run;
   // A deep first level: no press of a pair solves the board, and each pair leaves it as it was.
   const std::string dir = MakeDirectory(setup, "presses", WithFirstLevel(15));
@@ -230,16 +237,31 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses, double idle_sec
         median_so_far = static_cast<double>(game);
       }
     }
-    // Waiting for a key.
+    run.peak_rss_kb = s.StatusKb("VmHWM");
+    run.unknown = s.screen().unknown();
+    Leave(s);
+  }
+  RemoveDirectory(setup, dir);
+  return run;
+}
+
+IdleRun RunIdle(const Setup& setup, const std::string& audio, double seconds) {
+  IdleRun run;
+  const std::string dir = MakeDirectory(setup, "idle", WithFirstLevel(15));
+  {
+    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio));
+    if (!ToPractice(s, run.failure)) return run;
+    // One press and its click first, so that the speaker has sounded.
+    s.Send("m");
     s.WaitQuiet(300, 3000);
     const auto threads_before = s.Threads();
     const double cpu_before = s.CpuSeconds();
     const long bytes_before = s.screen().total_bytes();
     const double t0 = Now();
-    s.ReadFor(idle_seconds * 1000.0);
-    run.idle_seconds = Now() - t0;
-    run.idle_cpu_ms = (s.CpuSeconds() - cpu_before) * 1000.0;
-    run.idle_bytes = s.screen().total_bytes() - bytes_before;
+    s.ReadFor(seconds * 1000.0);
+    run.seconds = Now() - t0;
+    run.cpu_ms = (s.CpuSeconds() - cpu_before) * 1000.0;
+    run.bytes = s.screen().total_bytes() - bytes_before;
     for (const auto& thread : s.Threads()) {
       double cpu = thread.cpu;
       long switches = thread.switches;
@@ -251,10 +273,8 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses, double idle_sec
       }
       char line[160];
       std::snprintf(line, sizeof line, "%s: %.3f ms, %ld wake-ups", thread.name.c_str(), cpu * 1000.0, switches);
-      run.idle_threads.push_back(line);
+      run.threads.push_back(line);
     }
-    run.peak_rss_kb = s.StatusKb("VmHWM");
-    run.unknown = s.screen().unknown();
     Leave(s);
   }
   RemoveDirectory(setup, dir);
@@ -265,9 +285,7 @@ StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
   StartRun run;
   for (int i = 0; i < runs; ++i) {
     const std::string dir = MakeDirectory(setup, "start", kDefaults);
-    std::vector<std::string> env = audio == "disk" ? DiskAudio(dir, "audio.raw")
-                                                   : std::vector<std::string>{"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
-    Session s(setup.program, dir, setup.term, env);
+    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio));
     if (!s.WaitFor(TitleShown, 3000)) {
       run.failure = Stuck(s, "title screen");
       return run;

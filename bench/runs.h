@@ -31,14 +31,19 @@ struct PressRun {
   long skipped = 0;                            // presses that solved the board, left out
   std::string example;                         // the bytes of one press, escaped
   std::vector<std::string> unknown;            // sequences the model did not know
-  // Waiting for a key.
-  double idle_cpu_ms = -1;
-  double idle_seconds = 0;
-  long idle_bytes = 0;
-  std::vector<std::string> idle_threads;  // "name: x ms, n switches"
   long peak_rss_kb = -1;
 };
-PressRun RunPresses(const Setup& setup, int warmup, int presses, double idle_seconds);
+PressRun RunPresses(const Setup& setup, int warmup, int presses);
+
+// The game waiting at the practice board's move prompt; `audio` as for RunStarts.
+struct IdleRun {
+  std::string failure;
+  double cpu_ms = -1;
+  double seconds = 0;
+  long bytes = 0;
+  std::vector<std::string> threads;  // "name/tid: x ms, n wake-ups"
+};
+IdleRun RunIdle(const Setup& setup, const std::string& audio, double seconds);
 
 // Exec to the first complete title screen, once per run; `audio` "disk" or "none" (the machine's
 // own choice, which finds no device here).
