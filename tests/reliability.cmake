@@ -1,6 +1,8 @@
 # The torn-save checks: a driver that makes one save of the game, killed or failed by strace at
 # each system call of the save in turn.
-add_executable(reliability_save_driver ${CMAKE_CURRENT_LIST_DIR}/reliability/save_driver.cpp)
+add_executable(reliability_save_driver ${CMAKE_CURRENT_LIST_DIR}/reliability/save_driver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reliability_files.cpp)
+target_include_directories(reliability_save_driver PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(reliability_save_driver PRIVATE quendarium_core)
 # Run from the plain build only: a sanitizer makes system calls of its own inside the save.
 if(NOT QUENDARIUM_SANITIZE)

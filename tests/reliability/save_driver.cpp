@@ -3,6 +3,8 @@
 // call in turn.
 //   save_driver prepare KIND   writes the old version of the file KIND saves, in this directory
 //   save_driver save KIND      makes the save, then prints the message rows 22 and 23
+//   save_driver check          checks every file of this directory as the game must leave it,
+//                              prints what is wrong with each, and fails if anything is
 // KIND: settings (the settings editor), highscores1..highscores3 (a table of each difficulty),
 // newboard (the designer saving over a board of the same name), record (the board player writing
 // a new champion into a board).
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -21,6 +24,7 @@
 #include "platform/platform.h"
 #include "platform/scripted_host.h"
 #include "records/records.h"
+#include "reliability_files.h"
 #include "shell/shell.h"
 
 namespace {
@@ -37,9 +41,34 @@ int Usage() {
   return 2;
 }
 
+// The game's own files, each well-formed; nothing else but the rules.
+int CheckDirectory() {
+  int faults = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    std::ifstream in(name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string fault;
+    if (name == "vornix.cfg")
+      fault = SettingsFault(bytes);
+    else if (name == "highsco1.sav" || name == "highsco2.sav" || name == "highsco3.sav")
+      fault = HighScoreFault(bytes);
+    else if (name.size() > 4 && name.substr(name.size() - 4) == ".brd")
+      fault = BoardFileFault(bytes);
+    else if (name != "rules.txt")
+      fault = "not one of the game's files";
+    if (!fault.empty()) {
+      std::printf("%s: %s\n", name.c_str(), fault.c_str());
+      ++faults;
+    }
+  }
+  return faults == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "check") return CheckDirectory();
   if (argc != 3) return Usage();
   const std::string step = argv[1];
   const std::string kind = argv[2];
