@@ -191,12 +191,12 @@ int main(int argc, char** argv) {
       [](const TermResults& t) { return Judge(Maybe(t.presses.ratios, 0.5), "%.2f", [](double v) { return v <= 1.6; }); });
   row("bytes per press / minimum, worst", "-",
       [](const TermResults& t) { return Judge(Maybe(t.presses.ratios, 1.0), "%.2f", nullptr); });
-  row("bytes per press, median: game | minimum", "-", [](const TermResults& t) {
+  row("bytes per press, median: game vs minimum", "-", [](const TermResults& t) {
     std::vector<double> g(t.presses.game_bytes.begin(), t.presses.game_bytes.end());
     std::vector<double> m(t.presses.minimum_bytes.begin(), t.presses.minimum_bytes.end());
     if (g.empty()) return Entry{"not measured", Verdict::kNotMeasured};
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f | %.0f", Percentile(g, 0.5), Percentile(m, 0.5));
+    std::snprintf(buf, sizeof buf, "%.0f vs %.0f", Percentile(g, 0.5), Percentile(m, 0.5));
     return Entry{buf, Verdict::kInfo};
   });
   row("key -> repaint, median", "< 1 ms",
