@@ -2,7 +2,8 @@
 // and prints every figure beside its target.
 //
 //   quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N] [--term TYPE]...
-//                    [--audio-format KIND:CHANNELS:RATE] [--rules FILE] [--keep] PROGRAM
+//                    [--audio-format KIND:CHANNELS:RATE] [--rules FILE] [--keep]
+//                    [--only starts,presses,idle,cues,tour] PROGRAM
 //
 // Exit status: 0 every target met, 1 a target missed, 2 a figure could not be measured.
 #include <sys/utsname.h>
@@ -37,13 +38,16 @@ struct Options {
   double idle = 10;
   std::optional<AudioFormat> format;
   bool keep = false;
+  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour; empty for all
+  bool Runs(const char* name) const { return only.empty() || ("," + only + ",").find(std::string(",") + name + ",") != std::string::npos; }
 };
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N]\n"
                "                        [--term TYPE]... [--audio-format KIND:CHANNELS:RATE]\n"
-               "                        [--rules FILE] [--keep] PROGRAM\n");
+               "                        [--rules FILE] [--only starts,presses,idle,cues,tour] [--keep]\n"
+               "                        PROGRAM\n");
   std::exit(2);
 }
 
@@ -73,6 +77,8 @@ Options Parse(int argc, char** argv) {
       if (!o.format) Usage();
     } else if (a == "--rules") {
       o.rules = value();
+    } else if (a == "--only") {
+      o.only = value();
     } else if (a == "--keep") {
       o.keep = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -164,17 +170,28 @@ int main(int argc, char** argv) {
     Setup setup{o.program, o.rules, term, o.keep, &directories};
     TermResults r;
     r.term = term;
-    std::fprintf(stderr, "[%s] startup...\n", term.c_str());
-    r.start_disk = RunStarts(setup, "disk", o.starts);
-    r.start_none = RunStarts(setup, "none", o.starts);
-    std::fprintf(stderr, "[%s] %d presses, then twice %.0f s waiting for a key...\n", term.c_str(), o.presses, o.idle);
-    r.presses = RunPresses(setup, o.warmup, o.presses);
-    r.idle_disk = RunIdle(setup, "disk", o.idle);
-    r.idle_none = RunIdle(setup, "none", o.idle);
-    std::fprintf(stderr, "[%s] cues...\n", term.c_str());
-    r.cues = RunCues(setup, o.format);
-    std::fprintf(stderr, "[%s] every menu choice...\n", term.c_str());
-    r.tour = RunTour(setup);
+    if (o.Runs("starts")) {
+      std::fprintf(stderr, "[%s] startup...\n", term.c_str());
+      r.start_disk = RunStarts(setup, "disk", o.starts);
+      r.start_none = RunStarts(setup, "none", o.starts);
+    }
+    if (o.Runs("presses")) {
+      std::fprintf(stderr, "[%s] %d presses...\n", term.c_str(), o.presses);
+      r.presses = RunPresses(setup, o.warmup, o.presses);
+    }
+    if (o.Runs("idle")) {
+      std::fprintf(stderr, "[%s] twice %.0f s waiting for a key...\n", term.c_str(), o.idle);
+      r.idle_disk = RunIdle(setup, "disk", o.idle);
+      r.idle_none = RunIdle(setup, "none", o.idle);
+    }
+    if (o.Runs("cues")) {
+      std::fprintf(stderr, "[%s] cues...\n", term.c_str());
+      r.cues = RunCues(setup, o.format);
+    }
+    if (o.Runs("tour")) {
+      std::fprintf(stderr, "[%s] every menu choice...\n", term.c_str());
+      r.tour = RunTour(setup);
+    }
     results.push_back(std::move(r));
   }
 
