@@ -229,14 +229,14 @@ int main(int argc, char** argv) {
     return Judge(run.cpu_ms * 10.0 / run.seconds, "%.3f ms", [](double v) { return v <= 10; });
   };
   row("CPU waiting for a key 10 s, disk audio", "<= 10 ms", [&](const TermResults& t) { return idle(t.idle_disk); });
-  row("CPU waiting for a key 10 s, no device", "<= 10 ms", [&](const TermResults& t) { return idle(t.idle_none); });
+  row("CPU waiting for a key 10 s, own audio", "<= 10 ms", [&](const TermResults& t) { return idle(t.idle_none); });
   row("exec -> complete title, disk audio, median", "<= 25 ms",
       [](const TermResults& t) { return Judge(Maybe(t.start_disk.ms, 0.5), "%.1f ms", [](double v) { return v <= 25; }); });
   row("exec -> complete title, disk audio, worst", "<= 25 ms",
       [](const TermResults& t) { return Judge(Maybe(t.start_disk.ms, 1.0), "%.1f ms", [](double v) { return v <= 25; }); });
-  row("exec -> complete title, no device, median", "<= 25 ms",
+  row("exec -> complete title, own audio, median", "<= 25 ms",
       [](const TermResults& t) { return Judge(Maybe(t.start_none.ms, 0.5), "%.1f ms", [](double v) { return v <= 25; }); });
-  row("exec -> complete title, no device, worst", "<= 25 ms",
+  row("exec -> complete title, own audio, worst", "<= 25 ms",
       [](const TermResults& t) { return Judge(Maybe(t.start_none.ms, 1.0), "%.1f ms", [](double v) { return v <= 25; }); });
   row("peak resident memory, every menu choice", "<= 16 MiB", [](const TermResults& t) {
     if (t.tour.peak_rss_kb < 0) return Entry{"not measured", Verdict::kNotMeasured};
@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
       for (const auto& u : p.unknown) std::printf(" %s", u.c_str());
       std::printf("\n");
     }
-    for (const auto& [name, run] : {std::pair{"disk audio", &t.idle_disk}, std::pair{"no device", &t.idle_none}}) {
+    for (const auto& [name, run] : {std::pair{"disk audio", &t.idle_disk}, std::pair{"own audio", &t.idle_none}}) {
       if (run->cpu_ms < 0) continue;
       std::printf("  waiting %.1f s for a key, %s: %.3f ms CPU, %ld bytes written; by thread:", run->seconds, name,
                   run->cpu_ms, run->bytes);
@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
       std::printf(" ms\n");
     };
     list("disk audio", t.start_disk.ms);
-    list("no device", t.start_none.ms);
+    list("own audio", t.start_none.ms);
     if (!t.cues.detail.empty()) std::printf("  samples: %s\n", t.cues.detail.c_str());
   }
   if (o.keep && !directories.empty()) {

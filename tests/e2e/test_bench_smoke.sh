@@ -16,7 +16,7 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
   exit 1
 fi
 for figure in "bytes per press / minimum, median" "key -> repaint, median" \
-              "CPU waiting for a key 10 s, no device" "exec -> complete title, no device, median" \
+              "CPU waiting for a key 10 s, own audio" "exec -> complete title, own audio, median" \
               "peak resident memory, every menu choice" "hold (wait and click)"; do
   grep -q "| $figure" "$out" || { echo "missing from the table: $figure"; exit 1; }
 done
