@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <condition_variable>
 #include <thread>
 #include <vector>
 
@@ -52,7 +53,12 @@ struct Scheduled {
 struct Speaker {
   std::mutex opening;  // held while the device is opened or closed
   SDL_AudioDeviceID device = 0;
-  std::atomic<bool> ready{false};
+  std::atomic<bool> ready{false};     // a device was opened once: tones are worth making
+  std::atomic<bool> open{false};      // the device is open now
+  std::atomic<bool> wantclose{false}; // the samples have been silent long enough
+  std::mutex keeping;
+  std::condition_variable wake;       // the keeper thread: open or close
+  std::int64_t silentframes = 0;      // device thread: silence produced since the last sound
   std::atomic<int> unsounded{0};  // changes made and not yet reached by the samples
 
   std::mutex lock;              // guards `made`
@@ -131,6 +137,12 @@ void Fill(void*, Uint8* stream, int length) {
     }
   }
   s.position += frames;
+  if (s.queue.empty() && s.hertz == 0) {
+    s.silentframes += frames;
+    if (s.silentframes >= SamplesIn(kReanchorNs) && !s.wantclose.exchange(true)) s.wake.notify_one();
+  } else {
+    s.silentframes = 0;
+  }
 }
 
 // Runs `body` with the standard error pointed at /dev/null: the audio libraries print their
@@ -146,9 +158,9 @@ void Quietly(Body body) {
   if (saved >= 0) close(saved);
 }
 
-void Open() {
-  std::lock_guard<std::mutex> hold(speaker.opening);
-  Quietly([] {
+bool OpenDevice() {
+  bool ok = false;
+  Quietly([&] {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "QUENDARIUM");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -160,10 +172,53 @@ void Open() {
     want.callback = Fill;
     SDL_AudioSpec have{};
     speaker.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (speaker.device == 0) return;
+    if (speaker.device == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    speaker.silentframes = 0;
+    speaker.anchored = false;
+    speaker.wantclose = false;
     SDL_PauseAudioDevice(speaker.device, 0);
-    speaker.ready = true;
+    ok = true;
   });
+  return ok;
+}
+
+void CloseDevice() {
+  Quietly([] {
+    SDL_CloseAudioDevice(speaker.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  });
+  speaker.device = 0;
+}
+
+void Open() {
+  {
+    std::lock_guard<std::mutex> hold(speaker.opening);
+    if (!OpenDevice()) return;
+    speaker.open = true;
+    speaker.ready = true;
+  }
+  // The keeper: closes the device after a second of silence, opens it again for the next tone.
+  for (;;) {
+    std::unique_lock<std::mutex> wait(speaker.keeping);
+    speaker.wake.wait(wait, [] {
+      bool pending;
+      { std::lock_guard<std::mutex> h(speaker.lock); pending = !speaker.made.empty(); }
+      return (speaker.open && speaker.wantclose) || (!speaker.open && pending) || !speaker.ready;
+    });
+    wait.unlock();
+    std::lock_guard<std::mutex> hold(speaker.opening);
+    if (!speaker.ready) return;
+    if (speaker.open && speaker.wantclose) {
+      CloseDevice();
+      speaker.open = false;
+    }
+    bool pending;
+    { std::lock_guard<std::mutex> h(speaker.lock); pending = !speaker.made.empty(); }
+    if (!speaker.open && pending) speaker.open = OpenDevice();
+  }
 }
 
 }  // namespace
@@ -183,13 +238,25 @@ void AudioTone(int hertz) {
   if (hertz < 0) hertz = 0;
   if (hertz > kRate / 2) hertz = kRate / 2;
   speaker.unsounded.fetch_add(1);
-  std::lock_guard<std::mutex> hold(speaker.lock);
-  speaker.made.push_back({SteadyNs(), hertz});
+  {
+    std::lock_guard<std::mutex> hold(speaker.lock);
+    speaker.made.push_back({SteadyNs(), hertz});
+  }
+  if (!speaker.open) {
+    std::lock_guard<std::mutex> k(speaker.keeping);
+    speaker.wake.notify_one();
+  }
 }
 
 void StopAudio() {
   std::unique_lock<std::mutex> hold(speaker.opening, std::try_to_lock);
   if (!hold.owns_lock() || !speaker.ready) return;  // still opening, or nothing to close
+  if (!speaker.open) {
+    speaker.ready = false;
+    std::lock_guard<std::mutex> k(speaker.keeping);
+    speaker.wake.notify_one();
+    return;
+  }
   std::int64_t give_up = SteadyNs() + 400'000'000;
   while (speaker.unsounded.load() > 0 && SteadyNs() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

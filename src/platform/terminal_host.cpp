@@ -325,7 +325,7 @@ bool StartTerminal() {
   std::string enterbytes = Cap("smcup") + Cap("smkx");
   // CAN first: it ends any control sequence a signal may have cut short.
   std::string leavebytes =
-      "\x18" + Cap("sgr0") + Cap("cnorm") + Cap("Se") + Cap("rmkx") + Cap("rmcup");
+      std::string("\x18") + Cap("sgr0") + Cap("cnorm") + Cap("Se") + Cap("rmkx") + Cap("rmcup");
   del_curterm(cur_term);
 
   termios playermodes{};
