@@ -64,6 +64,11 @@ TEST_F(ScreenTest, EveryCodeIsAGlyphAndTabsStopEveryEightColumnsInStandardOutput
   GotoXY(3, 2);
   Printf("a\tb");
   EXPECT_EQ(Text(9, 2, 1), "b");
+  // The last tab stop of a row is past column 80: the text goes on at column 1 of the next row.
+  GotoXY(77, 3);
+  Printf("\tc");
+  EXPECT_EQ(Text(1, 4, 1), "c");
+  EXPECT_EQ(TheScreen().column(), 2);
 }
 
 TEST_F(ScreenTest, ClearBlanksInTheCurrentColourAndHomesTheCursor) {

@@ -119,9 +119,10 @@ void Screen::Put(std::uint8_t code, bool keepcolour) {
       return;
     case '\t':
       if (keepcolour) {
-        // A tab stands for the blanks up to the next multiple of eight columns.
-        int next = ((column_ - 1) / 8 + 1) * 8 + 1;
-        while (column_ < next && column_ <= kColumns) Put(' ', true);
+        // A tab stands for the blanks up to the next multiple of eight columns (after column
+        // 80 they end at column 1 of the next row).
+        int blanks = 8 - (column_ - 1) % 8;
+        for (int i = 0; i < blanks; ++i) Put(' ', true);
         return;
       }
       break;
