@@ -123,7 +123,11 @@ void Fill(void*, Uint8* stream, int length) {
   step = stepfor(s.hertz);
   for (int i = 0; i < frames; ++i) {
     while (!s.queue.empty() && s.queue.front().sample <= s.position + i) {
-      s.hertz = s.queue.front().hertz;
+      int hertz = s.queue.front().hertz;
+      // A new note starts on a fresh half-period of the other sign, so the wave turns over at
+      // the very sample the note begins.
+      if (hertz != s.hertz && s.hertz != 0) s.phase = s.phase < 0x80000000u ? 0x80000000u : 0;
+      s.hertz = hertz;
       step = stepfor(s.hertz);
       s.queue.pop_front();
       s.unsounded.fetch_sub(1);
@@ -233,14 +237,14 @@ void StartAudio() {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void AudioTone(int hertz) {
+void AudioTone(int hertz, long long when) {
   if (!speaker.ready) return;
   if (hertz < 0) hertz = 0;
   if (hertz > kRate / 2) hertz = kRate / 2;
   speaker.unsounded.fetch_add(1);
   {
     std::lock_guard<std::mutex> hold(speaker.lock);
-    speaker.made.push_back({SteadyNs(), hertz});
+    speaker.made.push_back({when, hertz});
   }
   if (!speaker.open) {
     std::lock_guard<std::mutex> k(speaker.keeping);
@@ -268,7 +272,7 @@ void StopAudio() {
 #else  // built without SDL2: a silent speaker
 
 void StartAudio() {}
-void AudioTone(int) {}
+void AudioTone(int, long long) {}
 void StopAudio() {}
 
 #endif

@@ -9,8 +9,10 @@
 // tones asked for before the device is ready are not heard. Whatever the audio libraries print
 // while the device opens is kept off the screen.
 void StartAudio();
-// From now on the speaker sounds `hertz` (0: silence). Returns at once.
-void AudioTone(int hertz);
+// The speaker sounds `hertz` (0: silence) from the steady-clock moment `when` (nanoseconds, as
+// std::chrono::steady_clock counts them; not in the future) until the next change. Returns at
+// once.
+void AudioTone(int hertz, long long when);
 // Lets the tones already asked for finish (a fraction of a second at most), then closes the
 // sound device.
 void StopAudio();

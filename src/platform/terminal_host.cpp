@@ -170,11 +170,12 @@ class TerminalHost : public Host {
     return !keys_.empty();
   }
 
-  void ToneOn(int hertz) override { AudioTone(hertz); }
-  void ToneOff() override { AudioTone(0); }
+  void ToneOn(int hertz) override { AudioTone(hertz, Moment()); }
+  void ToneOff() override { AudioTone(0, Moment()); }
 
   void Wait(int milliseconds) override {
-    long long deadline = SteadyNs() + static_cast<long long>(milliseconds) * 1'000'000;
+    long long deadline = Moment() + static_cast<long long>(milliseconds) * 1'000'000;
+    lastdeadline_ = deadline;
     for (;;) {
       Service();
       long long left = deadline - SteadyNs();
@@ -220,6 +221,14 @@ class TerminalHost : public Host {
   }
 
  private:
+  // The moment a tone change or a wait belongs to. Right after a wait it is that wait's
+  // deadline, not the time the wait came back: the notes and pauses of a cue follow each other
+  // back to back, and the wake-up delays do not add up over a cue.
+  long long Moment() const {
+    long long now = SteadyNs();
+    return now >= lastdeadline_ && now - lastdeadline_ < kBackToBackNs ? lastdeadline_ : now;
+  }
+
   // Sends bytes to the terminal, whole. A terminal that has gone away is not written to again.
   void Send(const std::string& bytes) {
     const char* at = bytes.data();
@@ -291,6 +300,8 @@ class TerminalHost : public Host {
   bool toosmall_ = false;
   bool gone_ = false;
   int width_ = 0, height_ = 0;
+  long long lastdeadline_ = 0;  // of the last wait
+  static constexpr long long kBackToBackNs = 2'000'000;
 };
 
 // Glyphs need a UTF-8 locale for curses to decode typed characters.
