@@ -2,7 +2,8 @@
 # game in a private tmux server, its pane kept after the game ends so that the terminal it left
 # behind can be examined. Source it after setting `bin` (the game) and `root` (the source folder).
 
-socket="quendarium-rel-$$"
+socket="quendarium-rel-$$-0"
+servers=0
 work=$(mktemp -d)
 failures=0
 tmx() { tmux -L "$socket" "$@"; }
@@ -19,11 +20,19 @@ fresh_dir() {
   [ -f "$root/data/rules.txt" ] && cp "$root/data/rules.txt" "$work/run/"
 }
 
+# Ends the tmux server of the last run and names a new one: a server that is still shutting down
+# must not take the next session with it.
+new_server() {
+  tmx kill-server 2>/dev/null
+  servers=$((servers + 1))
+  socket="quendarium-rel-$$-$servers"
+}
+
 # Starts the game in the pane "game" of a new server at 80x25. The pane writes the game's pid,
 # then after it ends its status and `stty -a`, and stays. Everything written to the pane is kept
 # in $work/raw. Extra arguments are put before the game (for instance an environment setting).
 start_game() {
-  tmx kill-server 2>/dev/null
+  new_server
   rm -f "$work/pid" "$work/status" "$work/stty" "$work/raw"
   tmx -f /dev/null new-session -d -x 80 -y 25 -s game -c "$work/run" \
     "sleep 0.3; ulimit -c 0; sh -c 'echo \$\$ > \"$work/pid\"; exec $* \"$bin\"'; echo \$? > \"$work/status.tmp\"; stty -a > \"$work/stty\"; mv \"$work/status.tmp\" \"$work/status\"; sleep 120" \; \
@@ -34,10 +43,10 @@ screen() { tmx capture-pane -p -t game 2>/dev/null; }
 screen_colours() { tmx capture-pane -p -e -N -t game 2>/dev/null; }
 pane() { tmx display -p -t game "$1" 2>/dev/null; }
 
-# Waits up to ten seconds for the text to stand on the screen.
+# Waits up to twenty seconds (a loaded machine) for the text to stand on the screen.
 wait_for() {
   local text=$1
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     screen | grep -qF -- "$text" && return 0
     sleep 0.1
   done

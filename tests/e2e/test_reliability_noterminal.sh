@@ -18,7 +18,7 @@ cases=(
 for entry in "${cases[@]}"; do
   name=${entry%%|*} command=${entry#*|}
   fresh_dir
-  tmx kill-server 2>/dev/null
+  new_server
   rm -f "$work/raw" "$work/err" "$work/result"
   cat >"$work/case.sh" <<CASE
 sleep 0.3
