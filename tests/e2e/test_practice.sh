@@ -66,8 +66,8 @@ wait_for "Please enter a choice:"
 # Practice: level 1 is one press deep, and its hint is that press.
 type_text 2
 wait_for "Hint: "
-wait_for "MOVE? "
-hint=$(row 8 | grep -o 'Hint: [A-Y]' | cut -c7)
+wait_for "MOVE?"
+hint=$(row 8 | grep -o 'Hint:  [A-Y]' | cut -c8)
 [ -n "$hint" ] || fail "no hint letter beside 'Hint: '"
 screen | grep -qF "Remaining Moves: 1" || fail "level 1 does not start one press deep"
 type_text "$(echo "$hint" | tr 'A-Y' 'a-y')"
