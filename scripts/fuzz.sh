@@ -12,7 +12,7 @@ root=$PWD
 runs=${1:-2000000}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings highscores board textstream)
+[ ${#targets[@]} -eq 0 ] && targets=(settings highscores board textstream rules)
 jobs=${FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 
 build=$root/build/rel-fuzz

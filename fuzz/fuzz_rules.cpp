@@ -1,0 +1,49 @@
+// The instructions file from anyone's hands, paged through by the instructions viewer: every byte
+// goes through standard output onto the 80x25 cells (line feeds, carriage returns, backspaces and
+// tabs moving the cursor, every other code drawn as its glyph). The player presses Enter at every
+// page. The viewer must come back, close the file, write nothing and keep the cursor on the screen.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "world.h"
+
+namespace {
+
+// Presses Enter whenever asked, and counts.
+class Reader : public ScriptedHost {
+ public:
+  int ReadKey() override {
+    if (++keys > 100000) Fail("the instructions never end");
+    return 13;
+  }
+  bool KeyWaiting() override { return false; }
+  long keys = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Reader reader;
+  EnterWorld(reader);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  WriteBytes("rules.txt", bytes);
+  TextColour(7);
+  ClearScreen();
+  Instructions();
+  REQUIRE(!reading.IsOpen(), "the instructions file was left open");
+  REQUIRE(ReadBytes("rules.txt") == bytes, "the instructions file was changed");
+  REQUIRE(NamesHere() == std::vector<std::string>{"rules.txt"}, "the viewer wrote a file");
+  const Screen& screen = TheScreen();
+  REQUIRE(screen.column() >= 1 && screen.column() <= Screen::kColumns && screen.row() >= 1 &&
+              screen.row() <= Screen::kRows,
+          "the cursor left the screen");
+  // One Enter a page and one at the end: the pages are the line count over 18, give or take.
+  long lines = 0;
+  for (char c : bytes) lines += c == '\n';
+  REQUIRE(reader.keys <= lines / 18 + 3, "the viewer asked for Enter more often than it has pages");
+  return 0;
+}
