@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every file format the game reads, under AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang's libFuzzer): the settings file, the high-score tables, board files and the text-stream
-# line reader.
+# line reader, and the instructions file through its viewer.
 #   scripts/fuzz.sh [RUNS] [TARGET...]   RUNS per target (default 2000000), all targets by default
 # Targets run side by side, $FUZZ_JOBS at a time (default: the number of cores, at most 4). An
 # input that breaks a property is copied to tests/fixtures/fuzz/<target>/, where the ordinary
