@@ -269,6 +269,12 @@ void StopAudio() {
   speaker.device = 0;
 }
 
+// Under LeakSanitizer: what the audio libraries keep until the process ends is theirs, not the
+// game's, and would be reported at every exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libSDL2\nleak:libasound\nleak:libpulse\nleak:libpipewire\n";
+}
+
 #else  // built without SDL2: a silent speaker
 
 void StartAudio() {}

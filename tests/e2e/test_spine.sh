@@ -37,8 +37,10 @@ status=$(e2e_wait_exit)
 e2e_expect_restored
 e2e_expect_file_hex vornix.cfg "39 0d 0a 31 32 0d 0a 31 34 0d 0a 31 0d 0a 31 0d 0a 38 0d 0a 35 0d 0a"
 # The underline cursor was asked for, and the terminal's own cursor shape given back.
-grep -qF "${esc}[3 q" "$E2E_ROOT/output" || e2e_fail "the underline cursor was never set"
-tail -c 200 "$E2E_ROOT/output" | grep -qF "${esc}[2 q" || e2e_fail "the cursor shape was not reset"
+last_set=$(grep -aobF "${esc}[3 q" "$E2E_ROOT/output" | tail -1 | cut -d: -f1)
+last_reset=$(grep -aobF "${esc}[2 q" "$E2E_ROOT/output" | tail -1 | cut -d: -f1)
+[ -n "$last_set" ] || e2e_fail "the underline cursor was never set"
+[ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] || e2e_fail "the cursor shape was not reset"
 [ "$(ls "$E2E_DIR")" = "vornix.cfg" ] || e2e_fail "files other than vornix.cfg: $(ls "$E2E_DIR")"
 
 # ---- a terminal one row short, then resizes ----
@@ -76,8 +78,10 @@ status=$(e2e_wait_exit)
 e2e_expect_restored
 
 # ---- the signals that end the game give the terminal back ----
+# A sanitizer build leaves a SEGV sent from outside to the default, as a plain build does.
+sanitizer="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"
 for sig in TERM INT HUP QUIT ABRT SEGV; do
-  e2e_start "$bin"
+  e2e_start -e "$sanitizer" "$bin"
   e2e_wait_for "Press ENTER to continue . . ."
   e2e_keys Enter
   e2e_wait_for "Please enter a choice: "
