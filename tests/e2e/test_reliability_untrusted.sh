@@ -37,10 +37,16 @@ layout_fault() {
   case $1 in
     title|champion) screen | grep -q "cannot be played" && return
       [ "$(screen | sed -n 22p | grep -c 'MOVE?')" = 1 ] || echo "the move prompt is not on row 22"
-      grep -q "ACTIVE COLOURS" <<<"$(screen | head -1)" || echo "the header is not on row 1" ;;
-    highscore) grep -q "HIGH SCORES FOR" <<<"$top" || echo "the heading is not on row 2" ;;
+      grep -q "ACTIVE COLOURS" <<<"$(screen | head -1)" || echo "the header is not on row 1"
+      if [ "$1" = title ]; then grep -q "T<" <<<"$(screen | head -1)" || echo "the title is not on row 1"
+      else grep -q "C<" <<<"$(screen | sed -n 5p)" || echo "the champion is not on row 5"; fi ;;
+    highscore) grep -q "HIGH SCORES FOR" <<<"$top" || echo "the heading is not on row 2"
+      grep -q "H<" <<<"$(screen | sed -n 3p)" || echo "the first name is not on row 3" ;;
     settings) grep -q "Press SPACE" <<<"$(screen | head -1)" || echo "the heading is not on row 1" ;;
-    rules) [ "$(screen | sed -n 25p | grep -c 'Press ENTER')" = 1 ] || echo "the prompt is not on row 25" ;;
+    rules) [ "$(screen | sed -n 25p | grep -c 'Press ENTER')" = 1 ] || echo "the prompt is not on row 25"
+      # A CR or a backspace in the rules moves the cursor back over the line, as the viewer's
+      # standard output does, and a zero byte ends the line: its start or its end shows.
+      screen | grep -q -e "R<" -e ">R" || echo "the first line of the rules is not shown" ;;
   esac
 }
 
