@@ -41,9 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   REQUIRE(screen.column() >= 1 && screen.column() <= Screen::kColumns && screen.row() >= 1 &&
               screen.row() <= Screen::kRows,
           "the cursor left the screen");
-  // One Enter a page and one at the end: the pages are the line count over 18, give or take.
-  long lines = 0;
-  for (char c : bytes) lines += c == '\n';
-  REQUIRE(reader.keys <= lines / 18 + 3, "the viewer asked for Enter more often than it has pages");
+  // One Enter a page and one at the end. The viewer pages by pieces: a line of the file, or 80
+  // characters of a longer one (a CR LF counting as one character).
+  long pieces = 0;
+  for (size_t at = 0, length = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
+    ++length;
+    if (bytes[at] == '\n' || length == 80 || at + 1 == bytes.size()) {
+      ++pieces;
+      length = 0;
+    }
+  }
+  REQUIRE(reader.keys <= pieces / 18 + 3, "the viewer asked for Enter more often than it has pages");
   return 0;
 }
