@@ -40,6 +40,9 @@
 #   e2e_screen_styled             the screen with colours and attributes as SGR sequences and
 #                                 the trailing blanks kept (capture-pane -p -e -N)
 #   e2e_row N                     row N (1..25) as text, trailing blanks removed
+#   e2e_rows_styled FIRST LAST    rows FIRST..LAST with colours and attributes as SGR sequences,
+#                                 trailing blanks removed; the first row starts from the
+#                                 default attributes (capture-pane -p -e -S FIRST-1 -E LAST-1)
 #   e2e_wait_for TEXT [SECONDS]   waits until TEXT stands on the screen (10 s); blanks at the
 #                                 end of TEXT count
 #   e2e_wait_gone TEXT [SECONDS]  waits until TEXT is no longer on the screen
@@ -53,6 +56,11 @@
 #                                 modes after the game include icanon, echo and icrnl
 #   e2e_file_hex FILE             the bytes of FILE (relative to E2E_DIR) as hex pairs
 #   e2e_expect_file_hex FILE HEX  waits until FILE holds exactly these bytes ("39 0d 0a ...")
+#   e2e_expect_file FILE BYTES [SECONDS]
+#                                 waits until FILE holds exactly BYTES, written as a printf
+#                                 format ('9\r\n12\r\n'), for 10 s; SECONDS 0 checks once, now
+#   e2e_expect_row N TEXT         row N reads exactly TEXT now (trailing blanks removed), with no
+#                                 wait
 
 E2E_SOCKET="quendarium-e2e-$$-$RANDOM"
 E2E_ROOTS=()
@@ -182,6 +190,7 @@ e2e_escape() {
 e2e_screen() { _e2e_tmux capture-pane -p -t game; }
 e2e_screen_styled() { _e2e_tmux capture-pane -p -e -N -t game; }
 e2e_row() { e2e_screen | sed -n "${1}p" | sed 's/ *$//'; }
+e2e_rows_styled() { _e2e_tmux capture-pane -p -e -t game -S $(($1 - 1)) -E $(($2 - 1)); }
 
 e2e_wait_for() {
   local text=$1 seconds=${2:-10} i
@@ -237,4 +246,21 @@ e2e_expect_file_hex() {
     sleep 0.05
   done
   e2e_fail "$file holds '$(e2e_file_hex "$file")', not '$want'"
+}
+
+e2e_expect_file() {
+  local file=$1 want seconds=${3:-10} i
+  want=$(printf -- "$2" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+  for i in $(seq 0 $((seconds * 20))); do
+    [ "$i" = 0 ] || sleep 0.05
+    [ -f "$E2E_DIR/$file" ] && [ "$(e2e_file_hex "$file")" = "$want" ] && return 0
+  done
+  [ -f "$E2E_DIR/$file" ] || e2e_fail "$file is missing"
+  e2e_fail "$file holds '$(e2e_file_hex "$file")', not '$want'"
+}
+
+e2e_expect_row() {
+  local got
+  got=$(e2e_row "$1")
+  [ "$got" = "$2" ] || e2e_fail "row $1 shows '$got', not '$2'"
 }
