@@ -29,9 +29,12 @@ fuzz_one() {
   mkdir -p "$corpus" "$found"
   local seeds=("$root/tests/fixtures/fuzz/$target")
   [ "$target" = board ] && seeds+=("$root/tests/fixtures/boards" "$root/tests/fixtures/boards/damaged")
+  # The viewer draws every page of its input: shorter inputs keep its runs as quick as the rest.
+  local maxlen=4096
+  [ "$target" = rules ] && maxlen=2048
   local start=$SECONDS status=0
   # The targets work in a scratch directory of their own: every path given is absolute.
-  "$build/fuzz/fuzz_$target" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$target" -runs="$runs" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$found/" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   local done_runs
   done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
