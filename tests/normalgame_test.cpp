@@ -1,6 +1,8 @@
 // The normal game: the allowance, solving and losing levels, extra lives and their marks, 'z',
 // and the top-ten entry at game over. The clock stands still, so every scramble is known before
 // the game draws it.
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -347,6 +349,34 @@ TEST_F(NormalGameTest, TheScoreEntersTheTableOnlyAboveAStrictlyLowerScore) {
     if (c.place == 0) {
       EXPECT_TRUE(PicturesAt(1500).empty()) << c.name;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NormalGameTest, AnEntryThatCannotBeSavedIsSaidSoAndTheOldTableKept) {
+  const std::string table = TableFile({7, 6, 5, 4, 3, 2, 1, 0, 0, 0});
+  struct Case {
+    const char* name;
+    bool entry;  // the score beats the tenth place
+  };
+  for (const Case& c : {Case{"an entry lost", true}, Case{"no entry, nothing to say", false}}) {
+    ClearScreen();
+    ::chmod("highsco1.sav", 0644);
+    WriteFile("highsco1.sav", table);
+    // A table its owner made read-only is never replaced, whoever plays.
+    ::chmod("highsco1.sav", 0444);
+    if (c.entry) watcher.Type(Solution(1) + "zBea\r");
+    else watcher.Type("z");
+    watcher.Type("\r");
+    PlayGame();
+    EXPECT_EQ(FileBytes("highsco1.sav"), table) << c.name;
+    EXPECT_EQ(Row(22), "                                    GAME OVER") << c.name;
+    EXPECT_EQ(Row(23), c.entry ? "Your place on the top ten could not be saved: the table on disk is unchanged."
+                               : "")
+        << c.name;
   }
 }
 

@@ -56,7 +56,8 @@ short Raised(short value, int by) {
 
 // The score enters the table of the current difficulty at the first place it beats, and the
 // table is saved whether or not it did. `depth` is the count of moves left when the game ended.
-void EnterTopTen(int depth) {
+// True when the player's new entry could not be saved.
+bool EnterTopTen(int depth) {
   GetHighScores();
   char tempname[10][21];
   short templevels[10];
@@ -89,7 +90,7 @@ void EnterTopTen(int depth) {
       highscores[j] = tempscore[j - 1];
     }
   }
-  PutHighScores();
+  return !PutHighScores() && place <= 9;
 }
 
 }  // namespace
@@ -167,8 +168,12 @@ void PlayGame() {
       quit = true;
     }
   }
-  EnterTopTen(depth);
+  const bool entrylost = EnterTopTen(depth);
   DisplayBoard();
   Message("                                    GAME OVER");
+  if (entrylost) {
+    Statement(23);
+    Printf("Your place on the top ten could not be saved: the table on disk is unchanged.");
+  }
   Pause();
 }

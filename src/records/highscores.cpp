@@ -83,10 +83,10 @@ void GetHighScores() {
   reading.Close();
 }
 
-void PutHighScores() {
+bool PutHighScores() {
   char filename[13];
   BuildFileName(filename);
-  if (!reading.Open(filename, "w")) return;
+  if (!reading.Open(filename, "w")) return false;
   for (int i = 0; i <= 9; ++i) {
     reading.Put(champs[i]);
     // A name always ends its own line; one that somehow lost its line feed gets it back.
@@ -96,7 +96,7 @@ void PutHighScores() {
     reading.Print("%d\n", highscores[i]);
   }
   // A save that fails leaves the old table on disk; the game goes on with the one in memory.
-  reading.Close();
+  return reading.Close();
 }
 
 void TopTen() {

@@ -37,5 +37,6 @@ extern short highscores[10];
 extern short highlevels[10];
 void InitHighScores();
 void GetHighScores();
-void PutHighScores();
+// Saves the table of the current difficulty; false when the old file had to be kept.
+bool PutHighScores();
 void TopTen();
