@@ -79,6 +79,7 @@ TEST_F(InstructionsTest, FilesArePagedTwentyPiecesFirstAndEighteenAfter) {
       {"control codes and formats",
        "a\tb\r\n\x1B[2J\x07%d%s\r\n",
        {Page{{1, "a       b"}, {2, "\u2190[2J\u2022%d%s"}}}},
+      {"a zero byte is a blank, not the end of its line", std::string("ab\0cd\r\n", 7), {Page{{1, "ab cd"}}}},
   };
   for (const Case& c : cases) {
     WriteFile("rules.txt", c.file);

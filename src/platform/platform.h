@@ -87,8 +87,9 @@ class TextStream {
   bool Open(const char* name, const char* mode);
   bool IsOpen() const { return file_ != nullptr; }
   // Reads at most size - 1 characters into buffer, up to and including a line feed, and ends
-  // them with a zero; a CR LF pair counts as one character. False when nothing was left to read.
-  bool GetLine(char* buffer, int size);
+  // them with a zero; a CR LF pair counts as one character. Returns how many were read (a zero
+  // byte of the file among them), 0 when nothing was left to read.
+  int GetLine(char* buffer, int size);
   // The next character (a CR LF pair gives '\n'), or EOF.
   int GetChar();
   // True once a read has come to the end of the file.

@@ -119,8 +119,8 @@ int TextStream::GetChar() {
   return c;
 }
 
-bool TextStream::GetLine(char* buffer, int size) {
-  if (size <= 0) return false;
+int TextStream::GetLine(char* buffer, int size) {
+  if (size <= 0) return 0;
   int count = 0;
   while (count < size - 1) {
     int c = GetChar();
@@ -129,7 +129,7 @@ bool TextStream::GetLine(char* buffer, int size) {
     if (c == '\n') break;
   }
   buffer[count] = '\0';
-  return count > 0;
+  return count;
 }
 
 void TextStream::Put(const std::string& text) {

@@ -52,8 +52,14 @@ void Instructions() {
     do {
       ++linenum;
       // A read that finds the end shows nothing, so a last line without its line end is not shown.
-      more = reading.GetLine(lines, sizeof lines) && !reading.AtEnd();
-      if (more) Printf("%s", lines);
+      const int count = reading.GetLine(lines, sizeof lines);
+      more = count > 0 && !reading.AtEnd();
+      if (more) {
+        // A zero byte in the text is drawn as its glyph, a blank, and the piece goes on after it.
+        for (int i = 0; i < count; ++i)
+          if (lines[i] == '\0') lines[i] = ' ';
+        Printf("%s", lines);
+      }
       if (linenum == kPageEnd) {
         linenum = kLaterPageStart;
         Pause();
