@@ -162,7 +162,17 @@ std::string CellPainter::Notice(int width, int height) {
   out += codes_.hidecursor;
   out += codes_.clear;
   // The last column is left free, so no terminal wraps or scrolls under the notice.
-  std::vector<std::string> lines = Wrap(SizeNotice(width, height), width > 1 ? width - 1 : 1);
+  const int room = width > 1 ? width - 1 : 1;
+  // The whole sentence where it fits, else shorter and shorter forms of the size needed.
+  const std::string forms[] = {SizeNotice(width, height),
+                               "Needs 80 x 25; this is " + std::to_string(width) + " x " +
+                                   std::to_string(height) + ".",
+                               "Needs 80 x 25", "80 x 25", "80x25"};
+  std::vector<std::string> lines;
+  for (const std::string& form : forms) {
+    lines = Wrap(form, room);
+    if (static_cast<int>(lines.size()) <= height) break;
+  }
   for (int i = 0; i < height && i < static_cast<int>(lines.size()); ++i) {
     out += codes_.moveto(i, 0);
     out += lines[i];

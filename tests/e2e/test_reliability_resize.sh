@@ -20,9 +20,10 @@ for screen_name in menu move settings pager name; do
     width=${size%x*} height=${size#*x}
     tmx resize-window -t game -x "$width" -y "$height"
     if [ "$width" -ge 10 ]; then
-      # The notice from its first word, wrapped within the width, on the top row.
-      for _ in $(seq 1 50); do screen | head -1 | grep -q '^QUENDAR' && break; sleep 0.1; done
-      screen | head -1 | grep -q '^QUENDAR' || fail "$screen_name at $size: the notice does not start the screen: $(screen | head -3 | tr '\n' '|')"
+      # The notice from its first word, wrapped within the width, on the top row (a short form
+      # where the whole sentence would not fit).
+      for _ in $(seq 1 50); do screen | head -1 | grep -qE '^(QUENDAR|Needs 80)' && break; sleep 0.1; done
+      screen | head -1 | grep -qE '^(QUENDAR|Needs 80)' || fail "$screen_name at $size: the notice does not start the screen: $(screen | head -3 | tr '\n' '|')"
       [ "$width" -lt 40 ] || screen | grep -q "needs a terminal" || fail "$screen_name at $size: the notice is not whole"
     fi
     sleep 0.2
