@@ -99,6 +99,22 @@ bool PutHighScores() {
   return reading.Close();
 }
 
+namespace {
+
+// Place i + 1 of the table on `row`: its number from `column`, then the name, level and score.
+void ShowPlace(int i, int column, int row) {
+  GotoXY(column, row);
+  CPrintf("%d", i + 1);
+  GotoXY(column + 4, row);
+  CPrintf("%s", champs[i]);
+  GotoXY(column + 29, row);
+  CPrintf("%d", highlevels[i]);
+  GotoXY(column + 34, row);
+  CPrintf("%d", highscores[i]);
+}
+
+}  // namespace
+
 void TopTen() {
   GetHighScores();
   ClearScreen();
@@ -120,27 +136,9 @@ void TopTen() {
   GotoXY(2, 4);
   CPrintf("********************");
   TextColour(4);
-  for (int i = 1; i <= 4; ++i) {
-    GotoXY(21, i + 8);
-    CPrintf("%d", i + 1);
-    GotoXY(25, i + 8);
-    CPrintf("%s", champs[i]);
-    GotoXY(50, i + 8);
-    CPrintf("%d", highlevels[i]);
-    GotoXY(55, i + 8);
-    CPrintf("%d", highscores[i]);
-  }
+  for (int i = 1; i <= 4; ++i) ShowPlace(i, 21, i + 8);
   TextColour(3);
-  for (int i = 5; i <= 9; ++i) {
-    GotoXY(43, i + 13);
-    CPrintf("%d", i + 1);
-    GotoXY(47, i + 13);
-    CPrintf("%s", champs[i]);
-    GotoXY(72, i + 13);
-    CPrintf("%d", highlevels[i]);
-    GotoXY(77, i + 13);
-    CPrintf("%d", highscores[i]);
-  }
+  for (int i = 5; i <= 9; ++i) ShowPlace(i, 43, i + 13);
   TextColour(7);
   Pause();
 }
