@@ -28,6 +28,13 @@
 #   e2e_pid                       the game's process id
 #   e2e_signal SIGNAL             sends SIGNAL (TERM, INT, HUP...) to the game
 #   e2e_resize W H                resizes the terminal
+#   e2e_fresh_dir [FILE...]       empties the directory E2E_FRESH (made on first use, removed at
+#                                 the end) and copies into it each FILE that exists: a game
+#                                 directory prepared before e2e_start -d "$E2E_FRESH"
+#   e2e_goto SCREEN [SECONDS]     from the title, brings the game to one of its screens: menu,
+#                                 move (a normal game waiting for a move), settings (the settings
+#                                 editor), pager (the instructions), name (a board's name being
+#                                 typed); each wait lasts up to SECONDS (10)
 #
 # Keys
 #   e2e_keys KEY...               tmux key names: Enter, BSpace, Up, F1, C-c, or plain text
@@ -48,9 +55,14 @@
 #   e2e_wait_gone TEXT [SECONDS]  waits until TEXT is no longer on the screen
 #   e2e_wait_row N TEXT [SECONDS] waits until row N reads exactly TEXT
 #   e2e_pane_state                "alternate cursor keypad-cursor keypad": 4 flags, 0 or 1
+#   e2e_pane_title                the pane's title, as the game may have set it
 #
 # Checks
 #   e2e_fail MESSAGE...           prints the message and the screen on stderr and exits 1
+#   e2e_fault MESSAGE...          prints the message and the screen on stderr, counts it in
+#                                 E2E_FAULTS and goes on: a script of many cases ends with
+#                                 [ "$E2E_FAULTS" = 0 ]. A fatal helper run in a subshell,
+#                                 ( e2e_wait_for TEXT ) || ..., fails its case alone
 #   e2e_expect_restored           after the end: the terminal is out of the alternate screen,
 #                                 the cursor shows, the keypad is back in normal mode and the
 #                                 modes after the game include icanon, echo and icrnl
@@ -62,8 +74,14 @@
 #   e2e_expect_row N TEXT         row N reads exactly TEXT now (trailing blanks removed), with no
 #                                 wait
 
-E2E_SOCKET="quendarium-e2e-$$-$RANDOM"
+# Each start gets a server of its own: a server still shutting down must not take the next
+# session with it.
+E2E_SOCKET_BASE="quendarium-e2e-$$-$RANDOM"
+E2E_SERVERS=0
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_ROOTS=()
+E2E_FAULTS=0
+E2E_FRESH=""
 
 _e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
@@ -86,6 +104,29 @@ e2e_fail() {
   exit 1
 }
 
+e2e_fault() {
+  echo "FAIL: $*" >&2
+  if _e2e_tmux has-session -t game 2>/dev/null; then
+    echo "---- screen ----" >&2
+    _e2e_tmux capture-pane -p -t game >&2
+    echo "----------------" >&2
+  fi
+  E2E_FAULTS=$((E2E_FAULTS + 1))
+}
+
+e2e_fresh_dir() {
+  if [ -z "$E2E_FRESH" ]; then
+    E2E_FRESH=$(mktemp -d)
+    E2E_ROOTS+=("$E2E_FRESH")
+  fi
+  find "$E2E_FRESH" -mindepth 1 -delete
+  local file
+  for file in "$@"; do
+    [ -f "$file" ] && cp "$file" "$E2E_FRESH/"
+  done
+  return 0
+}
+
 e2e_start() {
   local size=80x25 term=tmux-256color stderr_to_file=0 command='"$GAME"' dir=""
   local envs=()
@@ -106,6 +147,8 @@ e2e_start() {
   local game
   game=$(realpath "$1") || e2e_fail "e2e_start: no game at $1"
   _e2e_tmux kill-server 2>/dev/null
+  E2E_SERVERS=$((E2E_SERVERS + 1))
+  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_SERVERS"
 
   E2E_ROOT=$(mktemp -d)
   E2E_ROOTS+=("$E2E_ROOT")
@@ -222,6 +265,27 @@ e2e_wait_row() {
 e2e_pane_state() {
   _e2e_tmux display-message -p -t game \
     '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'
+}
+
+e2e_pane_title() { _e2e_tmux display-message -p -t game '#{pane_title}'; }
+
+e2e_goto() {
+  local seconds=${2:-10}
+  e2e_wait_for "Press ENTER to continue" "$seconds"
+  e2e_keys Enter
+  e2e_wait_for "Please enter a choice:" "$seconds"
+  case $1 in
+    menu) ;;
+    move) e2e_type 1; e2e_wait_for "MOVE?" "$seconds" ;;
+    settings) e2e_type 8; e2e_wait_for "Press SPACE to change an option" "$seconds" ;;
+    pager) e2e_type 6; e2e_wait_for "THE PUZZLE" "$seconds" ;;
+    name)
+      e2e_type 3
+      e2e_wait_for "Please Enter the filename of your board:" "$seconds"
+      e2e_type "Lant"
+      e2e_wait_for "Lant" "$seconds" ;;
+    *) e2e_fail "e2e_goto: no screen called $1" ;;
+  esac
 }
 
 e2e_expect_restored() {

@@ -7,24 +7,23 @@
 # Arguments: the game binary and the source folder; QUENDARIUM_TMUX_MONKEY_KEYS (default 3000)
 # and QUENDARIUM_TMUX_MONKEY_SEED (default 1).
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$(realpath "$1")
 root=$(realpath "$2")
-source "$root/tests/reliability_tmux.sh"
 checker="$(dirname "$bin")/reliability_save_driver"
 total=${QUENDARIUM_TMUX_MONKEY_KEYS:-3000}
 RANDOM=${QUENDARIUM_TMUX_MONKEY_SEED:-1}
 
-fresh_dir
-printf 'Cross\r\n11AGM 100\r\n\r\n' >"$work/run/a.brd"
-start_game
+e2e_fresh_dir "$root/data/rules.txt"
+printf 'Cross\r\n11AGM 100\r\n\r\n' >"$E2E_FRESH/a.brd"
+e2e_start -d "$E2E_FRESH" "$bin"
 starts=1 sent=0
 while [ $sent -lt $total ]; do
-  if [ -f "$work/status" ]; then
-    status=$(cat "$work/status")
-    [ "$status" = 1 ] || { fail "after $sent keys the game ended with status $status"; break; }
-    faults=$(terminal_faults)
-    [ -z "$faults" ] || fail "after $sent keys the game left the terminal:$faults"
-    start_game
+  if [ -f "$E2E_ROOT/status" ]; then
+    status=$(cat "$E2E_ROOT/status")
+    [ "$status" = 1 ] || { e2e_fault "after $sent keys the game ended with status $status"; break; }
+    (e2e_expect_restored) || e2e_fault "after $sent keys the game left the terminal unrestored"
+    e2e_start -d "$E2E_FRESH" "$bin"
     starts=$((starts + 1))
   fi
   batch=()
@@ -49,14 +48,14 @@ while [ $sent -lt $total ]; do
     fi
   done
   for key in "${batch[@]}"; do
-    if [ "$key" = Escape ]; then sleep 0.05; tmx send-keys -t game Escape; sleep 0.05
-    else tmx send-keys -t game -- "$key" 2>/dev/null; fi
+    if [ "$key" = Escape ]; then sleep 0.05; e2e_keys Escape; sleep 0.05
+    else e2e_keys -- "$key" 2>/dev/null; fi
   done
   sent=$((sent + ${#batch[@]}))
   sleep 0.02
 done
 sleep 1
-[ -f "$work/status" ] && [ "$(cat "$work/status")" != 1 ] && fail "the game ended with status $(cat "$work/status")"
-files=$(cd "$work/run" && "$checker" check) || fail "files left malformed: $files"
-echo "tmux monkey: $sent keys, $starts starts, $(ls "$work/run" | wc -l) files checked, $failures failure(s)"
-[ $failures -eq 0 ]
+[ -f "$E2E_ROOT/status" ] && [ "$(cat "$E2E_ROOT/status")" != 1 ] && e2e_fault "the game ended with status $(cat "$E2E_ROOT/status")"
+files=$(cd "$E2E_FRESH" && "$checker" check) || e2e_fault "files left malformed: $files"
+echo "tmux monkey: $sent keys, $starts starts, $(ls "$E2E_FRESH" | wc -l) files checked, $E2E_FAULTS failure(s)"
+[ "$E2E_FAULTS" -eq 0 ]

@@ -4,42 +4,35 @@
 # line on standard error and not one escape byte written. Arguments: the game binary and the
 # source folder.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$(realpath "$1")
 root=$(realpath "$2")
-source "$root/tests/reliability_tmux.sh"
 
-# name, how the game is started (inside the pane's shell; stdout goes to the pane or the pipe)
-cases=(
-  "stdin-null|\"$bin\" </dev/null 2>\"$work/err\""
-  "stdout-pipe|\"$bin\" 2>\"$work/err\" | cat"
-  "unknown-term|TERM=no-such-terminal-1234 \"$bin\" 2>\"$work/err\""
-  "empty-term|TERM= \"$bin\" 2>\"$work/err\""
-)
-for entry in "${cases[@]}"; do
-  name=${entry%%|*} command=${entry#*|}
-  fresh_dir
-  new_server
-  rm -f "$work/raw" "$work/err" "$work/result"
-  cat >"$work/case.sh" <<CASE
-sleep 0.3
-start=\$(date +%s%N)
-$command
-status=\${PIPESTATUS[0]}
-echo "\$status \$(( (\$(date +%s%N) - start) / 1000000 ))" >"$work/result"
-sleep 60
-CASE
-  tmx -f /dev/null new-session -d -x 80 -y 25 -s game -c "$work/run" "bash '$work/case.sh'" \; \
-    set -g status off \; pipe-pane -o -t game "cat >> '$work/raw'"
-  for _ in $(seq 1 50); do [ -s "$work/result" ] && break; sleep 0.1; done
-  read -r status ms <"$work/result" 2>/dev/null || { fail "$name: the game never ended"; continue; }
-  lines=$(wc -l <"$work/err")
-  [ "$status" = 2 ] || fail "$name: status $status, not 2"
-  [ "$ms" -lt 1000 ] || fail "$name: took $ms ms"
-  [ "$lines" = 1 ] || fail "$name: $lines lines on stderr: $(cat "$work/err")"
-  ! grep -q $'\x1b' "$work/raw" 2>/dev/null || fail "$name: an escape byte was written to the terminal"
-  ! grep -q $'\x1b' "$work/err" || fail "$name: an escape byte on stderr"
-  [ -z "$(ls -A "$work/run" | grep -v -x rules.txt)" ] || fail "$name: the game wrote files: $(ls -A "$work/run")"
-  echo "$name: status $status in $ms ms, stderr: $(cat "$work/err")"
+# name, how the game is started (standard error goes to $E2E_ROOT/stderr; standard output to the
+# pane or the pipe)
+cases=(stdin-null stdout-pipe unknown-term empty-term)
+start_case() {
+  case $1 in
+    stdin-null) e2e_start -2 -d "$E2E_FRESH" -c '"$GAME" </dev/null' "$bin" ;;
+    stdout-pipe) e2e_start -2 -d "$E2E_FRESH" -c '"$GAME" | cat' "$bin" ;;
+    unknown-term) e2e_start -2 -d "$E2E_FRESH" -t no-such-terminal-1234 "$bin" ;;
+    empty-term) e2e_start -2 -d "$E2E_FRESH" -t '' "$bin" ;;
+  esac
+}
+for name in "${cases[@]}"; do
+  e2e_fresh_dir "$root/data/rules.txt"
+  start_case "$name"
+  status=$(e2e_wait_exit 5) || { e2e_fault "$name: the game never ended"; continue; }
+  ms=$(e2e_elapsed_ms)
+  err="$E2E_ROOT/stderr"
+  lines=$(wc -l <"$err")
+  [ "$status" = 2 ] || e2e_fault "$name: status $status, not 2"
+  [ "$ms" -lt 1000 ] || e2e_fault "$name: took $ms ms"
+  [ "$lines" = 1 ] || e2e_fault "$name: $lines lines on stderr: $(cat "$err")"
+  ! grep -q $'\x1b' "$E2E_ROOT/output" 2>/dev/null || e2e_fault "$name: an escape byte was written to the terminal"
+  ! grep -q $'\x1b' "$err" || e2e_fault "$name: an escape byte on stderr"
+  [ -z "$(ls -A "$E2E_FRESH" | grep -v -x rules.txt)" ] || e2e_fault "$name: the game wrote files: $(ls -A "$E2E_FRESH")"
+  echo "$name: status $status in $ms ms, stderr: $(cat "$err")"
 done
-echo "no terminal: ${#cases[@]} cases, $failures failure(s)"
-[ $failures -eq 0 ]
+echo "no terminal: ${#cases[@]} cases, $E2E_FAULTS failure(s)"
+[ "$E2E_FAULTS" -eq 0 ]

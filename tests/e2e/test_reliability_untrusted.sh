@@ -6,47 +6,46 @@
 # and the terminal layer's own sequences: no C1 code, no stray control code, no escape sequence
 # from a file. Arguments: the game binary and the source folder.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$(realpath "$1")
 root=$(realpath "$2")
-source "$root/tests/reliability_tmux.sh"
 helper="$root/tests/reliability_untrusted.py"
 
 # Each place: the keys from the menu, and a text its screen must show at the top when the file
 # is taken (or the refusal when it is not).
 show() {
   case $1 in
-    title|champion) keys 5; wait_for "board you wish to load" >/dev/null && keys x && enter &&
-      wait_for_either "ACTIVE COLOURS" "cannot be played" ;;
-    highscore) keys 7; wait_for "HIGH SCORES FOR" ;;
-    settings) keys 8; wait_for "Press SPACE to change an option" ;;
-    rules) keys 6; wait_for "Press ENTER to continue" ;;
+    title|champion) e2e_type 5; e2e_wait_for "board you wish to load" 20 && e2e_type x &&
+      e2e_keys Enter && wait_for_either "ACTIVE COLOURS" "cannot be played" ;;
+    highscore) e2e_type 7; e2e_wait_for "HIGH SCORES FOR" 20 ;;
+    settings) e2e_type 8; e2e_wait_for "Press SPACE to change an option" 20 ;;
+    rules) e2e_type 6; e2e_wait_for "Press ENTER to continue" 20 ;;
   esac
 }
 wait_for_either() {
   for _ in $(seq 1 100); do
-    screen | grep -qF -e "$1" -e "$2" && return 0
+    e2e_screen | grep -qF -e "$1" -e "$2" && return 0
     sleep 0.1
   done
-  fail "never saw: $1 or $2"
-  return 1
+  e2e_fail "never saw: $1 or $2"
 }
 # The fixed text of each screen on its row: the layout stands.
 layout_fault() {
   local top
-  top=$(screen | head -2)
+  top=$(e2e_screen | head -2)
   case $1 in
-    title|champion) screen | grep -q "cannot be played" && return
-      [ "$(screen | sed -n 22p | grep -c 'MOVE?')" = 1 ] || echo "the move prompt is not on row 22"
-      grep -q "ACTIVE COLOURS" <<<"$(screen | head -1)" || echo "the header is not on row 1"
-      if [ "$1" = title ]; then grep -q "T<" <<<"$(screen | head -1)" || echo "the title is not on row 1"
-      else grep -q "C<" <<<"$(screen | sed -n 5p)" || echo "the champion is not on row 5"; fi ;;
+    title|champion) e2e_screen | grep -q "cannot be played" && return
+      [ "$(e2e_row 22 | grep -c 'MOVE?')" = 1 ] || echo "the move prompt is not on row 22"
+      grep -q "ACTIVE COLOURS" <<<"$(e2e_row 1)" || echo "the header is not on row 1"
+      if [ "$1" = title ]; then grep -q "T<" <<<"$(e2e_row 1)" || echo "the title is not on row 1"
+      else grep -q "C<" <<<"$(e2e_row 5)" || echo "the champion is not on row 5"; fi ;;
     highscore) grep -q "HIGH SCORES FOR" <<<"$top" || echo "the heading is not on row 2"
-      grep -q "H<" <<<"$(screen | sed -n 3p)" || echo "the first name is not on row 3" ;;
-    settings) grep -q "Press SPACE" <<<"$(screen | head -1)" || echo "the heading is not on row 1" ;;
-    rules) [ "$(screen | sed -n 25p | grep -c 'Press ENTER')" = 1 ] || echo "the prompt is not on row 25"
+      grep -q "H<" <<<"$(e2e_row 3)" || echo "the first name is not on row 3" ;;
+    settings) grep -q "Press SPACE" <<<"$(e2e_row 1)" || echo "the heading is not on row 1" ;;
+    rules) [ "$(e2e_row 25 | grep -c 'Press ENTER')" = 1 ] || echo "the prompt is not on row 25"
       # A CR or a backspace in the rules moves the cursor back over the line, as the viewer's
       # standard output does, and a zero byte ends the line: its start or its end shows.
-      screen | grep -q -e "R<" -e ">R" || echo "the first line of the rules is not shown" ;;
+      e2e_screen | grep -q -e "R<" -e ">R" || echo "the first line of the rules is not shown" ;;
   esac
 }
 
@@ -54,23 +53,23 @@ runs=0
 for class in $(python3 "$helper" classes); do
   for place in title champion highscore settings rules; do
     runs=$((runs + 1))
-    fresh_dir
-    python3 "$helper" place "$class" "$place" "$work/run"
-    start_game
+    e2e_fresh_dir "$root/data/rules.txt"
+    python3 "$helper" place "$class" "$place" "$E2E_FRESH"
+    e2e_start -d "$E2E_FRESH" "$bin"
     sleep 0.2
-    title=$(pane '#{pane_title}')
-    goto_screen menu || { fail "$class in $place: no menu"; continue; }
-    show "$place" || { fail "$class in $place: the screen never came"; continue; }
+    title=$(e2e_pane_title)
+    (e2e_goto menu 20) || { e2e_fault "$class in $place: no menu"; continue; }
+    (show "$place") || { e2e_fault "$class in $place: the screen never came"; continue; }
     sleep 0.3
-    [ -f "$work/status" ] && fail "$class in $place: the game ended ($(cat "$work/status"))"
-    [ "$(pane '#{pane_title}')" = "$title" ] || fail "$class in $place: the pane title changed to $(pane '#{pane_title}')"
+    [ -f "$E2E_ROOT/status" ] && e2e_fault "$class in $place: the game ended ($(cat "$E2E_ROOT/status"))"
+    [ "$(e2e_pane_title)" = "$title" ] || e2e_fault "$class in $place: the pane title changed to $(e2e_pane_title)"
     fault=$(layout_fault "$place")
-    [ -z "$fault" ] || fail "$class in $place: $fault"
-    fault=$(python3 "$helper" check "$work/raw")
-    [ -z "$fault" ] || fail "$class in $place: $fault"
-    kill -s TERM "$(cat "$work/pid")"
-    wait_end >/dev/null
+    [ -z "$fault" ] || e2e_fault "$class in $place: $fault"
+    fault=$(python3 "$helper" check "$E2E_ROOT/output")
+    [ -z "$fault" ] || e2e_fault "$class in $place: $fault"
+    e2e_signal TERM
+    e2e_wait_exit >/dev/null
   done
 done
-echo "untrusted text: $runs runs (11 byte classes x 5 places), $failures failure(s)"
-[ $failures -eq 0 ]
+echo "untrusted text: $runs runs (11 byte classes x 5 places), $E2E_FAULTS failure(s)"
+[ "$E2E_FAULTS" -eq 0 ]
