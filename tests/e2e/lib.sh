@@ -94,16 +94,6 @@ _e2e_cleanup() {
 }
 trap _e2e_cleanup EXIT
 
-e2e_fail() {
-  echo "FAIL: $*" >&2
-  if _e2e_tmux has-session -t game 2>/dev/null; then
-    echo "---- screen ----" >&2
-    _e2e_tmux capture-pane -p -t game >&2
-    echo "----------------" >&2
-  fi
-  exit 1
-}
-
 e2e_fault() {
   echo "FAIL: $*" >&2
   if _e2e_tmux has-session -t game 2>/dev/null; then
@@ -112,6 +102,11 @@ e2e_fault() {
     echo "----------------" >&2
   fi
   E2E_FAULTS=$((E2E_FAULTS + 1))
+}
+
+e2e_fail() {
+  e2e_fault "$@"
+  exit 1
 }
 
 e2e_fresh_dir() {
