@@ -45,6 +45,9 @@ for entry in "${saves[@]}"; do
   mapfile -t calls < <(awk '
     { name = $0; sub(/\(.*/, "", name); if (name !~ /^[a-z_0-9]+$/) next; seen[name]++ }
     name == "getppid" { inside = !inside; next }
+    # Naming a new file draws random bits, and now and then draws again: only the first draw
+    # happens in every run, so only it is a kill point.
+    inside && name == "getrandom" && seen[name] > 1 { next }
     inside { print name ":" seen[name] }' "$work/trace")
   [ ${#calls[@]} -gt 0 ] || { fail "$kind: no system calls found in the save"; continue; }
 
