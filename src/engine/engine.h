@@ -39,3 +39,23 @@ constexpr int kMostScramble = kRecordSize - 1;
 // level == 0: replays the letters read from `reading` up to a space.
 // Either way, keys struck meanwhile are thrown away.
 void GenerateGame(int level);
+
+// ---- solve.cpp: the fewest presses that switch a board off ----
+// A position to solve: each light's state as `status` holds it (-1 off, 1..colours on), indexed
+// [row][column] from 0 ('A' is [0][0], 'Y' is [4][4]), and the number of ON colours (1..3).
+struct Lights {
+  signed char state[5][5];
+  int colours;
+};
+// The answer for a position: whether ordinary presses can switch every light off, the fewest
+// presses that do (a light pressed k times counts k), and one such way: how many times
+// (0..colours) each light is pressed, in any order. Not solvable: presses is 0, times all 0.
+struct Solution {
+  bool solvable;
+  int presses;
+  signed char times[5][5];
+};
+// The exact fewest ordinary presses for a position; well under a millisecond.
+Solution FewestPresses(const Lights& lights);
+// The position on the board now: `status` with `nocolours` ON colours.
+Lights LightsNow();
