@@ -251,6 +251,26 @@ TEST(SolverTest, BoardsWithKnownAnswers) {
   for (const Case& c : cases) EXPECT_EQ(Solved(Parse(c.rows), c.colours), c.presses) << c.colours << " colours: " << c.rows;
 }
 
+TEST(SolverTest, TheFirstPressIsTheFirstLightTheWayPresses) {
+  EXPECT_EQ(FirstPress(FewestPresses(ToLights(Places{}, 1))), ' ');
+  EXPECT_EQ(FirstPress(FewestPresses(ToLights(Parse("00000 00000 00001 00011 00001"), 1))), 'T');
+  // The centre alone: following the first press each time comes down one press at a time.
+  for (int colours = 1; colours <= 3; ++colours) {
+    Places board = Parse("00000 00000 00100 00000 00000");
+    int presses = Solved(board, colours);
+    while (presses > 0) {
+      const char letter = FirstPress(FewestPresses(ToLights(board, colours)));
+      ASSERT_NE(letter, ' ');
+      Places once{};
+      once[letter - 'A'] = 1;
+      board = Pressed(board, once, colours + 1);
+      ASSERT_EQ(Solved(board, colours), presses - 1) << colours << " colours, after " << letter;
+      --presses;
+    }
+    EXPECT_EQ(board, Places{});
+  }
+}
+
 class SolverBoardTest : public GameTest {};
 
 TEST_F(SolverBoardTest, TheBoardNowIsReadFromTheLightsAndTheColours) {

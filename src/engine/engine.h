@@ -59,3 +59,6 @@ struct Solution {
 Solution FewestPresses(const Lights& lights);
 // The position on the board now: `status` with `nocolours` ON colours.
 Lights LightsNow();
+// The letter ('A'..'Y') of the first light, in board order, that a way of solving presses; a
+// blank when it presses none.
+char FirstPress(const Solution& solution);

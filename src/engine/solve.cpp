@@ -94,3 +94,10 @@ Lights LightsNow() {
     for (int x = 0; x < 5; ++x) lights.state[y][x] = status[y + 1][x + 1];
   return lights;
 }
+
+char FirstPress(const Solution& solution) {
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      if (solution.times[y][x] != 0) return static_cast<char>('A' + 5 * y + x);
+  return ' ';
+}
