@@ -16,6 +16,7 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 #include "world.h"
 
@@ -133,7 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lightcolour[2] = 12;
   lightcolour[3] = 14;
   wildcat = 0;
-  mode = 5;
 
   Play(player);
   REQUIRE(NamesHere() == std::vector<std::string>{"x.brd"}, "the board player left another file");

@@ -10,6 +10,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -19,7 +20,6 @@ class BoardGenTest : public GameTest {
   // Designs a board in `version` with the file name and title "Cross", the given presses, and
   // Enter for the closing pause.
   void Design(int version, const std::string& presses, const std::string& name = "Cross") {
-    mode = version == 1 ? 3 : 4;
     host.Type(name + "\r" + "Cross\r" + presses + "\r");
     BoardGen(version);
     EXPECT_EQ(host.keysleft(), 0u);
@@ -121,7 +121,6 @@ TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
 
 TEST_F(BoardGenTest, NormalVersionShowsDepthAndLastMoveAndEchoesTheLetters) {
   nocolours = 1;
-  mode = 3;
   host.Type("Cross\rCross\rab");
   RunUntilKeysRunOut([] { BoardGen(1); });
   EXPECT_EQ(Row(22), "MOVE?");
@@ -149,7 +148,6 @@ TEST_F(BoardGenTest, EmptyDesignShowsDepthZeroAndABlankLastMove) {
 
 TEST_F(BoardGenTest, WildcatVersionPressesOneLightAndShowsNoCounters) {
   nocolours = 1;
-  mode = 4;
   host.Type("Cross\rCross\rm");
   RunUntilKeysRunOut([] { BoardGen(2); });
   EXPECT_EQ(status[3][3], 1);
@@ -165,7 +163,6 @@ TEST_F(BoardGenTest, WildcatVersionPressesOneLightAndShowsNoCounters) {
 
 TEST_F(BoardGenTest, PromptsStandWhereTypingBegins) {
   nocolours = 1;
-  mode = 3;
   host.Type("Cro");
   RunUntilKeysRunOut([] { BoardGen(1); });
   EXPECT_EQ(Row(22), "Please Enter the filename of your board: Cro");
@@ -188,7 +185,6 @@ TEST_F(BoardGenTest, ReplacesABoardWhoseNameDiffersOnlyInCaseAndSavesNewOnesAsTy
 
 TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
   nocolours = 1;
-  mode = 3;
   const std::string old = "Old\r\n11A 100\r\n\r\n";
   WriteFile("Cross.brd", old);
   ::chmod("Cross.brd", 0444);
@@ -204,7 +200,6 @@ TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
 
 TEST_F(BoardGenTest, DesignerMayLeaveUnsavedAfterAFailedSave) {
   nocolours = 1;
-  mode = 3;
   WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
   ::chmod("Cross.brd", 0444);
   host.Type("Cross\rCross\ragmz");

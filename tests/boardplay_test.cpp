@@ -12,6 +12,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -31,7 +32,6 @@ class BoardPlayTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    mode = 5;
   }
 
   // Runs the board player to its end with these keys, the closing Enter included.

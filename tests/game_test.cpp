@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 void GameTest::SetUp() {

@@ -1,5 +1,6 @@
 // The console helpers: the Enter prompt, the cues, letter case, message rows and keyboard input.
 #include "game_test.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {

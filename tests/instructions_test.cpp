@@ -6,6 +6,7 @@
 #include <map>
 
 #include "game_test.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -51,7 +52,6 @@ class NormalGameTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     SetHost(&watcher);
-    mode = 1;
   }
 
   // The letters that solve the scramble of this depth, as keys: the game will draw the same one.

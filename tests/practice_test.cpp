@@ -7,6 +7,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -32,7 +33,6 @@ class PracticeTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     SetHost(&watcher);
-    mode = 2;
   }
 
   // The presses, upper case, that a scramble of `depth` makes at the current calendar second: the

@@ -33,6 +33,7 @@
 #include "modes/modes.h"
 #include "records/records.h"
 #include "reliability_files.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {

@@ -46,3 +46,12 @@ void Update(int y, int x) {
   TextColour(s > 0 ? lightcolour[s] : 8);
   CPrintf("\xDB%c\xDB", board[y][x]);
 }
+
+void Press(int y, int x, Reach reach) {
+  Update(y, x);
+  if (reach == Reach::kSingleLight) return;
+  Update(y + 1, x);
+  Update(y - 1, x);
+  Update(y, x + 1);
+  Update(y, x - 1);
+}

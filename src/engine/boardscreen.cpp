@@ -1,44 +1,38 @@
 // The board screen of every mode, and the entry of one move.
 #include <string>
 
+#include "console/console.h"
 #include "engine/engine.h"
-#include "modes/modes.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
 
 int movex = 0;
 int movey = 0;
 
-namespace {
-// The bottom row has room for nine life marks, at columns 62 to 78.
-constexpr int kMostLifeMarks = 9;
-}  // namespace
-
-void DisplayBoard() {
+void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   TextColour(7);
-  switch (mode) {
-    case 1:
-    case 2:
+  switch (layout) {
+    case BoardLayout::kNormalGame:
+    case BoardLayout::kPractice:
       GotoXY(1, 1);
-      CPrintf("Level: %d", levels);
+      CPrintf("Level: %d", level);
       GotoXY(1, 3);
       CPrintf("----press 'z' to exit----");
       GotoXY(50, 2);
       CPrintf("Remaining Moves: ");
       break;
-    case 3:
+    case BoardLayout::kDesigner:
       GotoXY(1, 3);
       CPrintf("----press 'z' when done----");
       GotoXY(50, 2);
       CPrintf("          Depth: ");
       break;
-    case 4:
+    case BoardLayout::kWildcatDesigner:
       GotoXY(1, 3);
       CPrintf("----press 'z' when done----");
       GotoXY(50, 2);
       CPrintf("WILDCAT MODE");
       break;
-    case 5:
+    case BoardLayout::kBoardPlayer:
       GotoXY(1, 3);
       CPrintf("----press 'z' to exit----");
       GotoXY(40, 3);
@@ -48,10 +42,8 @@ void DisplayBoard() {
       GotoXY(40, 5);
       CPrintf("       Champion: ");
       break;
-    default:
-      break;
   }
-  if (mode == 1) {
+  if (layout == BoardLayout::kNormalGame) {
     GotoXY(50, 1);
     CPrintf("          Score: %d", score);
   }
@@ -85,7 +77,7 @@ void DisplayBoard() {
   CPrintf("LAST MOVE: ");
 }
 
-char GetMove() {
+char GetMove(Reach reach) {
   Statement(22);
   ShowCursor();
   Printf("MOVE? ");
@@ -98,16 +90,15 @@ char GetMove() {
     int n = letter - 'a';
     movex = n % 5 + 1;
     movey = n / 5 + 1;
-    // A press moves the light and, but in the wildcat designer, its four neighbours.
-    Update(movey, movex);
-    if (mode != 4) {
-      Update(movey + 1, movex);
-      Update(movey - 1, movex);
-      Update(movey, movex + 1);
-      Update(movey, movex - 1);
-    }
+    Press(movey, movex, reach);
     Tune(0);
   }
   HideCursor();
   return letter;
+}
+
+void ShowLastMove(char letter) {
+  GotoXY(77, 19);
+  TextColour(7);
+  CPrintf(" \b%c", letter);
 }

@@ -15,15 +15,27 @@ void InitGameRecord();
 int Check();
 // Moves light (y, x) one step on along its colour cycle and redraws it; outside the grid, nothing.
 void Update(int y, int x);
+// What one press reaches: the light and its four neighbours, or the light alone.
+enum class Reach { kCross, kSingleLight };
+// Presses light (y, x): Update on the light and, for a cross, below, above, right and left.
+void Press(int y, int x, Reach reach);
 
 // ---- boardscreen.cpp: the board screen and move entry ----
 // Column and row of the most recent move.
 extern int movex, movey;
-// Draws the board screen of the current mode, every light in the off colour.
-void DisplayBoard();
-// Prompts "MOVE? ", waits for a letter, presses it (a cross, or one light in the wildcat
-// designer), clicks and returns it in lower case; 'z' presses nothing.
-char GetMove();
+// The head of the board screen, one for each mode that shows a board.
+enum class BoardLayout { kNormalGame, kPractice, kDesigner, kWildcatDesigner, kBoardPlayer };
+// The bottom row has room for nine life marks, at columns 62 to 78; the ninth also stands for
+// every life beyond it.
+constexpr int kMostLifeMarks = 9;
+// Draws the board screen of `layout`, every light in the off colour: the level in the two games,
+// the score in the normal game, and a lives row while `lives` is not 0.
+void DisplayBoard(BoardLayout layout, int level, int score, int lives);
+// Prompts "MOVE? ", waits for a letter, presses it with `reach`, clicks and returns it in lower
+// case; 'z' presses nothing.
+char GetMove(Reach reach);
+// The letter of the last move at column 77 of row 19, in light grey.
+void ShowLastMove(char letter);
 
 // ---- generate.cpp: scramble and replay ----
 // The number of entries of the move record.

@@ -2,10 +2,10 @@
 // board file's letters.
 #include <algorithm>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 char gamerecord[kRecordSize];
 int wildcat = 0;
@@ -39,13 +39,7 @@ void GenerateGame(int level) {
     // A scramble turns each light back by one step: N presses of N + 1 states.
     const int twice = (level > 0 && nocolours > 1) ? nocolours : 1;
     for (int t = 0; t < twice; ++t) {
-      Update(movey, movex);
-      if (wildcat == 0) {
-        Update(movey + 1, movex);
-        Update(movey - 1, movex);
-        Update(movey, movex + 1);
-        Update(movey, movex - 1);
-      }
+      Press(movey, movex, wildcat == 0 ? Reach::kCross : Reach::kSingleLight);
     }
     if (level > 0) gamerecord[++applied] = board[movey][movex];
   }

@@ -6,6 +6,7 @@
 // line end and an empty champion line: no champion yet.
 #include <string>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
@@ -68,7 +69,7 @@ void BoardGen(int version) {
   InitGameRecord();
   InitBoard();
   ClearScreen();
-  DisplayBoard();
+  DisplayBoard(version == 1 ? BoardLayout::kDesigner : BoardLayout::kWildcatDesigner, levels, score, lives);
   char title[41];
   Statement(22);
   Printf("Please Enter the title of your board: ");
@@ -76,7 +77,7 @@ void BoardGen(int version) {
 
   char thismove;
   do {
-    thismove = GetMove();
+    thismove = GetMove(version == 1 ? Reach::kCross : Reach::kSingleLight);
     if (thismove != 'z') {
       if (nocolours == 1 && depth != 0 && thismove == lastmove) {
         // With one colour the press has undone the last recorded one: the record forgets both.
@@ -92,8 +93,7 @@ void BoardGen(int version) {
     if (version == 1) {
       GotoXY(67, 2);
       Printf("  \b\b%d", depth);
-      GotoXY(77, 19);
-      Printf(" \b%c", Ucase(lastmove));
+      ShowLastMove(Ucase(lastmove));
     }
   } while (thismove != 'z' && depth < kRecordSize - 1);
 

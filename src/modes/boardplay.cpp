@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
@@ -173,7 +174,7 @@ void BoardPlay() {
 
     ClearScreen();
     InitBoard();
-    DisplayBoard();
+    DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
     GenerateGame(0);
 
     long scorepos = reading.Tell();
@@ -206,9 +207,8 @@ void BoardPlay() {
     Printf("  \b\b%d", depth);
 
     for (;;) {
-      if (GetMove() == 'z') break;
-      GotoXY(77, 19);
-      Printf(" \b%c", board[movey][movex]);
+      if (GetMove(Reach::kCross) == 'z') break;
+      ShowLastMove(board[movey][movex]);
       ++depth;
       GotoXY(57, 3);
       Printf("  \b\b%d", depth);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
@@ -15,9 +16,6 @@ short lives = 0;
 
 namespace {
 
-// The bottom row holds nine life marks, at columns 62 to 78; the ninth also stands for every
-// life beyond it.
-constexpr int kMostLifeMarks = 9;
 // The allowance of one colour is sized as for level 17 at most, and of any difficulty as for the
 // deepest scramble, 39 presses.
 constexpr int kOneColourLevelsHeld = 17;
@@ -108,7 +106,7 @@ void PlayGame() {
     if (LEVELS > kMostScramble) LEVELS = kMostScramble;
     depth = nocolours * LEVELS + GRACE;
     InitBoard();
-    DisplayBoard();
+    DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
     GenerateGame(levels);
     TextColour(7);
     GotoXY(1, 8);
@@ -123,11 +121,9 @@ void PlayGame() {
     char button;
     do {
       ShowMovesLeft(depth, 7);
-      button = GetMove();
+      button = GetMove(Reach::kCross);
       if (button == 'z') break;
-      GotoXY(77, 19);
-      TextColour(7);
-      CPrintf(" \b%c", board[movey][movex]);
+      ShowLastMove(board[movey][movex]);
       --depth;
     } while (Check() == 0 && depth != 0);
 
@@ -169,7 +165,7 @@ void PlayGame() {
     }
   }
   const bool entrylost = EnterTopTen(depth);
-  DisplayBoard();
+  DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
   Message("                                    GAME OVER");
   if (entrylost) {
     Statement(23);

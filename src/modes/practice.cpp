@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
@@ -35,7 +36,7 @@ void PlayPrac() {
     // A level deeper than the record is scrambled as deep as the record holds.
     short depth = static_cast<short>(std::min<int>(levels, kMostScramble));
     InitBoard();
-    DisplayBoard();
+    DisplayBoard(BoardLayout::kPractice, levels, score, lives);
     GenerateGame(depth);
     TextColour(7);
     GotoXY(62, 8);
@@ -46,7 +47,7 @@ void PlayPrac() {
       CPrintf("%c", gamerecord[depth]);
       GotoXY(67, 2);
       CPrintf("  \b\b%d", depth);
-      char button = GetMove();
+      char button = GetMove(Reach::kCross);
       if (button == 'z') {
         getout = true;
         break;
@@ -57,9 +58,7 @@ void PlayPrac() {
       } else if (depth < kMostScramble) {
         gamerecord[++depth] = letter;
       }
-      TextColour(7);
-      GotoXY(77, 19);
-      CPrintf(" \b%c", board[movey][movex]);
+      ShowLastMove(board[movey][movex]);
       if (Check() != 0) break;
     }
     // 'z' on a board that is already solved still counts the level as solved.
@@ -69,7 +68,7 @@ void PlayPrac() {
     Hold();
     if (getout) break;
   }
-  DisplayBoard();
+  DisplayBoard(BoardLayout::kPractice, levels, score, lives);
   Message("                                    GAME OVER");
   Pause();
 }

@@ -2,9 +2,9 @@
 // changing the value in place and ENTER accepting it, and then saves them all to "vornix.cfg".
 #include <cstring>
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 char champs[10][21];
 short highscores[10];

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 

@@ -25,6 +25,7 @@
 #include "platform/scripted_host.h"
 #include "records/records.h"
 #include "reliability_files.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -114,14 +115,12 @@ int main(int argc, char** argv) {
   } else if (kind == "newboard") {
     // Named x over the old x.brd, titled New, presses B and C; declines another name if the save
     // fails.
-    mode = 3;
     host.Type("x\rNew\rbcz" "n\r");
     Mark();
     BoardGen(1);
     Mark();
   } else if (kind == "record") {
     // The Cross board solved in its three presses, a new champion.
-    mode = 5;
     host.Type("x\ragmDriver\r\r");
     Mark();
     BoardPlay();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "console/console.h"
 
 namespace {
 constexpr int kEnter = 13;
