@@ -23,7 +23,7 @@ class EngineTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    InitBoard();
+    InitBoard(nocolours);
   }
 
   // The letters of the lights that are on, in board order.
@@ -71,11 +71,13 @@ class EngineTest : public GameTest {
     Update(y, x - 1);
   }
 
-  // Opens a board file's move record on `reading` for a replay.
+  // Opens a board file's move record on `record` for a replay.
   void OpenRecord(const std::string& bytes) {
     WriteFile("replay.brd", bytes);
-    ASSERT_TRUE(reading.Open("replay.brd", "r"));
+    ASSERT_TRUE(record.Open("replay.brd", "r"));
   }
+
+  TextStream record;
 };
 
 TEST_F(EngineTest, AFreshBoardHasEveryLightOffAndABlankRing) {
@@ -107,7 +109,7 @@ TEST_F(EngineTest, EachPressMovesALightOneStepAlongItsCycleAndRedrawsIt) {
   };
   for (const Case& c : cases) {
     nocolours = static_cast<short>(c.colours);
-    InitBoard();
+    InitBoard(nocolours);
     ClearScreen();
     const int column = 6 * c.x + 19;
     const int row = 2 * c.y + 6;
@@ -156,7 +158,7 @@ TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
   for (const Case& c : cases) {
     nocolours = static_cast<short>(c.colours);
     ClearScreen();
-    InitBoard();
+    InitBoard(nocolours);
     DisplayBoard(BoardLayout::kBoardPlayer, 0, 0, 0);
     const Screen before = TheScreen();
     host.ClearTones();
@@ -309,7 +311,7 @@ TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
   for (const Case& c : cases) {
     nocolours = static_cast<short>(c.colours);
     host.calendar = c.calendar;
-    InitBoard();
+    InitBoard(nocolours);
     DisplayBoard(BoardLayout::kNormalGame, 0, 0, 0);
     GenerateGame(c.depth);
     const std::string letters = RecordedLetters();
@@ -334,11 +336,11 @@ TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
 TEST_F(EngineTest, TheSameSecondDrawsTheSameScramble) {
   GenerateGame(10);
   const std::string first = RecordedLetters();
-  InitBoard();
+  InitBoard(nocolours);
   GenerateGame(10);
   EXPECT_EQ(RecordedLetters(), first);
   host.calendar += 1;
-  InitBoard();
+  InitBoard(nocolours);
   GenerateGame(10);
   EXPECT_NE(RecordedLetters(), first);
 }
@@ -346,7 +348,7 @@ TEST_F(EngineTest, TheSameSecondDrawsTheSameScramble) {
 TEST_F(EngineTest, OneColourScramblesNeverPressTheSameLightTwiceInARow) {
   for (long second = 0; second < 40; ++second) {
     host.calendar = 2000000 + second * 7919;
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(39);
     const std::string letters = RecordedLetters();
     ASSERT_EQ(letters.size(), 39u);
@@ -358,7 +360,7 @@ TEST_F(EngineTest, OneColourScramblesNeverPressTheSameLightTwiceInARow) {
 TEST_F(EngineTest, AScrambleDeeperThanTheRecordPressesThirtyNineLights) {
   for (int colours : {1, 3}) {
     nocolours = static_cast<short>(colours);
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(45);
     const std::string letters = RecordedLetters();
     ASSERT_EQ(letters.size(), 39u);
@@ -374,10 +376,10 @@ TEST_F(EngineTest, KeysStruckDuringAScrambleAreThrownAway) {
   GenerateGame(3);
   EXPECT_EQ(host.keysleft(), 0u);
   host.TypeAhead("d");
-  InitBoard();
+  InitBoard(nocolours);
   OpenRecord("B ");
-  GenerateGame(0);
-  reading.Close();
+  GenerateGame(record, Reach::kCross);
+  record.Close();
   EXPECT_EQ(host.keysleft(), 0u) << "a replay throws them away too";
   host.Type("m");
   EXPECT_EQ(GetMove(Reach::kCross), 'm');
@@ -387,33 +389,31 @@ TEST_F(EngineTest, AReplayPressesTheRecordedLettersUpToTheSpace) {
   struct Case {
     const char* name;
     int colours;
-    int wildcat;
+    Reach reach;
     std::string file;
     std::string lit;
     int next;  // the character after the ending space
     char last;  // the light of the last move applied
   };
   const Case cases[] = {
-      {"A B with wildcat", 1, 1, "AB 5\r\n", "AB", '5', 'B'},
-      {"A B without wildcat", 1, 0, "AB 5\r\n", "CFG", '5', 'B'},
-      {"A A B: the second A is passed over", 1, 0, "AAB 5", "CFG", '5', 'B'},
-      {"A A with two colours presses A twice", 2, 1, "AA 9", "A", '9', 'A'},
-      {"lower case and stray characters", 1, 1, "a1Z?\r\n\x01\xFF" "b x", "AB", 'x', 'B'},
-      {"an empty record", 1, 0, " 3", "", '3', 'G'},
-      {"a record that runs to the end of the file", 1, 1, "AB", "AB", EOF, 'B'},
+      {"A B one light at a time", 1, Reach::kSingleLight, "AB 5\r\n", "AB", '5', 'B'},
+      {"A B in crosses", 1, Reach::kCross, "AB 5\r\n", "CFG", '5', 'B'},
+      {"A A B: the second A is passed over", 1, Reach::kCross, "AAB 5", "CFG", '5', 'B'},
+      {"A A with two colours presses A twice", 2, Reach::kSingleLight, "AA 9", "A", '9', 'A'},
+      {"lower case and stray characters", 1, Reach::kSingleLight, "a1Z?\r\n\x01\xFF" "b x", "AB", 'x', 'B'},
+      {"an empty record", 1, Reach::kCross, " 3", "", '3', 'G'},
+      {"a record that runs to the end of the file", 1, Reach::kSingleLight, "AB", "AB", EOF, 'B'},
   };
   for (const Case& c : cases) {
-    nocolours = static_cast<short>(c.colours);
-    wildcat = c.wildcat;
     movex = movey = 2;
-    InitBoard();
+    InitBoard(c.colours);
     OpenRecord(c.file);
-    GenerateGame(0);
+    GenerateGame(record, c.reach);
     EXPECT_EQ(LitLights(), c.lit) << c.name;
-    EXPECT_EQ(reading.GetChar(), c.next) << c.name;
+    EXPECT_EQ(record.GetChar(), c.next) << c.name;
     EXPECT_EQ(board[movey][movex], c.last) << c.name;
     EXPECT_EQ(std::string(gamerecord, kRecordSize), std::string(kRecordSize, ' ')) << c.name;
-    reading.Close();
+    record.Close();
     if (c.colours == 2) {
       EXPECT_EQ(status[1][1], 2) << c.name;
     }

@@ -23,12 +23,10 @@ void GameTest::SetUp() {
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
   SetHost(&host);
-  if (reading.IsOpen()) reading.Close();
   // The settings as a fresh start gives them, and the globals as the main loop sets them.
   lightcolour[0] = 8;
   for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
   score = levels = lives = 0;
-  wildcat = 0;
   mode = 0;
   movex = movey = 0;
   TextColour(7);
@@ -37,7 +35,6 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
-  if (reading.IsOpen()) reading.Close();
   SetHost(nullptr);
   std::filesystem::current_path(previous_);
   if (!HasFailure()) std::filesystem::remove_all(directory);
@@ -75,3 +72,9 @@ void GameTest::WriteFile(const std::string& name, const std::string& bytes) cons
 }
 
 bool GameTest::FileExists(const std::string& name) const { return std::filesystem::exists(name); }
+
+int GameTest::OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}

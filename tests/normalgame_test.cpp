@@ -56,7 +56,7 @@ class NormalGameTest : public GameTest {
 
   // The letters that solve the scramble of this depth, as keys: the game will draw the same one.
   static std::string Solution(int depth) {
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(depth);
     std::string keys;
     for (int i = 1; i < kRecordSize && gamerecord[i] != ' '; ++i) keys += Lcase(gamerecord[i]);
@@ -235,7 +235,7 @@ TEST_F(NormalGameTest, AScrambleThatSolvedItselfCountsAsSolvedAtZ) {
   long second = 0;
   for (long candidate = 1; candidate < 200000 && second == 0; ++candidate) {
     watcher.calendar = candidate;
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(3);
     if (Check() == 1) second = candidate;
   }

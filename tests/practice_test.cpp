@@ -38,7 +38,7 @@ class PracticeTest : public GameTest {
   // The presses, upper case, that a scramble of `depth` makes at the current calendar second: the
   // same ones the practice game will make.
   std::string Scramble(int depth) {
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(depth);
     return std::string(gamerecord + 1, std::min(depth, kMostScramble));
   }
@@ -223,7 +223,7 @@ TEST_F(PracticeTest, AtTheLimitAPressAgainstTheHintMovesTheLightsButIsNotPushed)
   EXPECT_EQ(gamerecord[0], ' ');
   EXPECT_EQ(std::string(gamerecord + 1, 39), record);
   // The lights did move: the scramble's board with that cross pressed on top.
-  InitBoard();
+  InitBoard(nocolours);
   GenerateGame(39);
   Press(other);
   signed char expected[7][7];

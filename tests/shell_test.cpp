@@ -86,7 +86,6 @@ TEST_F(ShellTest, EveryChoiceResetsTheGameGlobalsAndPlaysTheThreeNoteCue) {
   EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!") << "back at the menu";
   EXPECT_EQ(score, 0);
   EXPECT_EQ(lives, 0);
-  EXPECT_EQ(wildcat, 0);
 }
 
 }  // namespace

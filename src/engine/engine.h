@@ -2,13 +2,17 @@
 // making of a puzzle by random scramble or by replay of a board file.
 #pragma once
 
+#include "platform/platform.h"
+
 // ---- board.cpp: the board model and the light rule ----
 // The letter of each light ('A'..'Y'), indexed [row][column]; the border ring holds spaces.
 extern char board[7][7];
-// The state of each light: -1 off, 1..nocolours on; the border ring holds 0.
+// The state of each light: -1 off, 1..boardcolours on; the border ring holds 0.
 extern signed char status[7][7];
-// Every light off, letters in place. Draws nothing.
-void InitBoard();
+// The number of ON colours (1..3) of the board in play: the length of each light's cycle.
+extern int boardcolours;
+// Every light off, letters in place, a cycle of `colours` ON colours. Draws nothing.
+void InitBoard(int colours);
 // Every entry of the move record blank.
 void InitGameRecord();
 // 1 when every light is off, else 0.
@@ -43,11 +47,12 @@ constexpr int kRecordSize = 40;
 // The move record: after a scramble entry 0 is blank and entries 1..depth hold the presses; the
 // practice game keeps its hint stack here, the designer the designed presses from entry 0.
 extern char gamerecord[kRecordSize];
-// Not 0 while a wildcat board is replayed: each replayed move presses one light.
-extern int wildcat;
 // The most presses a scramble applies and records (entries 1 to 39).
 constexpr int kMostScramble = kRecordSize - 1;
-// level >= 1: scrambles by min(level, 39) random presses, recorded in gamerecord.
-// level == 0: replays the letters read from `reading` up to a space.
-// Either way, keys struck meanwhile are thrown away.
+// Scrambles the board by min(level, 39) random crosses, recorded in gamerecord from entry 1.
+// Keys struck meanwhile are thrown away.
 void GenerateGame(int level);
+// Replays the letters of a board file's move record, read from `moves` up to and including the
+// space that ends it, each pressed with `reach`; the record is left blank. Keys struck meanwhile
+// are thrown away.
+void GenerateGame(TextStream& moves, Reach reach);

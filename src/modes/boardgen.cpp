@@ -26,7 +26,7 @@ std::string AskBoardName() {
 
 // Writes the board under `filename`, replacing a board of the same name whatever the case of its
 // letters, and echoes the letters after the message. False when it did not reach the disk.
-bool WriteBoard(const std::string& filename, const char* title, int version, int depth) {
+bool WriteBoard(const std::string& filename, const char* title, BoardVersion version, int depth) {
   Statement(22);
   Printf("Writing to file . . .");
   Hold();
@@ -34,7 +34,7 @@ bool WriteBoard(const std::string& filename, const char* title, int version, int
   if (!boardfile.Open(MatchNameIgnoringCase(filename).c_str(), "w")) return false;
   boardfile.Put(title);
   boardfile.PutChar('\n');
-  boardfile.PutChar(static_cast<char>('0' + version));
+  boardfile.PutChar(static_cast<char>('0' + static_cast<int>(version)));
   boardfile.PutChar(static_cast<char>('0' + nocolours));
   for (int i = 0; i < depth; ++i) {
     boardfile.PutChar(gamerecord[i]);
@@ -59,7 +59,11 @@ bool AskAnotherName(const std::string& filename) {
 
 }  // namespace
 
-void BoardGen(int version) {
+Reach ReplayReach(BoardVersion version) {
+  return version == BoardVersion::kWildcat ? Reach::kSingleLight : Reach::kCross;
+}
+
+void BoardGen(BoardVersion version) {
   int depth = 0;
   char lastmove = ' ';
   ClearScreen();
@@ -67,9 +71,11 @@ void BoardGen(int version) {
   ListBoards();
   std::string filename = AskBoardName();
   InitGameRecord();
-  InitBoard();
+  InitBoard(nocolours);
   ClearScreen();
-  DisplayBoard(version == 1 ? BoardLayout::kDesigner : BoardLayout::kWildcatDesigner, levels, score, lives);
+  const bool wildcat = version == BoardVersion::kWildcat;
+  DisplayBoard(wildcat ? BoardLayout::kWildcatDesigner : BoardLayout::kDesigner, levels, score,
+               lives);
   char title[41];
   Statement(22);
   Printf("Please Enter the title of your board: ");
@@ -77,7 +83,7 @@ void BoardGen(int version) {
 
   char thismove;
   do {
-    thismove = GetMove(version == 1 ? Reach::kCross : Reach::kSingleLight);
+    thismove = GetMove(ReplayReach(version));
     if (thismove != 'z') {
       if (nocolours == 1 && depth != 0 && thismove == lastmove) {
         // With one colour the press has undone the last recorded one: the record forgets both.
@@ -90,7 +96,7 @@ void BoardGen(int version) {
         lastmove = thismove;
       }
     }
-    if (version == 1) {
+    if (!wildcat) {
       GotoXY(67, 2);
       Printf("  \b\b%d", depth);
       ShowLastMove(Ucase(lastmove));

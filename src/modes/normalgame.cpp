@@ -105,7 +105,7 @@ void PlayGame() {
     if (nocolours == 1 && levels >= kOneColourLevelsHeld) LEVELS = kOneColourLevelsHeld;
     if (LEVELS > kMostScramble) LEVELS = kMostScramble;
     depth = nocolours * LEVELS + GRACE;
-    InitBoard();
+    InitBoard(nocolours);
     DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
     GenerateGame(levels);
     TextColour(7);

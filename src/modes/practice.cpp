@@ -35,7 +35,7 @@ void PlayPrac() {
   for (;;) {
     // A level deeper than the record is scrambled as deep as the record holds.
     short depth = static_cast<short>(std::min<int>(levels, kMostScramble));
-    InitBoard();
+    InitBoard(nocolours);
     DisplayBoard(BoardLayout::kPractice, levels, score, lives);
     GenerateGame(depth);
     TextColour(7);

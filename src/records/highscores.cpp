@@ -29,15 +29,6 @@ void DefaultEntry(int i) {
   highscores[i] = static_cast<short>((9 - i) * nocolours * 5);
 }
 
-// Reads one whole line of the open file, its line feed dropped; false when the file had ended.
-// A line is always taken whole, so an overlong field never shifts the ones after it.
-bool ReadWholeLine(std::string& line) {
-  line.clear();
-  int c;
-  while ((c = reading.GetChar()) != EOF && c != '\n') line += static_cast<char>(c);
-  return c != EOF || !line.empty();
-}
-
 // A name line as the table keeps it: at most 19 characters and its line feed. Codes that the
 // name entry never takes (control codes) become '?', so that a name always draws as it reads.
 void StoreName(int i, const std::string& line) {
@@ -53,13 +44,14 @@ void StoreName(int i, const std::string& line) {
 void InitHighScores() {
   char filename[13];
   BuildFileName(filename);
-  if (!reading.Open(filename, "w")) return;
+  TextStream file;
+  if (!file.Open(filename, "w")) return;
   for (int i = 0; i <= 9; ++i) {
-    reading.Print("The Champ\n");
-    reading.Print("%d\n", 10 - i);
-    reading.Print("%d\n", (9 - i) * nocolours * 5);
+    file.Print("The Champ\n");
+    file.Print("%d\n", 10 - i);
+    file.Print("%d\n", (9 - i) * nocolours * 5);
   }
-  reading.Close();
+  file.Close();
 }
 
 void GetHighScores() {
@@ -67,36 +59,38 @@ void GetHighScores() {
   BuildFileName(filename);
   // Whatever the file does not give keeps its default, so the table is always full.
   for (int i = 0; i <= 9; ++i) DefaultEntry(i);
-  if (!reading.Open(filename, "r")) {
+  TextStream file;
+  if (!file.Open(filename, "r")) {
     InitHighScores();
-    if (!reading.Open(filename, "r")) return;
+    if (!file.Open(filename, "r")) return;
   }
   std::string line;
   for (int i = 0; i <= 9; ++i) {
-    if (!ReadWholeLine(line)) break;
+    if (!ReadWholeLine(file, line)) break;
     StoreName(i, line);
-    if (!ReadWholeLine(line)) break;
+    if (!ReadWholeLine(file, line)) break;
     highlevels[i] = DecimalValue(line.c_str());
-    if (!ReadWholeLine(line)) break;
+    if (!ReadWholeLine(file, line)) break;
     highscores[i] = DecimalValue(line.c_str());
   }
-  reading.Close();
+  file.Close();
 }
 
 bool PutHighScores() {
   char filename[13];
   BuildFileName(filename);
-  if (!reading.Open(filename, "w")) return false;
+  TextStream file;
+  if (!file.Open(filename, "w")) return false;
   for (int i = 0; i <= 9; ++i) {
-    reading.Put(champs[i]);
+    file.Put(champs[i]);
     // A name always ends its own line; one that somehow lost its line feed gets it back.
     const size_t length = std::strlen(champs[i]);
-    if (length == 0 || champs[i][length - 1] != '\n') reading.PutChar('\n');
-    reading.Print("%d\n", highlevels[i]);
-    reading.Print("%d\n", highscores[i]);
+    if (length == 0 || champs[i][length - 1] != '\n') file.PutChar('\n');
+    file.Print("%d\n", highlevels[i]);
+    file.Print("%d\n", highscores[i]);
   }
   // A save that fails leaves the old table on disk; the game goes on with the one in memory.
-  return reading.Close();
+  return file.Close();
 }
 
 namespace {

@@ -2,6 +2,10 @@
 // with their files and screen.
 #pragma once
 
+#include <string>
+
+#include "platform/platform.h"
+
 // ---- settings.cpp: the settings and "vornix.cfg" ----
 // The number of ON colours, the difficulty (1..3).
 extern short nocolours;
@@ -25,6 +29,9 @@ void InitSettings();
 void GetSettings();
 // Writes the seven settings lines to the settings file; false when it could not be saved.
 bool SaveSettings();
+// Reads one whole line of `file`, its line feed dropped; false when the file had ended. A line is
+// always taken whole, so an overlong field never shifts the ones after it.
+bool ReadWholeLine(TextStream& file, std::string& line);
 
 // ---- editor.cpp: the settings editor ----
 void PutSettings();

@@ -24,22 +24,21 @@ namespace {
 
 bool UsableOnColour(short colour) { return colour >= 1 && colour <= 15 && colour != 7 && colour != 8; }
 
-// Reads one whole line of the file, so that an overlong value never shifts the ones after it;
-// false at the end of the file.
-bool ReadSettingLine(std::string& line) {
+}  // namespace
+
+bool ReadWholeLine(TextStream& file, std::string& line) {
   line.clear();
   int c;
-  while ((c = reading.GetChar()) != EOF && c != '\n') line += static_cast<char>(c);
+  while ((c = file.GetChar()) != EOF && c != '\n') line += static_cast<char>(c);
   return c != EOF || !line.empty();
 }
 
-}  // namespace
-
 bool SaveSettings() {
-  if (!reading.Open(kSettingsFile, "w")) return false;
-  reading.Print("%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
+  TextStream file;
+  if (!file.Open(kSettingsFile, "w")) return false;
+  file.Print("%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
                 nocolours, firstlevel, GRACE, XLIFE);
-  return reading.Close();
+  return file.Close();
 }
 
 void InitSettings() {
@@ -49,19 +48,20 @@ void InitSettings() {
 }
 
 void GetSettings() {
-  if (!reading.Open(kSettingsFile, "r")) {
+  TextStream file;
+  if (!file.Open(kSettingsFile, "r")) {
     InitSettings();
     return;
   }
   lightcolour[0] = 8;
   for (const SettingInfo& setting : kSettings) {
     std::string line;
-    if (ReadSettingLine(line))
+    if (ReadWholeLine(file, line))
       *setting.value = DecimalValue(line.c_str());
     else
       *setting.value = setting.fallback;
   }
-  reading.Close();
+  file.Close();
   // Repair in memory what a hand-edited file got wrong; the file keeps it until the next save.
   for (const SettingInfo& setting : kSettings)
     if (*setting.value < setting.least || *setting.value > setting.most) *setting.value = setting.fallback;

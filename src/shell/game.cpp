@@ -15,7 +15,6 @@ void GameMain() {
   ClearScreen();
   do {
     score = 0;
-    wildcat = 0;
     levels = 0;
     lives = 0;
     mode = Menu();
@@ -23,8 +22,8 @@ void GameMain() {
     switch (mode) {
       case 1: PlayGame(); break;
       case 2: PlayPrac(); break;
-      case 3: BoardGen(1); break;
-      case 4: BoardGen(2); break;
+      case 3: BoardGen(BoardVersion::kNormal); break;
+      case 4: BoardGen(BoardVersion::kWildcat); break;
       case 5: BoardPlay(); break;
       case 6: Instructions(); break;
       case 7: TopTen(); break;

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   const std::string kind = argv[2];
   ScriptedHost host;
   SetHost(&host);
-  InitBoard();
+  InitBoard(nocolours);
   InitGameRecord();
   short colours = 1;
   if (kind.rfind("highscores", 0) == 0 && kind.size() == 11) colours = static_cast<short>(kind[10] - '0');
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     // fails.
     host.Type("x\rNew\rbcz" "n\r");
     Mark();
-    BoardGen(1);
+    BoardGen(BoardVersion::kNormal);
     Mark();
   } else if (kind == "record") {
     // The Cross board solved in its three presses, a new champion.
