@@ -269,7 +269,7 @@ TEST_F(NormalGameTest, AWholeGameFromTheFirstLevelToTheTopTen) {
   expected += "Ada Lovelace\r\n6\r\n16\r\n";
   expected += "The Champ\r\n4\r\n15\r\nThe Champ\r\n3\r\n10\r\nThe Champ\r\n2\r\n5\r\n";
   EXPECT_EQ(FileBytes("highsco1.sav"), expected);
-  EXPECT_EQ(std::string(champs[6]), "Ada Lovelace\n");
+  EXPECT_EQ(champs[6].name, "Ada Lovelace");
   // The messages of the entry, each held.
   std::vector<std::string> messages;
   for (const Screen& screen : PicturesAt(1500)) messages.push_back(RowOf(screen, 22));

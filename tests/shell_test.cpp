@@ -27,7 +27,7 @@ TEST_F(ShellTest, TitleScreenStandsOnItsRowsInItsColours) {
 TEST_F(ShellTest, MenuShowsEveryChoiceAndRefusesOtherKeysSilently) {
   host.Type("9a\r\x1B ");
   host.Type("5");
-  EXPECT_EQ(Menu(), 5);
+  EXPECT_EQ(Menu(), MenuChoice::kBoardPlayer);
   EXPECT_EQ(Text(35, 1, 9), "MAIN MENU");
   EXPECT_EQ(ColourAt(35, 1), 9);
   EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!");

@@ -45,7 +45,7 @@ void Update(int y, int x) {
   else
     s = static_cast<signed char>(s + 1);
   GotoXY(6 * x + 19, 2 * y + 6);
-  TextColour(s > 0 ? lightcolour[s] : 8);
+  TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
   CPrintf("\xDB%c\xDB", board[y][x]);
 }
 

@@ -9,7 +9,7 @@ int movex = 0;
 int movey = 0;
 
 void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
-  TextColour(7);
+  TextColour(kLightGrey);
   switch (layout) {
     case BoardLayout::kNormalGame:
     case BoardLayout::kPractice:
@@ -55,7 +55,7 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   } else {
     Printf("            ");
   }
-  TextColour(4);
+  TextColour(kRed);
   const std::string line(29, '\xC4');
   GotoXY(23, 6);
   CPrintf("\xDA%s\xBF", line.c_str());
@@ -65,14 +65,14 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
     GotoXY(23, row);
     CPrintf("\xB3                             \xB3");
   }
-  TextColour(8);
+  TextColour(kDarkGrey);
   for (int y = 1; y <= 5; ++y) {
     GotoXY(25, 2 * y + 6);
     char first = static_cast<char>('A' + 5 * (y - 1));
     CPrintf("\xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB", first, first + 1, first + 2,
             first + 3, first + 4);
   }
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(65, 19);
   CPrintf("LAST MOVE: ");
 }
@@ -91,7 +91,7 @@ char GetMove(Reach reach) {
     movex = n % 5 + 1;
     movey = n / 5 + 1;
     Press(movey, movex, reach);
-    Tune(0);
+    Tune(Cue::kClick);
   }
   HideCursor();
   return letter;
@@ -99,6 +99,6 @@ char GetMove(Reach reach) {
 
 void ShowLastMove(char letter) {
   GotoXY(77, 19);
-  TextColour(7);
+  TextColour(kLightGrey);
   CPrintf(" \b%c", letter);
 }

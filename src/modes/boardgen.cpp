@@ -11,7 +11,6 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ std::string AskBoardName() {
   char filename[13];
   Statement(22);
   Printf("Please Enter the filename of your board: ");
-  GetString(9, 1, filename);
+  GetString(9, InputKind::kFileName, filename);
   return std::string(filename) + ".brd";
 }
 
@@ -79,7 +78,7 @@ void BoardGen(BoardVersion version) {
   char title[41];
   Statement(22);
   Printf("Please Enter the title of your board: ");
-  GetString(41, 0, title);
+  GetString(41, InputKind::kFreeText, title);
 
   char thismove;
   do {

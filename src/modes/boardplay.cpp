@@ -14,7 +14,6 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -26,8 +25,6 @@ constexpr int kNoRecord = 100;
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsLight(int c) { return (c >= 'A' && c <= 'Y') || (c >= 'a' && c <= 'y'); }
-// Codes that would move the cursor or reach the terminal instead of being drawn.
-bool IsControl(int c) { return (c >= 0 && c < 32) || c == 127; }
 
 // Reads a field of at most `most` characters from `file`, ending early after a line end.
 // False when the file ends before the field does.
@@ -57,7 +54,7 @@ bool ChampionFieldIsSound(const std::string& field) {
   if (field == "\n") return true;
   if (field.size() != kChampionField) return false;
   for (char c : field)
-    if (IsControl(static_cast<unsigned char>(c))) return false;
+    if (IsControlCode(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
@@ -73,7 +70,7 @@ const char* BoardFault(TextStream& file, long& fileend) {
     if (c == '\n') break;
     if (++length > kTitleMost) return "the title is longer than 40 characters";
     if (c == '\r' && file.GetChar() == EOF) return "the title line has no end";
-    if (IsControl(c)) return "the title holds control codes";
+    if (IsControlCode(c)) return "the title holds control codes";
   }
   c = file.GetChar();
   if (c == EOF) return "it ends before the version digit";
@@ -120,7 +117,7 @@ bool ChooseBoard(TextStream& file, long& fileend) {
     char typed[13];
     Statement(22);
     Printf("Please Enter the filename of the board you wish to load: ");
-    GetString(9, 1, typed);
+    GetString(9, InputKind::kFileName, typed);
     Statement(23);
     const std::string filename = MatchNameIgnoringCase(std::string(typed) + ".brd");
     if (file.Open(filename.c_str(), "r+")) {
@@ -196,16 +193,16 @@ void RebuildBoard(OpenBoard& b) {
 // The title, the board's colours, its best score and champion, and no moves used yet.
 void ShowBoardHead(const OpenBoard& b) {
   GotoXY(20, 1);
-  TextColour(3);
+  TextColour(kCyan);
   CPrintf("%s", b.title);
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(50, 1);
   CPrintf("ACTIVE COLOURS: ");
   for (int i = 1; i <= b.colours; ++i) {
     TextColour(lightcolour[i]);
     CPrintf("\xDB ");
   }
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(57, 4);
   Printf("%.*s", static_cast<int>(std::strcspn(b.bestscores, "\n")), b.bestscores);
   GotoXY(57, 5);
@@ -230,13 +227,13 @@ int PlayMoves() {
 
 // A solve in fewer moves than the record: the new champion's name, written into the board file.
 void CrownChampion(OpenBoard& b, int depth) {
-  Tune(0);
+  Tune(Cue::kClick);
   Statement(22);
   Printf("What is more, you are now the greatest of all time!!!!");
   Statement(23);
   Printf("Please Enter your name, oh brave one: ");
   char newchamp[kChampionField + 1];
-  GetString(21, 0, newchamp);
+  GetString(21, InputKind::kFreeText, newchamp);
   bool kept = PutRecord(b.file, b.scorepos, b.champos, b.fileend, depth, newchamp);
   if (!b.file.Close()) kept = false;
   if (!kept) {
@@ -261,7 +258,7 @@ void HailChampion(OpenBoard& b) {
 
 void BoardPlay() {
   ClearScreen();
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(1, 1);
   ListBoards();
   OpenBoard b;
@@ -270,7 +267,7 @@ void BoardPlay() {
     ShowBoardHead(b);
     const int depth = PlayMoves();
     if (Check()) {
-      Tune(1);
+      Tune(Cue::kThreeNote);
       Statement(22);
       Printf("You have completed this test! . . .");
       Hold();

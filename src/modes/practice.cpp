@@ -14,17 +14,6 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
-
-namespace {
-
-void Message(const char* text) {
-  Statement(22);
-  TextColour(7);
-  CPrintf("%s", text);
-}
-
-}  // namespace
 
 void PlayPrac() {
   ClearScreen();
@@ -38,11 +27,11 @@ void PlayPrac() {
     InitBoard(nocolours);
     DisplayBoard(BoardLayout::kPractice, levels, score, lives);
     GenerateGame(depth);
-    TextColour(7);
+    TextColour(kLightGrey);
     GotoXY(62, 8);
     CPrintf("Hint: ");
     for (;;) {
-      TextColour(7);
+      TextColour(kLightGrey);
       GotoXY(69, 8);
       CPrintf("%c", gamerecord[depth]);
       GotoXY(67, 2);

@@ -20,6 +20,12 @@ void ClearScreen();
 void GotoXY(int column, int row);
 // Sets the colour of later console output. The background is always black.
 void TextColour(int colour);
+// The sixteen console colours, and what added to one makes its text blink.
+constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+              kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+              kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15;
+constexpr int kBlinking = 128;
+constexpr int kBlinkingLightGrey = kLightGrey + kBlinking;
 // Console output: formatted text ("%d", "%s", "%c") at the cursor in the current text colour.
 // LF moves one row down in the same column, CR to column 1, BS one column left; every other
 // code 0..255 is drawn as its glyph. Wraps after column 80 and scrolls below row 25.

@@ -2,6 +2,7 @@
 // with their files and screen.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/platform.h"
@@ -37,11 +38,18 @@ bool ReadWholeLine(TextStream& file, std::string& line);
 void PutSettings();
 
 // ---- highscores.cpp: the top-ten tables ----
-// The table of the difficulty loaded last: names (each ending in its line feed), levels and
-// scores, index 0 first place.
-extern char champs[10][21];
-extern short highscores[10];
-extern short highlevels[10];
+// One place of a top-ten table: the name (at most 19 characters, no control codes), the level
+// reached and the score.
+struct TopTenPlace {
+  std::string name;
+  short level = 0;
+  short score = 0;
+  bool operator==(const TopTenPlace&) const = default;
+};
+// The most characters of a name in the table.
+constexpr int kMostNameCharacters = 19;
+// The table of the difficulty loaded last, index 0 first place.
+extern std::array<TopTenPlace, 10> champs;
 void InitHighScores();
 void GetHighScores();
 // Saves the table of the current difficulty; false when the old file had to be kept.

@@ -5,7 +5,7 @@
 #include "records/records.h"
 
 short nocolours = 1;
-short lightcolour[4] = {8, 9, 12, 14};
+short lightcolour[4] = {kDarkGrey, kLightBlue, kLightRed, kYellow};
 short firstlevel = 1;
 short GRACE = 8;
 short XLIFE = 5;
@@ -15,14 +15,18 @@ constexpr const char* kSettingsFile = "vornix.cfg";
 }
 
 const SettingInfo kSettings[7] = {
-    {&lightcolour[1], 9, 1, 15},  {&lightcolour[2], 12, 1, 15}, {&lightcolour[3], 14, 1, 15},
+    {&lightcolour[1], kLightBlue, 1, 15}, {&lightcolour[2], kLightRed, 1, 15},
+    {&lightcolour[3], kYellow, 1, 15},
     {&nocolours, 1, 1, 3},        {&firstlevel, 1, 1, 15},      {&GRACE, 8, 2, 15},
     {&XLIFE, 5, 5, 15},
 };
 
 namespace {
 
-bool UsableOnColour(short colour) { return colour >= 1 && colour <= 15 && colour != 7 && colour != 8; }
+// An ON colour is never black, nor the light grey of the texts or the dark grey of an off light.
+bool UsableOnColour(short colour) {
+  return colour >= kBlue && colour <= kWhite && colour != kLightGrey && colour != kDarkGrey;
+}
 
 }  // namespace
 
@@ -42,7 +46,7 @@ bool SaveSettings() {
 }
 
 void InitSettings() {
-  lightcolour[0] = 8;
+  lightcolour[0] = kDarkGrey;
   for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
   SaveSettings();
 }
@@ -53,7 +57,7 @@ void GetSettings() {
     InitSettings();
     return;
   }
-  lightcolour[0] = 8;
+  lightcolour[0] = kDarkGrey;
   for (const SettingInfo& setting : kSettings) {
     std::string line;
     if (ReadWholeLine(file, line))

@@ -6,13 +6,25 @@
 #include <vector>
 
 // ---- game.cpp: start-up, main menu, title and exit screens ----
-// The main-menu choice being carried out: 0 quit, 1 normal game, 2 practice, 3 board designer,
-// 4 wildcat designer, 5 board player, 6 instructions, 7 top ten, 8 settings.
-extern int mode;
+// The main-menu choices, by the digit that picks each.
+enum class MenuChoice {
+  kQuit = 0,
+  kNormalGame = 1,
+  kPractice = 2,
+  kDesigner = 3,
+  kWildcatDesigner = 4,
+  kBoardPlayer = 5,
+  kInstructions = 6,
+  kTopTen = 7,
+  kSettings = 8,
+};
+// The main-menu choice being carried out.
+extern MenuChoice mode;
 // Runs the whole game from the settings load to the exit screen; never returns.
 [[noreturn]] void GameMain();
 void DisplayIntro();
-int Menu();
+// Draws the main menu and waits for one of its digits.
+MenuChoice Menu();
 [[noreturn]] void EndProgram();
 
 // ---- instructions.cpp: the instructions viewer ----

@@ -106,9 +106,7 @@ int main(int argc, char** argv) {
   } else if (kind.rfind("highscores", 0) == 0) {
     nocolours = colours;
     GetHighScores();
-    std::strcpy(champs[9], "Driver\n");
-    highscores[9] = 1;
-    highlevels[9] = 1;
+    champs[9] = {"Driver", 1, 1};
     Mark();
     PutHighScores();
     Mark();
