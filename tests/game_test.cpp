@@ -37,7 +37,12 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   SetHost(nullptr);
   std::filesystem::current_path(previous_);
-  if (!HasFailure()) std::filesystem::remove_all(directory);
+  // A failed test leaves its files to be looked at; otherwise nothing of the run stays behind,
+  // not even the folder of this test process once its last test is gone.
+  if (HasFailure()) return;
+  std::filesystem::remove_all(directory);
+  std::error_code notempty;
+  std::filesystem::remove(directory.parent_path(), notempty);
 }
 
 std::string GameTest::Row(int row) const {
