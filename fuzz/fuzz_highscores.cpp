@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     for (int i = 0; i < 10; ++i) {
       REQUIRE(champs[i].name == "The Champ", "a default name is wrong");
-      REQUIRE(champs[i].level == 10 - i && champs[i].score == (9 - i) * 5, "a default entry is wrong");
+      REQUIRE(champs[i].level == 10 - i && champs[i].score == (9 - i) * 5,
+              "a default entry is wrong");
     }
     REQUIRE(ReadBytes(filename).size() == 179, "the default table is not 179 bytes");
   }

@@ -241,7 +241,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
       {"moves_40.brd", "it holds more than 39 moves"},
       {"score_text.brd", "the best score is damaged"},
       {"score_101.brd", "the best score is damaged"},
-      {"score_four_digits.brd", "the best score is damaged"},  // 0099: a small value, one digit too many
+      {"score_four_digits.brd", "the best score is damaged"},  // 0099: one digit too many
       {"score_short.brd", "the best score is damaged"},
       {"champ_line.brd", "the champion's name is damaged"},
       {"champ_escape.brd", "the champion's name is damaged"},

@@ -149,10 +149,10 @@ TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
     std::string lit;
   };
   const Case cases[] = {
-      {Reach::kCross, 1, 'Q', 'q', "LPQRV"},  // either case presses the light and its four neighbours
+      {Reach::kCross, 1, 'Q', 'q', "LPQRV"},  // either case: the light and its four neighbours
       {Reach::kCross, 1, 'a', 'a', "ABF"},    // a corner reaches three lights
       {Reach::kCross, 2, 'g', 'g', "BFGHL"},
-      {Reach::kSingleLight, 1, 'm', 'm', "M"},  // the wildcat designer presses one light alone
+      {Reach::kSingleLight, 1, 'm', 'm', "M"},  // the wildcat designer's press: one light alone
       {Reach::kCross, 3, 'y', 'y', "TXY"},
   };
   for (const Case& c : cases) {

@@ -145,7 +145,8 @@ void Fill(void*, Uint8* stream, int length) {
   s.position += frames;
   if (s.queue.empty() && s.hertz == 0) {
     s.silentframes += frames;
-    if (s.silentframes >= SamplesIn(kCloseAfterSilenceNs) && !s.wantclose.exchange(true)) s.wake.notify_one();
+    if (s.silentframes >= SamplesIn(kCloseAfterSilenceNs) && !s.wantclose.exchange(true))
+      s.wake.notify_one();
   } else {
     s.silentframes = 0;
   }

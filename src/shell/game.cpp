@@ -1,6 +1,5 @@
 // Start-up, the main loop and the screens around it: the title, the main menu and the farewell.
 #include "console/console.h"
-#include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
