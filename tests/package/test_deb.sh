@@ -24,8 +24,8 @@ step() {
 }
 
 mkdir -p "$work"
-step configure cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUENDARIUM_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+# The release preset, in a tree of its own, for the prefix the package installs to.
+step configure cmake -S "$source_dir" --preset release -B "$build" -DCMAKE_INSTALL_PREFIX=/usr
 step build cmake --build "$build"
 
 # ---- cmake --install ----
