@@ -112,6 +112,7 @@ if [ "$status" = 2 ] && [ ! -s "$work/game.out" ]; then
   echo "SKIP: --version and --help: the game answers with no terminal only once it has a command"
   echo "      line; it refused to start instead: $(cat "$work/game.err")"
 else
+  failures_before=$failures
   [ "$status" = 0 ] || fail "quendarium --version ended with status $status"
   [ "$(cat "$work/game.out")" = "quendarium $version" ] ||
     fail "quendarium --version printed '$(cat "$work/game.out")', not 'quendarium $version'"
@@ -122,7 +123,7 @@ else
     grep -q -- "$option" "$work/game.out" || fail "quendarium --help does not mention $option"
   done
   [ ! -s "$work/game.err" ] || fail "quendarium --help wrote on stderr: $(cat "$work/game.err")"
-  echo "the unpacked game answers --version and --help"
+  [ "$failures" = "$failures_before" ] && echo "the unpacked game answers --version and --help"
 fi
 
 # ---- lintian ----
