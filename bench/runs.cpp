@@ -77,7 +77,7 @@ bool MovePrompt(const Terminal& t) { return t.RowText(21).rfind("MOVE?", 0) == 0
 // What the screen shows, for a failure message.
 std::string ScreenText(const Terminal& t) {
   std::string out;
-  for (int r = 0; r < Terminal::kRows; ++r) {
+  for (int r = 0; r < t.rows(); ++r) {
     std::string row = t.RowText(r);
     while (!row.empty() && row.back() == ' ') row.pop_back();
     if (!row.empty()) out += "    | " + row + "\n";
@@ -173,8 +173,9 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
     double median_so_far = 0;
     for (int i = 0; i < warmup + presses; ++i) {
       const int light = (i / 2) % 25;
-      const Terminal before = s.screen();
-      const long bytes_before = before.total_bytes();
+      const Picture before = s.screen().Snapshot();
+      const long bytes_before = s.screen().total_bytes();
+      const ByteCounts counts_before = s.screen().counts();
       const size_t first_chunk = s.chunks().size();
       const std::vector<int> cross = Cross(light);
       auto lit = [&](Terminal& t) {
@@ -192,7 +193,7 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
       while (s.ReadOnce(6) == 1) {
       }
       const double repaint_time = s.chunks().back().time;
-      const Terminal middle = s.screen();
+      const Picture middle = s.screen().Snapshot();
       // Then the hint, the counters and the prompt, once the click is over.
       s.WaitQuiet(40, 3000);
       const Terminal& after = s.screen();
@@ -211,7 +212,7 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
       }
       if (i < warmup) continue;
       const Minimum first = MinimalEncoding(before, middle);
-      const Minimum second = MinimalEncoding(middle, after);
+      const Minimum second = MinimalEncoding(middle, after.Snapshot());
       const long game = after.total_bytes() - bytes_before;
       const long minimum = first.bytes + second.bytes;
       run.game_bytes.push_back(game);
@@ -219,7 +220,7 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
       run.ratios.push_back(minimum > 0 ? static_cast<double>(game) / static_cast<double>(minimum) : NAN);
       run.latencies_ms.push_back((repaint_time - key_time) * 1000.0);
       for (size_t k = 0; k < run.game_counts.size(); ++k) {
-        run.game_counts[k] += after.counts()[k] - before.counts()[k];
+        run.game_counts[k] += after.counts()[k] - counts_before[k];
         run.minimum_counts[k] += first.counts[k] + second.counts[k];
       }
       // Keep as the example the press whose size is nearest the median so far.
@@ -293,13 +294,13 @@ StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
     s.WaitQuiet(300, 3000);
     // The first moment the screen was as it finally stands.
     Terminal replay;
-    const Terminal& final_screen = s.screen();
+    const Picture final_screen = s.screen().Snapshot();
     double first_complete = -1;
     for (const Chunk& chunk : s.chunks()) {
       replay.Feed(chunk.bytes);
       bool same = true;
-      for (int r = 0; r < Terminal::kRows && same; ++r)
-        for (int c = 0; c < Terminal::kCols && same; ++c) same = LooksSame(replay.At(r, c), final_screen.At(r, c));
+      for (int r = 0; r < final_screen.rows && same; ++r)
+        for (int c = 0; c < final_screen.cols && same; ++c) same = LooksSame(replay.At(r, c), final_screen.At(r, c));
       if (same) {
         first_complete = chunk.time;
         break;
@@ -460,12 +461,12 @@ TourRun RunTour(const Setup& setup) {
         }
         idle_rounds = 0;
         std::vector<std::string> rows;
-        for (int r = 0; r < Terminal::kRows; ++r) rows.push_back(t.RowText(r));
+        for (int r = 0; r < t.rows(); ++r) rows.push_back(t.RowText(r));
         s.Send(keys);
         // Act again only once the screen has answered.
         s.WaitFor([&](Terminal& now) {
-          for (int r = 0; r < Terminal::kRows; ++r)
-            if (now.RowText(r) != rows[r]) return true;
+          for (int r = 0; r < now.rows(); ++r)
+            if (now.RowText(r) != rows[static_cast<size_t>(r)]) return true;
           return false;
         }, 4000);
       }

@@ -2,16 +2,19 @@
 # Makes sure the Debian packages a command needs are here: installs the missing ones when run as
 # root, otherwise prints the exact apt-get line and stops.
 #   scripts/deps.sh play    what building and playing needs
+#   scripts/deps.sh bench   what building and running the benchmark needs
 #   scripts/deps.sh test    what building and running every test needs
 set -euo pipefail
 
 play_packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev)
-test_packages=("${play_packages[@]}" libgtest-dev tmux python3 clang libclang-rt-14-dev strace)
+bench_packages=("${play_packages[@]}" libvterm-dev)
+test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang libclang-rt-14-dev strace)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
+  bench) wanted=("${bench_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|bench|test" >&2; exit 2 ;;
 esac
 
 missing=()
