@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDARIUM_TESTS=OFF >/dev/null
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDARIUM_TESTS=OFF -DQUENDARIUM_BENCH=ON >/dev/null
 cmake --build build/bench --target quendarium quendarium_bench >/dev/null
 exec build/bench/bench/quendarium_bench "$@" build/bench/quendarium
