@@ -274,8 +274,7 @@ TEST(SolverTest, TheFirstPressIsTheFirstLightTheWayPresses) {
 class SolverBoardTest : public GameTest {};
 
 TEST_F(SolverBoardTest, TheBoardNowIsReadFromTheLightsAndTheColours) {
-  nocolours = 3;
-  InitBoard();
+  InitBoard(3);
   // Light A pressed once, its cross moved one place on; then light X moved alone.
   Update(1, 1);
   Update(2, 1);

@@ -11,7 +11,6 @@
 // Only what is left on the bottom row is followed from one top row to the next; the few top rows
 // that leave it off (4, 27 or 16 of them) are chased in full and counted.
 #include "engine/engine.h"
-#include "records/records.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ Solution FewestPresses(const Lights& lights) {
 
 Lights LightsNow() {
   Lights lights{};
-  lights.colours = nocolours;
+  lights.colours = boardcolours;
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x) lights.state[y][x] = status[y + 1][x + 1];
   return lights;
