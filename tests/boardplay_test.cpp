@@ -20,6 +20,8 @@ namespace {
 const std::string kCross = "Cross\r\n11AGM 100\r\n\r\n";
 const std::string kCrossAnn = "Cross\r\n11AGM 3    Ann" + std::string(17, ' ');
 const std::string kRetry = "That is not a valid filename.  Try Again? (y/n)";
+// The question after a board that is there but cannot be played.
+const std::string kAnotherBoard = "Try another board? (y/n)";
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(std::string(FIXTURES_DIR) + "/boards/" + name, std::ios::binary);
@@ -135,11 +137,15 @@ TEST_F(BoardPlayTest, WildcatBoardIsRebuiltLightByLightAndPlayedWithCrosses) {
   host.Type("Pair\r");
   RunUntilKeysRunOut([] { BoardPlay(); });
   EXPECT_EQ(LightsOn(), "AB");
+  // No presses switch A and B off together: the player is told before play and may go on.
+  EXPECT_EQ(Row(23), kUnwinnableBoard);
+  EXPECT_EQ(Row(22), "Play it anyway? (y/n)");
   // A cross on A puts A and B out and F on; the board is not solved.
-  host.Type("Pair\ra");
+  host.Type("Pair\rya");
   RunUntilKeysRunOut([] { BoardPlay(); });
   EXPECT_EQ(LightsOn(), "F");
-  Play("Pair\raz\r");
+  EXPECT_EQ(Row(23), kUnwinnableBoard);
+  Play("Pair\ryaz\r");
 }
 
 TEST_F(BoardPlayTest, ThreeColourBoardIsPlayedWithThreeColoursAndTheSettingStaysAsItWas) {
@@ -258,7 +264,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
     ClearScreen();
     Play("Bad\rn\r");
     EXPECT_EQ(Row(23), std::string("Bad.brd cannot be played: ") + c.fault + ".");
-    EXPECT_EQ(Row(22), kRetry);
+    EXPECT_EQ(Row(22), kAnotherBoard);
     EXPECT_EQ(FileBytes("Bad.brd"), bytes);
     EXPECT_EQ(nocolours, 2);
     EXPECT_EQ(Row(8), "");  // the board screen never came up
@@ -273,7 +279,7 @@ TEST_F(BoardPlayTest, EveryCutOfAGoodBoardIsRefused) {
       WriteFile("Cut.brd", bytes);
       Play("Cut\rn\r");
       EXPECT_EQ(Row(23).rfind("Cut.brd cannot be played: ", 0), 0u) << Row(23);
-      EXPECT_EQ(Row(22), kRetry);
+      EXPECT_EQ(Row(22), kAnotherBoard);
       EXPECT_EQ(FileBytes("Cut.brd"), bytes);
     }
   }
@@ -287,7 +293,8 @@ TEST_F(BoardPlayTest, LinksAndOtherKindsOfFileAreRefused) {
   for (const char* name : {"Link", "Dir", "Pipe"}) {
     SCOPED_TRACE(name);
     Play(std::string(name) + "\rn\r");
-    EXPECT_EQ(Row(22), kRetry);
+    EXPECT_EQ(Row(23), std::string(name) + ".brd cannot be played: it cannot be opened to be read and written.");
+    EXPECT_EQ(Row(22), kAnotherBoard);
   }
   EXPECT_EQ(FileBytes("Real.brd"), kCross);
   EXPECT_TRUE(std::filesystem::is_symlink("Link.brd"));

@@ -26,6 +26,8 @@ void Message(const char* text);
 enum class InputKind { kFreeText, kFileName };
 // Reads and echoes a line of 1 to slength - 1 characters into name.
 void GetString(int slength, InputKind kind, char* name);
+// Reads keys without echo until y or n comes, in either case; true for y.
+bool YesOrNo();
 // Reads one key without echo and returns its code minus '0'.
 int GetNum();
 // Codes 0..31 and 127: they would split a line of a file or move the cursor instead of being

@@ -15,6 +15,8 @@
 #include "platform/platform.h"
 #include "records/records.h"
 
+const char kUnwinnableBoard[] = "Players cannot win this board: no presses switch all its lights off.";
+
 namespace {
 
 constexpr int kTitleMost = 40;
@@ -98,16 +100,27 @@ const char* BoardFault(TextStream& file, long& fileend) {
   return nullptr;
 }
 
-// Offers the retry question on the message row: true for y, false for n.
-bool TryAgain() {
+// Offers the retry question on the message row: true for y, false for n. A name that names no
+// board is asked about as a name; a board that is there but cannot be played, as a board.
+bool TryAgain(bool refused) {
   Statement(22);
-  Printf("That is not a valid filename.  Try Again? (y/n) ");
-  for (;;) {
+  if (refused) {
+    Printf("Try another board? (y/n) ");
+    GotoXY(26, 22);
+  } else {
+    Printf("That is not a valid filename.  Try Again? (y/n) ");
     GotoXY(49, 22);
-    char key = Lcase(static_cast<char>(ReadKey()));
-    if (key == 'y') return true;
-    if (key == 'n') return false;
   }
+  return YesOrNo();
+}
+
+// Says on rows 22 and 23 why a board cannot be played; what is wrong stays on row 23.
+void Refuse(const std::string& filename, const char* fault) {
+  Statement(22);
+  Printf("%s cannot be played: %s.", filename.c_str(), fault);
+  Hold();
+  Statement(23);
+  Printf("%s cannot be played: %s.", filename.c_str(), fault);
 }
 
 // Asks for boards until one opens on `file` and passes the check; false when the player gives
@@ -120,17 +133,18 @@ bool ChooseBoard(TextStream& file, long& fileend) {
     GetString(9, InputKind::kFileName, typed);
     Statement(23);
     const std::string filename = MatchNameIgnoringCase(std::string(typed) + ".brd");
+    bool refused = false;
     if (file.Open(filename.c_str(), "r+")) {
       const char* fault = BoardFault(file, fileend);
       if (fault == nullptr) return true;
       file.Close();
-      Statement(22);
-      Printf("%s cannot be played: %s.", filename.c_str(), fault);
-      Hold();
-      Statement(23);
-      Printf("%s cannot be played: %s.", filename.c_str(), fault);
+      Refuse(filename, fault);
+      refused = true;
+    } else if (NameExists(filename)) {
+      Refuse(filename, "it cannot be opened to be read and written");
+      refused = true;
     }
-    if (!TryAgain()) return false;
+    if (!TryAgain(refused)) return false;
     Statement(23);
   }
 }
@@ -164,6 +178,8 @@ struct OpenBoard {
   char bestscores[kScoreField + 1] = {};
   int bestscore = 0;
   char champion[kChampionField + 1] = {};
+  // The fewest presses that solve the board as the replay left it.
+  Solution fewest{};
 };
 
 // Reads the head, draws the board screen and rebuilds the board by replaying its record, then
@@ -188,6 +204,7 @@ void RebuildBoard(OpenBoard& b) {
   // The champion field begins five bytes after the score in every board the designer wrote;
   // a tail of another form is rewritten to that form.
   if (b.champos != b.scorepos + kScoreField) b.champos = b.scorepos + kScoreField;
+  b.fewest = FewestPresses(LightsNow());
 }
 
 // The title, the board's colours, its best score and champion, and no moves used yet.
@@ -207,8 +224,36 @@ void ShowBoardHead(const OpenBoard& b) {
   Printf("%.*s", static_cast<int>(std::strcspn(b.bestscores, "\n")), b.bestscores);
   GotoXY(57, 5);
   Printf("%.*s", static_cast<int>(std::strcspn(b.champion, "\n")), b.champion);
+  GotoXY(40, 2);
+  CPrintf(" Fewest Presses: ");
+  if (b.fewest.solvable)
+    Printf("%d", b.fewest.presses);
+  else
+    Printf("none");
   GotoXY(57, 3);
   Printf("  \b\b%d", 0);
+}
+
+// A board no presses solve is announced before play: true when the player plays it anyway.
+bool PlayAnyway(const OpenBoard& b) {
+  if (b.fewest.solvable) return true;
+  Statement(23);
+  Printf("%s", kUnwinnableBoard);
+  Statement(22);
+  Printf("Play it anyway? (y/n) ");
+  GotoXY(23, 22);
+  const bool play = YesOrNo();
+  Statement(22);
+  return play;
+}
+
+// After a solve, on row 20: whether the player needed no more than the fewest presses.
+void ShowMatch(const OpenBoard& b, int depth) {
+  Statement(20);
+  if (depth <= b.fewest.presses)
+    Printf("You matched the fewest presses (%d).", b.fewest.presses);
+  else
+    Printf("You used %d presses; the fewest are %d.", depth, b.fewest.presses);
 }
 
 // Moves until the board is solved or the player presses 'z'; returns the moves used.
@@ -239,7 +284,13 @@ void CrownChampion(OpenBoard& b, int depth) {
   if (!kept) {
     Statement(22);
     Printf("Your record could not be written to the board file.");
+    return;
   }
+  // The new record, as the file now holds it, over the old one.
+  GotoXY(57, 4);
+  Printf("%-*d", kScoreField, depth);
+  GotoXY(57, 5);
+  Printf("%-*s", kChampionField, newchamp);
 }
 
 // A solve that does not beat the record: the champion is hailed, without the padding of the name
@@ -265,19 +316,23 @@ void BoardPlay() {
   if (ChooseBoard(b.file, b.fileend)) {
     RebuildBoard(b);
     ShowBoardHead(b);
-    const int depth = PlayMoves();
-    if (Check()) {
-      Tune(Cue::kThreeNote);
-      Statement(22);
-      Printf("You have completed this test! . . .");
-      Hold();
-      if (depth < b.bestscore)
-        CrownChampion(b, depth);
-      else
-        HailChampion(b);
-    } else {
-      Statement(22);
-      Printf("This task was obviously beyond your abilities, train hard and . . .");
+    // A board that cannot be won may be left before play; then nothing is said of the player.
+    if (PlayAnyway(b)) {
+      const int depth = PlayMoves();
+      if (Check()) {
+        Tune(Cue::kThreeNote);
+        Statement(22);
+        Printf("You have completed this test! . . .");
+        ShowMatch(b, depth);
+        Hold();
+        if (depth < b.bestscore)
+          CrownChampion(b, depth);
+        else
+          HailChampion(b);
+      } else {
+        Statement(22);
+        Printf("This task was obviously beyond your abilities, train hard and . . .");
+      }
     }
     if (b.file.IsOpen()) b.file.Close();
   }

@@ -19,4 +19,6 @@ Reach ReplayReach(BoardVersion version);
 void BoardGen(BoardVersion version);
 
 // ---- boardplay.cpp: the board player ----
+// What the designer and the board player say of a board that no presses switch off.
+extern const char kUnwinnableBoard[];
 void BoardPlay();

@@ -68,6 +68,11 @@ void ListBoards() {
   Printf("%10d board file%s\n", static_cast<int>(boards.size()), boards.size() == 1 ? "" : "s");
 }
 
+bool NameExists(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
 std::string MatchNameIgnoringCase(const std::string& name) {
   for (const std::string& existing : DirectoryNames())
     if (existing == name) return name;

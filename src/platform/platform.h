@@ -73,6 +73,8 @@ void ListBoards();
 // The name of an existing file of the current directory that equals `name` but for the case of
 // its letters, or `name` itself when there is none.
 std::string MatchNameIgnoringCase(const std::string& name);
+// True when the current directory holds something (a file, a folder...) of exactly this name.
+bool NameExists(const std::string& name);
 
 // ---- text-file streams (textstream.cpp) ----
 // A text file of the current directory, as the game's files are kept: a line feed written
