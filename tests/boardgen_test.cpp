@@ -103,9 +103,10 @@ TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
   const std::string tail = " 100\r\n\r\n";
   const Case cases[] = {
       {1, 1, "agmz", "Cross\r\n11AGM" + tail},
-      {2, 1, "agmz", "Cross\r\n21AGM" + tail},
+      // Lights set one by one that no presses switch off: saved when the designer says so.
+      {2, 1, "agmzy", "Cross\r\n21AGM" + tail},
       {1, 2, "agmz", "Cross\r\n12AGM" + tail},
-      {2, 3, "aaz", "Cross\r\n23AA" + tail},
+      {2, 3, "aazy", "Cross\r\n23AA" + tail},
       {1, 3, "z", "Cross\r\n13" + tail},
       {2, 1, "z", "Cross\r\n21" + tail},
   };
