@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
+#include "golden_screen.h"
 #include "modes/modes.h"
 #include "records/records.h"
 #include "console/console.h"
@@ -298,6 +299,72 @@ TEST_F(BoardPlayTest, LinksAndOtherKindsOfFileAreRefused) {
   }
   EXPECT_EQ(FileBytes("Real.brd"), kCross);
   EXPECT_TRUE(std::filesystem::is_symlink("Link.brd"));
+}
+
+TEST_F(BoardPlayTest, TheFewestPressesStandBesideTheOtherLabels) {
+  WriteFile("Cross.brd", kCross);
+  host.Type("Cross\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(40, 2, 19), " Fewest Presses: 3 ");
+  EXPECT_TRUE(ScreenMatches("boardplay_fewest"));
+  // Three colours: the one press of A takes three more of A.
+  WriteFile("Tri.brd", Fixture("three.brd"));
+  host.Type("Tri\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(40, 2, 19), " Fewest Presses: 3 ");
+}
+
+TEST_F(BoardPlayTest, AWinSaysWhetherItMatchedTheFewestPresses) {
+  struct Case {
+    std::string board;
+    std::string keys;
+    std::string said;  // row 20 after the win
+  };
+  const Case cases[] = {
+      {kCross, "Cross\ragmAnn\r\r", "You matched the fewest presses (3)."},
+      {kCrossAnn, "Cross\rbbagm\r", "You used 5 presses; the fewest are 3."},
+      {"Empty\r\n11 100\r\n\r\n", "Cross\rzZed\r\r", "You matched the fewest presses (0)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteFile("Cross.brd", c.board);
+    ClearScreen();
+    Play(c.keys);
+    EXPECT_EQ(Row(20), c.said);
+  }
+  // Giving up says nothing of it.
+  WriteFile("Cross.brd", kCross);
+  ClearScreen();
+  Play("Cross\raz\r");
+  EXPECT_EQ(Row(20), "");
+}
+
+TEST_F(BoardPlayTest, TheNewRecordShowsOnceItIsWritten) {
+  WriteFile("Cross.brd", kCross);
+  Play("Cross\ragmAnn\r\r");
+  EXPECT_EQ(Text(57, 4, 5), "3    ");
+  EXPECT_EQ(Text(57, 5, 20), "Ann" + std::string(17, ' '));
+  EXPECT_TRUE(ScreenMatches("boardplay_record"));
+  // A better record over a longer name leaves no trace of the old one on screen either.
+  WriteFile("Cross.brd", "Cross\r\n11AGM 9    ABCDEFGHIJKLMNOPQRST");
+  Play("Cross\ragmBo\r\r");
+  EXPECT_EQ(Text(57, 4, 5), "3    ");
+  EXPECT_EQ(Text(57, 5, 21), "Bo" + std::string(19, ' '));
+}
+
+TEST_F(BoardPlayTest, ABoardNobodyCanWinIsAnnouncedAndMayBeLeftBeforePlay) {
+  const std::string pair = Fixture("wild_ab.brd");
+  WriteFile("Pair.brd", pair);
+  host.Type("Pair\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(40, 2, 21), " Fewest Presses: none");
+  EXPECT_TRUE(ScreenMatches("boardplay_unwinnable"));
+  Play("Pair\rxn\r");
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(Row(23), kUnwinnableBoard);
+  EXPECT_EQ(Text(57, 3, 2), "0 ");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(FileBytes("Pair.brd"), pair);
 }
 
 }  // namespace

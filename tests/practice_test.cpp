@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
+#include "golden_screen.h"
 #include "modes/modes.h"
 #include "records/records.h"
 #include "console/console.h"
@@ -264,6 +265,9 @@ TEST_F(PracticeTest, TheFewestPressesStandForTheBoardOnScreenAfterEveryPress) {
     std::string shown = Text(69, 10, 3);
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     EXPECT_EQ(shown, std::to_string(FewestPresses(LightsNow()).presses)) << "after " << k << " presses";
+    if (k == 0) {
+      EXPECT_TRUE(ScreenMatches("practice_fewest"));
+    }
   }
 }
 
