@@ -40,3 +40,23 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code);
 std::string BoardFileBytes(const BoardHead& head);
 // A name for a board that came as a code: one to eight letters and digits taken from it.
 std::string BoardCodeFileName(std::string_view code);
+
+// ---- daily.cpp: the board of the day ----
+// A date of the calendar, 2000-01-01 to 2099-12-31 for the board of the day.
+struct Date {
+  int year;
+  int month;
+  int day;
+};
+// A date written YYYY-MM-DD, or nothing when it is not one (2026-02-30, 26-12-22, "").
+std::optional<Date> ReadDate(std::string_view text);
+std::string DateText(const Date& date);
+// 0 for Monday to 6 for Sunday.
+int Weekday(const Date& date);
+// The ON colours of the day's board: one on Monday and Tuesday, two to Friday, then three.
+int DailyColours(const Date& date);
+// The day's board, the same for every copy of the game: solvable, not solved, and no easier
+// than the day before it with the same number of colours.
+BoardHead DailyBoard(const Date& date);
+// The name the day's board is kept under in the game directory ("D261222").
+std::string DailyFileName(const Date& date);
