@@ -1,8 +1,11 @@
 // The scripted world of a test.
 #include "game_test.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -74,3 +77,21 @@ void GameTest::WriteFile(const std::string& name, const std::string& bytes) cons
 }
 
 bool GameTest::FileExists(const std::string& name) const { return std::filesystem::exists(name); }
+
+int RunInChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+  return RunInChild([&body] {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      return 99;
+    return body();
+  });
+}

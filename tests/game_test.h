@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/host.h"
@@ -48,3 +49,9 @@ void RunUntilKeysRunOut(Body body) {
   } catch (const ScriptExhausted&) {
   }
 }
+
+// Runs `body` in a child process and returns its exit status, or 128 + N when signal N ended it.
+int RunInChild(const std::function<int()>& body);
+// The same, as an ordinary user (nobody): file permissions hold for it as for a player, even when
+// the tests run as the superuser.
+int RunAsOrdinaryUser(const std::function<int()>& body);

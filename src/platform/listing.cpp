@@ -18,18 +18,6 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A board file the player could name at the prompt: one to eight letters, digits or '!', then
-// ".brd" in any case.
-bool IsTypableBoardName(const std::string& name) {
-  if (name.size() < 5 || name.size() > 12) return false;
-  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
-  for (size_t i = 0; i + 4 < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (!std::isalnum(c) && c != '!') return false;
-  }
-  return true;
-}
-
 std::vector<std::string> DirectoryNames() {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(".")) {
@@ -41,6 +29,16 @@ std::vector<std::string> DirectoryNames() {
 }
 
 }  // namespace
+
+bool IsTypableBoardName(const std::string& name) {
+  if (name.size() < 5 || name.size() > 12) return false;
+  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
+  for (size_t i = 0; i + 4 < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) && c != '!') return false;
+  }
+  return true;
+}
 
 void ListBoards() {
   constexpr int kPerRow = 5;
