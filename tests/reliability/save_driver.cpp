@@ -9,7 +9,8 @@
 // newboard (the designer saving over a board of the same name), record (the board player writing
 // a new champion into a board).
 //
-// The save itself lies between two getppid() calls, which the checks find in a trace.
+// The ending signals are taken as the game takes them, so that a save they stop cleans up as in
+// the game. The save itself lies between two getppid() calls, which the checks find in a trace.
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "platform/scripted_host.h"
+#include "platform/terminal_restore.h"
 #include "records/records.h"
 #include "reliability_files.h"
 #include "shell/shell.h"
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return Usage();
   const std::string step = argv[1];
   const std::string kind = argv[2];
+  InstallRestoreHandlers();
   ScriptedHost host;
   SetHost(&host);
   InitBoard();
