@@ -251,6 +251,32 @@ TEST_F(TextStreamTest, AFileThePlayerCannotReadIsUnreadableNotMissing) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(TextStreamTest, AReadErrorIsUnreadableNotTheEndOfTheFile) {
+  WriteFile("vornix.cfg", "9\r\n12\r\n");
+  WriteFile("other.txt", "");
+  // The stream takes the lowest free descriptor; it is then swapped for one that cannot be read.
+  const int probe = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(probe, 0);
+  ::close(probe);
+  TextStream in;
+  ASSERT_TRUE(in.Open("vornix.cfg", "r", 64));
+  const int writeonly = ::open("other.txt", O_WRONLY);
+  ASSERT_EQ(::dup2(writeonly, probe), probe);
+  ::close(writeonly);
+  EXPECT_EQ(in.GetChar(), EOF);
+  EXPECT_EQ(in.Fault(), FileFault::kUnreadable);
+  TextStream raw;
+  ASSERT_TRUE(raw.Open("vornix.cfg", "r", 64));
+  const int again = ::open("other.txt", O_WRONLY);
+  ASSERT_GE(again, 0);
+  // The second stream took the next free descriptor, probe + 1.
+  ASSERT_EQ(::dup2(again, probe + 1), probe + 1);
+  ::close(again);
+  std::string bytes;
+  EXPECT_FALSE(raw.ReadAll(bytes));
+  EXPECT_EQ(raw.Fault(), FileFault::kUnreadable);
+}
+
 // Whoever runs the game, root included: a file whose owner has no write bit is neither updated
 // in place nor replaced, and a file owned by another that the player cannot write is not replaced.
 TEST_F(TextStreamTest, AFileWithoutItsOwnersWriteBitIsNotWritableForAnyone) {
