@@ -306,20 +306,29 @@ TEST_F(TextStreamTest, AFileWithoutItsOwnersWriteBitIsNotWritableForAnyone) {
   EXPECT_EQ(FileBytes("theirs.sav"), "x\r\n");
 }
 
-TEST_F(TextStreamTest, ASaveNeverClosedLeavesTheOldFileAndNoTrace) {
-  WriteFile("vornix.cfg", "old\r\n");
+TEST_F(TextStreamTest, AStreamStillOpenRefusesAnotherOpenAndAnUnfinishedSaveIsNotKept) {
+  WriteFile("a.txt", "old\r\n");
+  WriteFile("b.txt", "other\r\n");
+  TextStream s;
+  ASSERT_TRUE(s.Open("a.txt", "w"));
+  s.Put("half");
+  EXPECT_FALSE(s.Open("b.txt", "r"));
+  EXPECT_FALSE(s.Open("a.txt", "w"));
+  EXPECT_EQ(FileBytes("a.txt"), "old\r\n") << "a second open commits nothing";
+  s.Put(" and whole\n");
+  ASSERT_TRUE(s.Close());
+  EXPECT_EQ(FileBytes("a.txt"), "half and whole\r\n") << "the first open went on as it was";
+
   {
-    TextStream s;
-    ASSERT_TRUE(s.Open("vornix.cfg", "w"));
-    s.Put("new\n");
+    TextStream lost;
+    ASSERT_TRUE(lost.Open("a.txt", "w"));
+    lost.Put("never closed\n");
   }
-  EXPECT_EQ(FileBytes("vornix.cfg"), "old\r\n");
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    EXPECT_EQ(entry.path().filename(), "vornix.cfg");
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(FileBytes("a.txt"), "half and whole\r\n");
+  int names = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++names;
+  EXPECT_EQ(names, 2) << "the unfinished version is gone";
 }
 
 }  // namespace
+

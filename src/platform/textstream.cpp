@@ -12,8 +12,6 @@
 #include "platform/platform.h"
 #include "platform/savefiles.h"
 
-TextStream reading;
-
 namespace {
 
 // Why opening failed, from the errno of open(2).
@@ -63,12 +61,13 @@ void SyncDirectory() {
 
 TextStream::~TextStream() {
   if (file_ == nullptr) return;
-  if (writing_) failed_ = true;  // never finished: the old version stays
+  // Only Close puts a new version in the old one's place: one left unfinished is not kept.
+  if (writing_) failed_ = true;
   Close();
 }
 
 bool TextStream::Open(const char* name, const char* mode, long most) {
-  if (file_ != nullptr) Close();
+  if (file_ != nullptr) return false;
   name_ = name;
   tempname_.clear();
   memory_.clear();
@@ -154,7 +153,7 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
 }
 
 bool TextStream::OpenBytes(const std::string& bytes) {
-  if (file_ != nullptr) Close();
+  if (file_ != nullptr) return false;
   name_.clear();
   tempname_.clear();
   memory_ = bytes;
