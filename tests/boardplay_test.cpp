@@ -247,7 +247,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
       {"champ_escape.brd", "the champion's name is damaged"},
       {"champ_short.brd", "it ends inside the champion's name"},
       {"trailing.brd", "something follows the champion's name"},
-      {"garbage.brd", "the version digit is not 1 or 2"},
+      {"garbage.brd", "it is longer than any board"},
   };
   nocolours = 2;
   for (const Case& c : cases) {
