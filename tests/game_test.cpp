@@ -104,3 +104,25 @@ int GameTest::OpenDescriptors() {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
   return count;
 }
+
+std::string GameTest::ScreenOfOrdinaryUser(const std::string& keys, const std::function<void()>& routine) {
+  std::filesystem::permissions(directory, std::filesystem::perms::all);
+  int result[2];
+  if (::pipe(result) != 0) return "";
+  const int status = RunAsOrdinaryUser([&] {
+    ::close(result[0]);
+    host.Type(keys);
+    try {
+      routine();
+    } catch (const ScriptExhausted&) {
+    }
+    const std::string screen = ScreenText();
+    return ::write(result[1], screen.data(), screen.size()) == static_cast<ssize_t>(screen.size()) ? 0 : 1;
+  });
+  ::close(result[1]);
+  std::string screen;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;) screen.append(buffer, static_cast<size_t>(n));
+  ::close(result[0]);
+  return status == 0 ? screen : "";
+}

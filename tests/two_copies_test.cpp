@@ -164,4 +164,21 @@ TEST_F(TwoCopiesTest, ABoardsRecordIsWrittenOnlyIfItBeatsTheOneNowInTheFile) {
   }
 }
 
+TEST_F(TwoCopiesTest, TwoSettingsEditorsBothKeepTheirChanges) {
+  WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  const auto editor = [] {
+    GetSettings();
+    PutSettings();
+  };
+  // Each opens the editor at the same time; one gives one more extra move a level, the other one
+  // more level between extra lives.
+  Copy grace(host, editor, "", "\r\r\r \r\r");
+  Copy xlife(host, editor, "", "\r\r\r\r \r");
+  ASSERT_TRUE(grace.Ready());
+  ASSERT_TRUE(xlife.Ready());
+  EXPECT_NE(grace.Finish(), "");
+  EXPECT_NE(xlife.Finish(), "");
+  EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n9\r\n6\r\n");
+}
+
 }  // namespace
