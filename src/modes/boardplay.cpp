@@ -116,15 +116,18 @@ bool TryAgain() {
 
 // Reads the whole board file `filename` into `bytes`, opened for reading and updating: nullptr,
 // or why it cannot be played. `unopened` is set when it could not be opened at all.
-const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::string& bytes, bool& unopened) {
+const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::string& bytes,
+                          bool& unopened) {
   unopened = false;
   if (!disk.Open(filename.c_str(), "r+", kBoardFileMost)) {
     if (disk.Fault() == FileFault::kTooLong) return "it is longer than any board";
     unopened = true;
     return "it cannot be opened";
   }
-  if (!disk.ReadAll(bytes))
-    return disk.Fault() == FileFault::kTooLong ? "it is longer than any board" : "it cannot be read";
+  if (!disk.ReadAll(bytes)) {
+    if (disk.Fault() == FileFault::kTooLong) return "it is longer than any board";
+    return "it cannot be read";
+  }
   return nullptr;
 }
 
@@ -183,7 +186,6 @@ bool PutRecord(TextStream& file, long scorepos, long champos, long fileend, int 
 struct OpenBoard {
   std::string filename;
   std::string bytes;
-  TextStream file;  // reads `bytes`
   long fileend = 0;
   char title[kTitleMost + 2] = {};
   int colours = 1;
@@ -210,19 +212,19 @@ void ReadTail(TextStream& file, OpenBoard& b) {
 // Reads the head, draws the board screen and rebuilds the board by replaying its record, then
 // reads the tail that follows the record: all from the bytes that were checked.
 void RebuildBoard(OpenBoard& b) {
-  b.file.OpenBytes(b.bytes);
+  TextStream file;
+  file.OpenBytes(b.bytes);
   b.fileend = static_cast<long>(b.bytes.size());
-  b.file.GetLine(b.title, sizeof b.title);
+  file.GetLine(b.title, sizeof b.title);
   b.title[std::strcspn(b.title, "\n")] = '\0';
-  const BoardVersion version = static_cast<BoardVersion>(b.file.GetChar() - '0');
-  b.colours = b.file.GetChar() - '0';
+  const BoardVersion version = static_cast<BoardVersion>(file.GetChar() - '0');
+  b.colours = file.GetChar() - '0';
 
   ClearScreen();
   InitBoard(b.colours);
   DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
-  GenerateGame(b.file, ReplayReach(version));
-  ReadTail(b.file, b);
-  b.file.Close();
+  GenerateGame(file, ReplayReach(version));
+  ReadTail(file, b);
 }
 
 // What the board file holds now, against the board that was played.
@@ -244,7 +246,8 @@ FileNow ReadFileNow(OpenBoard& b, TextStream& disk) {
   long fileend = 0;
   TextStream check;
   check.OpenBytes(now);
-  if (fault != nullptr || BoardFault(check, fileend) != nullptr || now.compare(0, head, b.bytes, 0, head) != 0) {
+  if (fault != nullptr || BoardFault(check, fileend) != nullptr ||
+      now.compare(0, head, b.bytes, 0, head) != 0) {
     disk.Close();
     return FileNow::kChanged;
   }
@@ -321,19 +324,22 @@ void CrownChampion(OpenBoard& b, int depth) {
   const FileNow now = lock.Held() ? ReadFileNow(b, disk) : FileNow::kGone;
   if (now == FileNow::kChanged) {
     Statement(22);
-    Printf("%s no longer holds the board you played: your record is not written.", b.filename.c_str());
+    Printf("%s no longer holds the board you played: your record is not written.",
+           b.filename.c_str());
     return;
   }
   if (now == FileNow::kSameBoard && depth >= b.bestscore) {
     // Another player beat it, or matched it, while the name was typed.
     ShowRecordNow(b);
-    const std::string name = ChampionName(b);
+    std::string name = ChampionName(b);
+    if (name.empty() || name == "\n") name = "someone";
     Statement(22);
     Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(), b.bestscore);
     Statement(23);
     return;
   }
-  bool kept = now == FileNow::kSameBoard && PutRecord(disk, b.scorepos, b.champos, b.fileend, depth, newchamp);
+  bool kept = now == FileNow::kSameBoard &&
+              PutRecord(disk, b.scorepos, b.champos, b.fileend, depth, newchamp);
   if (disk.IsOpen() && !disk.Close()) kept = false;
   if (!kept) {
     Statement(22);

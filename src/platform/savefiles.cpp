@@ -63,8 +63,8 @@ void RandomLetters(char* out) {
   if (getrandom(bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) * 2654435761UL ^
-                        static_cast<unsigned long>(getpid()) << 16 ^ static_cast<unsigned long>(now.tv_sec);
+    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) * 2654435761UL;
+    mix ^= static_cast<unsigned long>(getpid()) << 16 ^ static_cast<unsigned long>(now.tv_sec);
     for (unsigned char& b : bits) {
       b = static_cast<unsigned char>(mix);
       mix = mix * 6364136223846793005UL + 1442695040888963407UL;

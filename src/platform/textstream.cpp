@@ -35,8 +35,8 @@ int OpenRegular(const char* name, int flags, struct stat& st, FileFault& fault) 
   int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     fault = FaultOf(errno);
-    if ((flags & O_RDWR) && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
-      fault = FileFault::kNotWritable;
+    const bool denied = errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+    if ((flags & O_RDWR) && denied) fault = FileFault::kNotWritable;
     return -1;
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -167,7 +167,8 @@ void TopTen() {
   if (state == FileState::kUnreadable) {
     // Under the last place, on the second message row of the game's screens.
     GotoXY(1, 23);
-    CPrintf("%s cannot be read and is left as it is: this is the default table.", TableFileName().c_str());
+    CPrintf("%s cannot be read and is left as it is: this is the default table.",
+            TableFileName().c_str());
   }
   Pause();
 }

@@ -41,7 +41,8 @@ SettingValues Defaults() {
 // that cannot be an ON colour, or two equal ON colours (all three then).
 void Repair(SettingValues& values) {
   for (size_t i = 0; i < values.size(); ++i)
-    if (values[i] < kSettings[i].least || values[i] > kSettings[i].most) values[i] = kSettings[i].fallback;
+    if (values[i] < kSettings[i].least || values[i] > kSettings[i].most)
+      values[i] = kSettings[i].fallback;
   for (int i = 0; i < 3; ++i)
     if (!UsableOnColour(values[i])) values[i] = kSettings[i].fallback;
   if (values[0] == values[1] || values[0] == values[2] || values[1] == values[2])
