@@ -22,6 +22,7 @@ void GameTest::SetUp() {
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
   SetHost(&host);
+  SetSpeakerMuted(false);
   if (reading.IsOpen()) reading.Close();
   // The settings as a fresh start gives them, and the globals as the main loop sets them.
   lightcolour[0] = 8;

@@ -41,7 +41,7 @@ TEST_F(ShellTest, MenuShowsEveryChoiceAndRefusesOtherKeysSilently) {
   EXPECT_TRUE(host.tones().empty()) << "refused keys make no sound";
 }
 
-TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusOne) {
+TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusZero) {
   host.Type("x\r");  // the title's pause
   host.Type("0");    // quit
   host.Type("\r");   // the farewell's pause
@@ -49,7 +49,7 @@ TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusOne) {
     GameMain();
     FAIL() << "the game came back";
   } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.status, 0);
   }
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   EXPECT_TRUE(TheScreen().cursorvisible()) << "the normal cursor is given back";
@@ -61,12 +61,36 @@ TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusOne) {
   EXPECT_EQ(host.tones(), expected);
 }
 
+TEST_F(ShellTest, AMutedSpeakerSoundsNothingAndKeepsEveryWait) {
+  // The same run twice, sounding and muted: the waits are the same, the tones are gone.
+  long sounding = 0;
+  for (bool mute : {false, true}) {
+    SetSpeakerMuted(mute);
+    host.ClearTones();
+    host.now = 0;
+    host.Type("\r0\r");
+    EXPECT_THROW(GameMain(), ProcessEnded);
+    long total = 0;
+    for (const ToneStep& step : host.tones()) {
+      total += step.milliseconds;
+      if (mute) {
+        EXPECT_EQ(step.hertz, 0) << "a tone sounded while muted";
+      }
+    }
+    EXPECT_EQ(total, host.now);
+    if (!mute) sounding = host.now;
+  }
+  EXPECT_GT(sounding, 0);
+  EXPECT_EQ(host.now, sounding) << "muting changed the timing";
+  EXPECT_FALSE(host.sounding());
+}
+
 TEST_F(ShellTest, FarewellScreenWaitsForEnter) {
   host.Type("\r");
   try {
     EndProgram();
   } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.status, 0);
   }
   host.Type("q");
   RunUntilKeysRunOut([] { EndProgram(); });

@@ -1,6 +1,15 @@
 // The terminal host: the game in a real terminal, over ncursesw, with the tones through SDL2.
 #pragma once
 
+// What the player asked of the terminal host on the command line.
+struct TerminalOptions {
+  bool mute = false;   // no tones and no sound device; every wait keeps its length
+  bool mouse = true;   // mouse reports may be asked of the terminal (false: never)
+};
+
+// Returns at once, touching nothing: true when standard input and output are a terminal whose
+// type is known and can place the cursor; otherwise false, after one line on stderr.
+bool TerminalUsable();
 // Takes over the terminal and installs the terminal host. False (after one line on stderr) when
 // standard input or output is not a terminal or the terminal type is unknown.
-bool StartTerminal();
+bool StartTerminal(const TerminalOptions& options);

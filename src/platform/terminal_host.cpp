@@ -28,6 +28,7 @@
 #include "platform/audio.h"
 #include "platform/host.h"
 #include "platform/paint.h"
+#include "platform/platform.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 
@@ -316,15 +317,14 @@ bool Refuse(const std::string& why) {
   return false;
 }
 
-}  // namespace
-
-bool StartTerminal() {
+// Reads the description of the player's terminal into curses' cur_term. False (after one line
+// on stderr, with no description left loaded) when there is no terminal the game can use.
+bool ReadDescription() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     return Refuse("standard input and output must be a terminal");
   ChooseLocale();
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return Refuse("TERM is not set");
-  // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK)
     return Refuse(std::string("unknown terminal type \"") + term + "\"");
@@ -332,6 +332,21 @@ bool StartTerminal() {
     del_curterm(cur_term);
     return Refuse(std::string("the terminal \"") + term + "\" cannot place the cursor");
   }
+  return true;
+}
+
+}  // namespace
+
+bool TerminalUsable() {
+  if (!ReadDescription()) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
+bool StartTerminal(const TerminalOptions& options) {
+  // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
+  if (!ReadDescription()) return false;
+  const char* term = std::getenv("TERM");
   TerminalCodes codes = ReadCodes();
   std::string enterbytes = Cap("smcup") + Cap("smkx");
   // CAN first: it ends any control sequence a signal may have cut short.
@@ -369,6 +384,7 @@ bool StartTerminal() {
   auto* host = new TerminalHost(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
   SetHost(host);
-  StartAudio();
+  SetSpeakerMuted(options.mute);
+  if (!options.mute) StartAudio();
   return true;
 }

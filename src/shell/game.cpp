@@ -89,5 +89,5 @@ void EndProgram() {
   Pause();
   ShowCursor();
   ClearScreen();
-  EndProcess(1);
+  EndProcess(0);
 }

@@ -27,16 +27,12 @@ bool OpenRules() {
 
 std::vector<std::string> InstalledRulesFiles() {
   std::vector<std::string> places;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && program.has_parent_path()) {
-    const std::filesystem::path beside = program.parent_path();
-    places.push_back((beside / kRulesFile).string());
-    places.push_back((beside / ".." / "share" / "quendarium" / kRulesFile).string());
-  }
 #ifdef QUENDARIUM_DATADIR
   places.push_back((std::filesystem::path(QUENDARIUM_DATADIR) / kRulesFile).string());
 #endif
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && program.has_parent_path()) places.push_back((program.parent_path() / kRulesFile).string());
   return places;
 }
 

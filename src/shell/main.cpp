@@ -1,8 +1,53 @@
-// The program entry: the game in the player's terminal.
+// The program entry: the command line, the game directory, then the game in the player's
+// terminal. Whatever can refuse a start does so here, with one line on stderr and status 2,
+// before a byte goes to the terminal.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/shell.h"
 
-int main() {
-  if (!StartTerminal()) return 2;
+namespace {
+
+// The player's home directory: $HOME, or the password database's entry when HOME is unset.
+const char* Home() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr ? entry->pw_dir : nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.request) {
+    case Request::kHelp: std::fputs(HelpText().c_str(), stdout); return 0;
+    case Request::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
+    case Request::kBadUsage:
+      std::fprintf(stderr, "quendarium: %s; usage: %s\n", line.fault.c_str(), UsageLine().c_str());
+      return 2;
+    case Request::kPlay: break;
+  }
+  // The terminal is looked at first, so that a start without one leaves no directory behind.
+  if (!TerminalUsable()) return 2;
+  // The game works inside its directory: every file keeps its plain name there.
+  const std::string directory =
+      !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), Home());
+  if (directory.empty()) {
+    std::fputs("quendarium: no home directory to keep the game's files in; use --dir DIR\n", stderr);
+    return 2;
+  }
+  std::string why;
+  if (!EnterDirectory(directory, why)) {
+    std::fprintf(stderr, "quendarium: %s\n", why.c_str());
+    return 2;
+  }
+  if (!StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse})) return 2;
   GameMain();
 }

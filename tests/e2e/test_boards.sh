@@ -80,10 +80,10 @@ e2e_wait_for "Please enter a choice:"
 [ ! -e "$E2E_DIR/Nosuch.brd" ] || e2e_fail "Nosuch.brd was created"
 e2e_expect_file Cross.brd "$ann" 0
 
-# Quit: the farewell, then exit status 1.
+# Quit: the farewell, then exit status 0.
 e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fail "exit status $status, not 1"
+[ "$status" = 0 ] || e2e_fail "exit status $status, not 0"
 echo "PASS: boards end to end"

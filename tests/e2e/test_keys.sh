@@ -45,6 +45,6 @@ e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fail "quitting ended with status $status, not 1"
+[ "$status" = 0 ] || e2e_fail "quitting ended with status $status, not 0"
 e2e_expect_restored
 echo "keys end to end: ok"

@@ -116,5 +116,5 @@ e2e_type 0
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
 status=$(e2e_wait_exit 5)
-[ "$status" = 1 ] || e2e_fail "the game did not end with status 1 (status $status)"
+[ "$status" = 0 ] || e2e_fail "the game did not end with status 0 (status $status)"
 echo "PASS"

@@ -70,10 +70,10 @@ e2e_expect_row 5 ""
 e2e_keys Enter
 e2e_wait_for "MAIN MENU"
 
-# Quit: the farewell, and status 1.
+# Quit: the farewell, and status 0.
 e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fail "the game ended with status $status, not 1"
+[ "$status" = 0 ] || e2e_fail "the game ended with status $status, not 0"
 echo "PASS"

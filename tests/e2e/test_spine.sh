@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The spine end to end, in a real terminal: a first start in an empty directory from the title
-# through the menu to the farewell and back to a clean shell with status 1 and the settings file
+# through the menu to the farewell and back to a clean shell with status 0 and the settings file
 # written; a terminal one row short, and resizes; the terminal given back after every signal
 # that ends the game; and the refusal to start without a terminal.
 # Arguments: the game binary and the source folder.
@@ -33,7 +33,7 @@ e2e_wait_for "Thank you for playing.  Have a pleasant existence."
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
 status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fail "quitting ended with status $status, not 1"
+[ "$status" = 0 ] || e2e_fail "quitting ended with status $status, not 0"
 e2e_expect_restored
 e2e_expect_file_hex vornix.cfg "39 0d 0a 31 32 0d 0a 31 34 0d 0a 31 0d 0a 31 0d 0a 38 0d 0a 35 0d 0a"
 # The underline cursor was asked for, and the terminal's own cursor shape given back.
@@ -74,7 +74,7 @@ e2e_type 0
 e2e_wait_for "Thank you for playing."
 e2e_keys Enter
 status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fail "quitting after the resizes ended with status $status, not 1"
+[ "$status" = 0 ] || e2e_fail "quitting after the resizes ended with status $status, not 0"
 e2e_expect_restored
 
 # ---- the signals that end the game give the terminal back ----
