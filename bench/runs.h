@@ -17,6 +17,7 @@ struct Setup {
   std::string program;     // the game
   std::string rules_file;  // copied beside it, for the instructions
   std::string term;
+  int rows = 25, cols = 80;  // the terminal's size
   bool keep = false;        // leave the run directories behind
   std::vector<std::string>* directories = nullptr;  // every directory made, for the report
 };

@@ -1,6 +1,8 @@
 // The game modes: each owns the screen while it runs and returns to the main menu.
 #pragma once
 
+#include "engine/engine.h"
+
 // ---- normalgame.cpp: the normal game ----
 // The running score, the level being played (also its scramble depth) and the lives left.
 extern short score, levels, lives;
@@ -10,8 +12,11 @@ void PlayGame();
 void PlayPrac();
 
 // ---- boardgen.cpp: the board designer ----
-// version 1: ordinary presses; version 2: one light per press (wildcat).
-void BoardGen(int version);
+// The version digit of a board file: made with ordinary presses, or one light per press.
+enum class BoardVersion { kNormal = 1, kWildcat = 2 };
+// What a press of the designer reaches, and so what each replayed move of its board reaches.
+Reach ReplayReach(BoardVersion version);
+void BoardGen(BoardVersion version);
 
 // ---- boardplay.cpp: the board player ----
 void BoardPlay();

@@ -1,6 +1,10 @@
 // The terminal host: the game in a real terminal, over ncursesw, with the tones through SDL2.
 #pragma once
 
+#include <memory>
+
+#include "platform/host.h"
+
 // What the player asked of the terminal host on the command line.
 struct TerminalOptions {
   bool mute = false;   // no tones and no sound device; every wait keeps its length
@@ -10,6 +14,7 @@ struct TerminalOptions {
 // Returns at once, touching nothing: true when standard input and output are a terminal whose
 // type is known and can place the cursor; otherwise false, after one line on stderr.
 bool TerminalUsable();
-// Takes over the terminal and installs the terminal host. False (after one line on stderr) when
-// standard input or output is not a terminal or the terminal type is unknown.
-bool StartTerminal(const TerminalOptions& options);
+// Takes over the terminal and installs the terminal host, which the caller keeps for as long as
+// the game runs. Null (after one line on stderr) when standard input or output is not a terminal
+// or the terminal type is unknown.
+std::unique_ptr<Host> StartTerminal(const TerminalOptions& options);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -312,40 +313,43 @@ void ChooseLocale() {
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-bool Refuse(const std::string& why) {
+std::nullptr_t Refuse(const std::string& why) {
   std::fprintf(stderr, "quendarium: %s\n", why.c_str());
-  return false;
+  return nullptr;
 }
 
-// Reads the description of the player's terminal into curses' cur_term. False (after one line
-// on stderr, with no description left loaded) when there is no terminal the game can use.
-bool ReadDescription() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    return Refuse("standard input and output must be a terminal");
+// Why the player's terminal cannot be used, or "" when it can; its description is then loaded
+// as curses' cur_term.
+std::string ReadDescription() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
   ChooseLocale();
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return Refuse("TERM is not set");
+  if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK)
-    return Refuse(std::string("unknown terminal type \"") + term + "\"");
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return std::string("unknown terminal type \"") + term + "\"";
   if (Cap("cup").empty() || Cap("clear").empty()) {
     del_curterm(cur_term);
-    return Refuse(std::string("the terminal \"") + term + "\" cannot place the cursor");
+    return std::string("the terminal \"") + term + "\" cannot place the cursor";
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
 bool TerminalUsable() {
-  if (!ReadDescription()) return false;
+  const std::string fault = ReadDescription();
+  if (!fault.empty()) {
+    Refuse(fault);
+    return false;
+  }
   del_curterm(cur_term);
   return true;
 }
 
-bool StartTerminal(const TerminalOptions& options) {
+std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
-  if (!ReadDescription()) return false;
+  const std::string fault = ReadDescription();
+  if (!fault.empty()) return Refuse(fault);
   const char* term = std::getenv("TERM");
   TerminalCodes codes = ReadCodes();
   std::string enterbytes = Cap("smcup") + Cap("smkx");
@@ -381,10 +385,10 @@ bool StartTerminal(const TerminalOptions& options) {
   // on stdscr stays untouched, so the key reads never refresh it over the painter's cells.
   refresh();
 
-  auto* host = new TerminalHost(std::move(codes), enterbytes, gamemodes);
+  auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
-  SetHost(host);
+  SetHost(host.get());
   SetSpeakerMuted(options.mute);
   if (!options.mute) StartAudio();
-  return true;
+  return host;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quendarium: %s\n", why.c_str());
     return 2;
   }
-  if (!StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse})) return 2;
+  const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});
+  if (terminal == nullptr) return 2;
   GameMain();
 }
