@@ -1,4 +1,6 @@
 // The title screen, the main menu and the farewell, and the main loop between them.
+#include <filesystem>
+
 #include "engine/engine.h"
 #include "game_test.h"
 #include "modes/modes.h"
@@ -84,6 +86,19 @@ TEST_F(ShellTest, AMutedSpeakerSoundsNothingAndKeepsEveryWait) {
   EXPECT_GT(sounding, 0);
   EXPECT_EQ(host.now, sounding) << "muting changed the timing";
   EXPECT_FALSE(host.sounding());
+}
+
+// A board file named on the command line: played right after the title, then the menu.
+TEST_F(ShellTest, ABoardFromTheCommandLineIsPlayedAfterTheTitleAndTheMenuFollows) {
+  std::filesystem::create_directory("far");
+  WriteFile("far/Cross.brd", "Cross\r\n11AGM 100\r\n\r\n");
+  host.Type("\r");         // the title's pause
+  host.Type("agmAnn\r");   // solved in three, a record for Ann
+  host.Type("\r");         // the board's pause
+  RunUntilKeysRunOut([this] { GameMain((directory / "far" / "Cross.brd").string()); });
+  EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!") << "the menu comes after the board";
+  EXPECT_EQ(FileBytes("far/Cross.brd"), "Cross\r\n11AGM 3    Ann" + std::string(17, ' '));
+  EXPECT_EQ(nocolours, 1);
 }
 
 TEST_F(ShellTest, FarewellScreenWaitsForEnter) {

@@ -1,6 +1,8 @@
 // The game modes: each owns the screen while it runs and returns to the main menu.
 #pragma once
 
+#include <string>
+
 #include "engine/engine.h"
 
 // ---- normalgame.cpp: the normal game ----
@@ -19,4 +21,6 @@ Reach ReplayReach(BoardVersion version);
 void BoardGen(BoardVersion version);
 
 // ---- boardplay.cpp: the board player ----
-void BoardPlay();
+// Asks for a board of the listing and plays it. `given` (a path) is a board named on the command
+// line: tried first, with the same checks and refusals as a board typed at the prompt.
+void BoardPlay(const std::string& given = "");

@@ -7,11 +7,15 @@
 
 MenuChoice mode = MenuChoice::kQuit;
 
-void GameMain() {
+void GameMain(const std::string& boardfile) {
   GetSettings();
   DisplayIntro();
   Pause();
   ClearScreen();
+  if (!boardfile.empty()) {
+    mode = MenuChoice::kBoardPlayer;
+    BoardPlay(boardfile);
+  }
   do {
     score = 0;
     levels = 0;

@@ -60,12 +60,16 @@ void Instructions() {
       }
       if (linenum == kPageEnd) {
         linenum = kLaterPageStart;
-        Pause();
+        // Escape or q at a page's prompt leaves the rules for the menu.
+        if (!PauseOrLeave()) {
+          rules.Close();
+          return;
+        }
         ClearScreen();
         Printf("\n\n");
       }
     } while (more);
     rules.Close();
   }
-  Pause();
+  PauseOrLeave();
 }

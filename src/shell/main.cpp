@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -37,6 +39,17 @@ int main(int argc, char** argv) {
   }
   // The terminal is looked at first, so that a start without one leaves no directory behind.
   if (!TerminalUsable()) return 2;
+  // A board named on the command line is found from where the game was started.
+  std::string boardfile;
+  if (!line.board.empty()) {
+    std::error_code error;
+    boardfile = std::filesystem::absolute(line.board, error).string();
+    if (error) {
+      std::fprintf(stderr, "quendarium: cannot find the board file \"%s\": %s\n", line.board.c_str(),
+                   error.message().c_str());
+      return 2;
+    }
+  }
   // The game works inside its directory: every file keeps its plain name there.
   const std::string directory =
       !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), Home());
@@ -51,5 +64,5 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});
   if (terminal == nullptr) return 2;
-  GameMain();
+  GameMain(boardfile);
 }

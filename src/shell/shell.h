@@ -20,8 +20,10 @@ enum class MenuChoice {
 };
 // The main-menu choice being carried out.
 extern MenuChoice mode;
-// Runs the whole game from the settings load to the exit screen; never returns.
-[[noreturn]] void GameMain();
+// Runs the whole game from the settings load to the exit screen; never returns. A board file
+// named on the command line (`boardfile`, a path) is played right after the title screen, before
+// the first menu.
+[[noreturn]] void GameMain(const std::string& boardfile = "");
 void DisplayIntro();
 // Draws the main menu and waits for one of its digits.
 MenuChoice Menu();
@@ -29,7 +31,8 @@ MenuChoice Menu();
 [[noreturn]] void EndProgram();
 
 // ---- instructions.cpp: the instructions viewer ----
-// Pages through rules.txt, 20 pieces on the first page and 18 on each later one.
+// Pages through rules.txt, 20 pieces on the first page and 18 on each later one; Enter turns a
+// page, Escape or q at any page's prompt leaves for the menu.
 void Instructions();
 // Where the rules are looked for when the game directory (the current directory) has no copy of
 // its own, in order: the data directory the game was installed to, then beside the program (the
