@@ -4,7 +4,9 @@
 # files in --dir DIR or in the per-user directory ($XDG_DATA_HOME/quendarium, else
 # ~/.local/share/quendarium), made with mode 0700; a directory that cannot be made or entered is
 # refused by name; the rules are found in the game directory first and beside the program after
-# it; a quit through the farewell ends with status 0.
+# it; a board file named on the command line is played after the title, with the checks of a
+# typed one, and the menu follows; Escape (and q) leave the instructions and Escape the two name
+# prompts; a quit through the farewell ends with status 0.
 # Arguments: the game binary and the source folder.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -178,6 +180,79 @@ for dir in rules-own rules-none; do
   e2e_keys C-c
   e2e_wait_exit >/dev/null
 done
+
+# ---- a board file named on the command line: played at once after the title ----
+# Its path is taken from where the game starts, not from the game directory; the record goes into
+# that file, and the menu follows the board.
+mkdir -p "$work/start/boards" "$work/games"
+printf 'Cross\r\n11AGM 100\r\n\r\n' >"$work/start/boards/Cross.brd"
+ann='Cross\r\n11AGM 3    Ann'
+for _ in $(seq 1 17); do ann="$ann "; done
+e2e_start -d "$work/start" -e "BIN=$bin" -e "GAMEDIR=$work/games" \
+  -c '"$BIN" --mute --dir "$GAMEDIR" boards/Cross.brd' "$bin"
+(
+  e2e_wait_for "Press ENTER to continue . . ."
+  e2e_keys Enter
+  e2e_expect_screen boards-loaded
+  e2e_type agm
+  e2e_expect_screen boards-record
+  e2e_type Ann
+  e2e_keys Enter
+  e2e_wait_for "Press ENTER to continue . . ."
+  e2e_keys Enter
+  e2e_expect_screen menu
+  e2e_expect_file boards/Cross.brd "$ann" 0
+  [ "$(ls -A "$work/games")" = vornix.cfg ] || e2e_fail "files in the game directory: $(ls -A "$work/games")"
+  e2e_quit
+) || e2e_fault "a board file from the command line"
+# A damaged board is refused as one typed at the prompt is; n leads to the menu.
+printf 'Cross\r\n31AGM 100\r\n\r\n' >"$work/start/boards/Bad.brd"
+e2e_start -d "$work/start" -e "BIN=$bin" -e "GAMEDIR=$work/games" \
+  -c '"$BIN" --mute --dir "$GAMEDIR" boards/Bad.brd' "$bin"
+(
+  e2e_wait_for "Press ENTER to continue . . ."
+  e2e_keys Enter
+  e2e_wait_row 23 "Bad.brd cannot be played: the version digit is not 1 or 2."
+  e2e_wait_row 22 "That is not a valid filename.  Try Again? (y/n)"
+  e2e_type n
+  e2e_wait_for "Press ENTER to continue . . ."
+  e2e_keys Enter
+  e2e_expect_screen menu
+  e2e_quit
+) || e2e_fault "a damaged board file from the command line"
+[ "$(od -An -c "$work/start/boards/Bad.brd" | tr -d ' \n')" = 'Cross\r\n31AGM100\r\n\r\n' ] ||
+  e2e_fault "the damaged board was changed"
+
+# ---- the ways back: Escape (and q) leave the instructions, Escape the two name prompts ----
+e2e_start "$bin"
+(
+  e2e_goto menu
+  e2e_type 6
+  e2e_expect_screen rules-first-page
+  e2e_escape
+  e2e_expect_screen menu
+  e2e_type 6
+  e2e_expect_screen rules-first-page
+  e2e_keys Enter
+  e2e_wait_row 3 "THE COLOUR CYCLE"
+  e2e_type q
+  e2e_expect_screen menu
+  e2e_type 3
+  e2e_wait_for "Please Enter the filename of your board: "
+  e2e_type Lant
+  e2e_wait_for "Lant"
+  e2e_escape
+  e2e_expect_screen menu
+  e2e_type 5
+  e2e_wait_for "Please Enter the filename of the board you wish to load: "
+  e2e_escape
+  e2e_expect_screen menu
+  # Elsewhere Escape is still no key: at the menu it changes nothing.
+  e2e_escape
+  e2e_expect_screen menu
+  [ -z "$(ls "$E2E_DIR" | grep -v -x vornix.cfg)" ] || e2e_fail "files left: $(ls "$E2E_DIR")"
+  e2e_quit
+) || e2e_fault "the ways back"
 
 echo "command line: $E2E_FAULTS failure(s)"
 [ "$E2E_FAULTS" -eq 0 ]
