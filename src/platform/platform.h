@@ -50,6 +50,9 @@ bool KeyWaiting();
 // A tone sounds until it is replaced by another or switched off.
 void ToneOn(int hertz);
 void ToneOff();
+// While the speaker is muted a tone sounds nothing (the screen is still shown first); the
+// waits keep their lengths, so the game's timing is the same.
+void SetSpeakerMuted(bool muted);
 // Blocks for the given number of milliseconds.
 void Wait(int milliseconds);
 // Ends the program with the given exit status, leaving the terminal as it was found.
@@ -102,6 +105,12 @@ class SaveLock {
 // Removes what saves of an earlier run left behind when they were stopped (killed, or the
 // machine went down): the temporary files of the game's own names, nothing else. Call at start.
 void RemoveStaleTempFiles();
+
+// ---- the game directory (directory.cpp) ----
+// Makes `path` the current directory, creating it first, with any missing parents, with mode
+// 0700; a directory that exists keeps its mode. False, with the reason in `why` (one line naming
+// the directory), when it cannot be created or entered.
+bool EnterDirectory(const std::string& path, std::string& why);
 
 // ---- text-file streams (textstream.cpp) ----
 // A text file of the current directory, as the game's files are kept: a line feed written
