@@ -2,6 +2,8 @@
 // making of a puzzle by random scramble or by replay of a board file.
 #pragma once
 
+#include <string_view>
+
 #include "platform/platform.h"
 
 // ---- board.cpp: the board model and the light rule ----
@@ -79,6 +81,9 @@ struct Solution {
 Solution FewestPresses(const Lights& lights);
 // The position on the board now: `status` with `boardcolours` ON colours.
 Lights LightsNow();
+// The position that ordinary presses of these letters ('A'..'Y', either case), one after
+// another, leave on a dark board with `colours` ON colours; other characters press nothing.
+Lights LightsAfter(std::string_view moves, int colours);
 // The letter ('A'..'Y') of the first light, in board order, that a way of solving presses; a
 // blank when it presses none.
 char FirstPress(const Solution& solution);

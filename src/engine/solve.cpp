@@ -100,3 +100,27 @@ char FirstPress(const Solution& solution) {
       if (solution.times[y][x] != 0) return static_cast<char>('A' + 5 * y + x);
   return ' ';
 }
+
+Lights LightsAfter(std::string_view moves, int colours) {
+  Lights lights{};
+  lights.colours = colours;
+  const int m = colours + 1;
+  int place[5][5] = {};
+  for (char c : moves) {
+    const int n = (c >= 'a' ? c - 'a' : c - 'A');
+    if (n < 0 || n >= 25) continue;
+    const int y = n / 5;
+    const int x = n % 5;
+    // A press moves the light and its four neighbours one place on.
+    const int reach[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& step : reach) {
+      const int ry = y + step[0];
+      const int rx = x + step[1];
+      if (ry >= 0 && ry < 5 && rx >= 0 && rx < 5) place[ry][rx] = (place[ry][rx] + 1) % m;
+    }
+  }
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      lights.state[y][x] = static_cast<signed char>(place[y][x] == 0 ? -1 : place[y][x]);
+  return lights;
+}

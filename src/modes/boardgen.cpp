@@ -14,13 +14,15 @@
 
 namespace {
 
-// Asks for the board's file name on the message row and appends ".brd".
-std::string AskBoardName() {
+// Asks for the board's file name on the message row and appends ".brd"; false when the designer
+// leaves with Escape instead.
+bool AskBoardName(std::string& name) {
   char filename[13];
   Statement(22);
   Printf("Please Enter the filename of your board: ");
-  GetString(9, InputKind::kFileName, filename);
-  return std::string(filename) + ".brd";
+  if (!GetString(9, InputKind::kFileName, filename)) return false;
+  name = std::string(filename) + ".brd";
+  return true;
 }
 
 // Writes the board under `filename`, replacing a board of the same name whatever the case of its
@@ -49,11 +51,7 @@ bool AskAnotherName(const std::string& filename) {
   Statement(23);  // the echoed letters may have run onto it
   Statement(22);
   Printf("%s could not be written.  Try another name? (y/n) ", filename.c_str());
-  for (;;) {
-    char key = Lcase(static_cast<char>(ReadKey()));
-    if (key == 'y') return true;
-    if (key == 'n') return false;
-  }
+  return YesOrNo();
 }
 
 // What the designer hears of the design, on row 20, before it is saved: the fewest presses that
@@ -132,7 +130,9 @@ void BoardGen(BoardVersion version) {
   ClearScreen();
   GotoXY(1, 1);
   ListBoards();
-  std::string filename = AskBoardName();
+  // Escape at a name prompt goes straight back to the menu.
+  std::string filename;
+  if (!AskBoardName(filename)) return;
   InitGameRecord();
   InitBoard(nocolours);
   ClearScreen();
@@ -152,15 +152,18 @@ void BoardGen(BoardVersion version) {
     Statement(22);
     Printf("Your board was not saved.");
   }
-  // The design is only given up when the designer says so.
+  // The design is only given up when the designer says so: n to another name, or Escape at it.
   while (verdict == Verdict::kSave && !WriteBoard(filename, title, version, depth)) {
-    if (!AskAnotherName(filename)) {
+    bool another = AskAnotherName(filename);
+    if (another) {
+      Statement(23);
+      another = AskBoardName(filename);
+    }
+    if (!another) {
       Statement(22);
       Printf("Your board was not saved.");
       break;
     }
-    Statement(23);
-    filename = AskBoardName();
   }
   Pause();
 }

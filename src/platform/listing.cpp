@@ -19,18 +19,6 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A board file the player could name at the prompt: one to eight letters, digits or '!', then
-// ".brd" in any case.
-bool IsTypableBoardName(const std::string& name) {
-  if (name.size() < 5 || name.size() > 12) return false;
-  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
-  for (size_t i = 0; i + 4 < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (!std::isalnum(c) && c != '!') return false;
-  }
-  return true;
-}
-
 // A regular file itself: a folder, a link, a pipe or a device of a board's name is no board the
 // player can play.
 bool IsRegularFile(const std::string& name) {
@@ -50,6 +38,16 @@ std::vector<std::string> DirectoryNames() {
 
 }  // namespace
 
+bool IsTypableBoardName(const std::string& name) {
+  if (name.size() < 5 || name.size() > 12) return false;
+  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
+  for (size_t i = 0; i + 4 < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) && c != '!') return false;
+  }
+  return true;
+}
+
 void ListBoards() {
   constexpr int kPerRow = 5;
   constexpr int kNameRows = 17;  // rows 3 to 19, leaving room for the prompt on row 22
@@ -67,11 +65,6 @@ void ListBoards() {
   if (boards.size() > static_cast<size_t>(shown))
     Printf("   ... and %d more\n", static_cast<int>(boards.size()) - shown);
   Printf("%10d board file%s\n", static_cast<int>(boards.size()), boards.size() == 1 ? "" : "s");
-}
-
-bool NameExists(const std::string& name) {
-  struct stat st;
-  return ::lstat(name.c_str(), &st) == 0;
 }
 
 std::string MatchNameIgnoringCase(const std::string& name) {
