@@ -95,8 +95,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageLine() {
-  return "quendarium [--dir DIR] [--mute] [--no-mouse] [BOARD.brd | --code CODE | --daily | --day YYYY-MM-DD]"
-         " | --print-code (BOARD.brd | --daily | --day YYYY-MM-DD)";
+  return "quendarium [--dir DIR] [--mute] [--no-mouse] [--print-code] "
+         "[BOARD.brd | --code CODE | --daily | --day YYYY-MM-DD]";
 }
 
 std::string HelpText() {
@@ -114,7 +114,8 @@ std::string HelpText() {
          "  --code CODE  play the board of this code (kept in the game directory)\n"
          "  --daily      play the board of the day (today's local date)\n"
          "  --day DATE   play the board of the day of DATE, YYYY-MM-DD\n"
-         "  --print-code print the code of the board file, or of the day's board, and exit\n";
+         "  --print-code print the code of the board file, or of the day's board, and exit\n"
+         "               (no terminal needed)\n";
 }
 
 std::string VersionText() { return std::string("quendarium ") + QUENDARIUM_VERSION + "\n"; }
