@@ -1,6 +1,6 @@
 // The terminal host: the game in the player's terminal. ncursesw reads the keys and gives the
-// terminal's control strings (terminfo); the painter writes the cells that changed with those
-// strings itself, which costs a fraction of what a curses refresh sends for the same change.
+// terminal's control strings (terminfo), each put through ncurses' tputs for its padding; the
+// painter writes the cells that changed with those strings itself, which costs a fraction of what a curses refresh sends for the same change.
 // Curses is told nothing of the screen after its start, so it never draws over the painter.
 //
 // Everything blocks without polling: a key read waits in poll() on the terminal and on the
@@ -35,6 +35,7 @@ namespace {
 
 // ---- the terminal's control strings ----
 
+// A capability's string as terminfo holds it, its padding ("$<5>") still in it.
 std::string Cap(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -43,11 +44,33 @@ std::string Cap(const char* name) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-// A parametrised string with its parameters filled in ("" when the terminal lacks it).
+// tputs hands its bytes to a function of one character: they are collected here.
+std::string* collecting = nullptr;
+int Collect(int c) {
+  collecting->push_back(static_cast<char>(c));
+  return c;
+}
+
+// What the terminal is sent for a capability's string: ncurses does its padding (time to wait,
+// pad characters, or nothing on a terminal with flow control) and drops the "$<..>" marks.
+std::string Padded(const std::string& value) {
+  std::string out;
+  if (value.empty()) return out;
+  collecting = &out;
+  tputs(value.c_str(), 1, Collect);
+  collecting = nullptr;
+  return out;
+}
+
+// A capability ready to be sent ("" when the terminal lacks it).
+std::string Out(const char* name) { return Padded(Cap(name)); }
+
+// A parametrised string with its parameters filled in, ready to be sent ("" when the terminal
+// lacks it).
 std::string Fill(const std::string& cap, long first, long second = 0) {
   if (cap.empty()) return {};
   const char* filled = tiparm(cap.c_str(), first, second);
-  return filled != nullptr ? filled : "";
+  return filled != nullptr ? Padded(filled) : "";
 }
 
 std::function<std::string(int)> OneParameter(const char* name) {
@@ -74,13 +97,13 @@ TerminalCodes ReadCodes() {
   codes.row = OneParameter("vpa");
   codes.right = OneParameter("cuf");
   codes.left = OneParameter("cub");
-  codes.right1 = Cap("cuf1");
-  codes.left1 = Cap("cub1");
-  codes.carriagereturn = Cap("cr");
-  codes.clear = Cap("clear");
-  codes.normal = Cap("sgr0");
-  codes.bold = Cap("bold");
-  codes.blink = Cap("blink");
+  codes.right1 = Out("cuf1");
+  codes.left1 = Out("cub1");
+  codes.carriagereturn = Out("cr");
+  codes.clear = Out("clear");
+  codes.normal = Out("sgr0");
+  codes.bold = Out("bold");
+  codes.blink = Out("blink");
   std::string setaf = Cap("setaf"), setab = Cap("setab");
   int colours = tigetnum("colors");
   if (setaf.empty() || setab.empty()) colours = 0;
@@ -104,9 +127,9 @@ TerminalCodes ReadCodes() {
     codes.background = Fill(setab, kXterm256[0]);
   else if (colours >= 8)
     codes.background = Fill(setab, 0);
-  codes.hidecursor = Cap("civis");
+  codes.hidecursor = Out("civis");
   // The DOS cursor is a blinking underline: Ss 3 where the terminal can set the cursor's shape.
-  codes.showcursor = Cap("cnorm") + Fill(Cap("Ss"), 3);
+  codes.showcursor = Out("cnorm") + Fill(Cap("Ss"), 3);
   codes.lastcell = !(Flag("am") && !Flag("xenl"));
   return codes;
 }
@@ -333,10 +356,10 @@ bool StartTerminal() {
     return Refuse(std::string("the terminal \"") + term + "\" cannot place the cursor");
   }
   TerminalCodes codes = ReadCodes();
-  std::string enterbytes = Cap("smcup") + Cap("smkx");
+  std::string enterbytes = Out("smcup") + Out("smkx");
   // CAN first: it ends any control sequence a signal may have cut short.
   std::string leavebytes =
-      std::string("\x18") + Cap("sgr0") + Cap("cnorm") + Cap("Se") + Cap("rmkx") + Cap("rmcup");
+      std::string("\x18") + Out("sgr0") + Out("cnorm") + Out("Se") + Out("rmkx") + Out("rmcup");
   del_curterm(cur_term);
 
   termios playermodes{};
