@@ -221,14 +221,13 @@ class TerminalHost : public Host {
 
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {
-    int width = 0, height = 0;
+    // A size the terminal does not report (0, as some serial consoles say) is unknown, not
+    // small: the game plays at 80x25, as the DOS console was.
+    int width = Screen::kColumns, height = Screen::kRows;
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      width = size.ws_col;
-      height = size.ws_row;
-    } else {
-      width = tigetnum("cols") > 0 ? tigetnum("cols") : Screen::kColumns;
-      height = tigetnum("lines") > 0 ? tigetnum("lines") : Screen::kRows;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+      if (size.ws_col > 0) width = size.ws_col;
+      if (size.ws_row > 0) height = size.ws_row;
     }
     bool small = width < Screen::kColumns || height < Screen::kRows;
     if (small) {
