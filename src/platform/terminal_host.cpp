@@ -153,7 +153,11 @@ int GameKey(int kind, wint_t value) {
   if (value == 8 || value == 127) return 8;
   if (value == 0) return -1;  // a DOS key read gives 0 only before a key without a character
   if (value < 32) return static_cast<int>(value);  // Escape, Tab and the other control keys
-  return UnicodeToCp437(static_cast<char32_t>(value));
+  // A typed character is text, never a control key: a glyph whose code page 437 code is a
+  // control code (the note is 13, Enter's code; the inverse bullet 8, Backspace's) is dropped,
+  // as the prompts refuse control codes.
+  int code = UnicodeToCp437(static_cast<char32_t>(value));
+  return code < 32 || code == 127 ? -1 : code;
 }
 
 class TerminalHost : public Host {
