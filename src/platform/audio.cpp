@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <condition_variable>
 #include <thread>
 #include <vector>
@@ -233,7 +234,12 @@ void StartAudio() {
   sigfillset(&all);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&all, sig);
   pthread_sigmask(SIG_BLOCK, &all, &previous);
-  std::thread(Open).detach();
+  try {
+    std::thread(Open).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had (memory or thread limits): the speaker stays silent, the game's
+    // timing is its own and does not change.
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
