@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -198,6 +199,18 @@ void CloseDevice() {
   speaker.device = 0;
 }
 
+// The tones asked for while the device could not be opened: dropped, as they were not heard.
+void DropUnsounded() {
+  std::lock_guard<std::mutex> hold(speaker.lock);
+  speaker.unsounded.fetch_sub(static_cast<int>(speaker.made.size()));
+  speaker.made.clear();
+}
+
+bool Pending() {
+  std::lock_guard<std::mutex> hold(speaker.lock);
+  return !speaker.made.empty();
+}
+
 void Open() {
   {
     std::lock_guard<std::mutex> hold(speaker.opening);
@@ -205,13 +218,19 @@ void Open() {
     speaker.open = true;
     speaker.ready = true;
   }
+  // A device that worked and cannot be opened again (unplugged, its server restarted) is tried
+  // again only after a pause that doubles from kFirstBackOff up to kLastBackOff, and only for a
+  // tone asked for meanwhile; the game's own timing never waits for it.
+  constexpr auto kFirstBackOff = std::chrono::milliseconds(50);
+  constexpr auto kLastBackOff = std::chrono::milliseconds(3200);
+  std::chrono::milliseconds backoff{0};
+  std::chrono::steady_clock::time_point retry{};
   // The keeper: closes the device after a second of silence, opens it again for the next tone.
   for (;;) {
     std::unique_lock<std::mutex> wait(speaker.keeping);
+    if (backoff.count() > 0) speaker.wake.wait_until(wait, retry, [] { return !speaker.ready; });
     speaker.wake.wait(wait, [] {
-      bool pending;
-      { std::lock_guard<std::mutex> h(speaker.lock); pending = !speaker.made.empty(); }
-      return (speaker.open && speaker.wantclose) || (!speaker.open && pending) || !speaker.ready;
+      return (speaker.open && speaker.wantclose) || (!speaker.open && Pending()) || !speaker.ready;
     });
     wait.unlock();
     std::lock_guard<std::mutex> hold(speaker.opening);
@@ -220,9 +239,16 @@ void Open() {
       CloseDevice();
       speaker.open = false;
     }
-    bool pending;
-    { std::lock_guard<std::mutex> h(speaker.lock); pending = !speaker.made.empty(); }
-    if (!speaker.open && pending) speaker.open = OpenDevice();
+    if (!speaker.open && Pending()) {
+      speaker.open = OpenDevice();
+      if (speaker.open) {
+        backoff = std::chrono::milliseconds(0);
+      } else {
+        DropUnsounded();
+        backoff = backoff.count() == 0 ? kFirstBackOff : std::min(backoff * 2, kLastBackOff);
+        retry = std::chrono::steady_clock::now() + backoff;
+      }
+    }
   }
 }
 
