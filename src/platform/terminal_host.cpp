@@ -89,6 +89,29 @@ constexpr long kRgb[16] = {0x010101, 0x0000af, 0x00af00, 0x00afaf, 0xaf0000, 0xa
                            0xaf5f00, 0xa8a8a8, 0x585858, 0x5f5fff, 0x5fff5f, 0x5fffff,
                            0xff5f5f, 0xff5fff, 0xffff5f, 0xffffff};
 
+// A terminal without colours tells the colours apart by attributes, and full blocks (the
+// lights, the colour samples) by their shade as well. Light grey and black are plain, dark grey
+// (an off light) dim where the terminal can, white bold. Every other colour is in reverse video,
+// in bold when it is a bright one, underlined for red, magenta and brown, and its blocks full
+// (blue, red), dark-shaded (green, magenta) or half-shaded (cyan, brown): each of the thirteen
+// colours an ON light may take looks different from the others and from an off light, whose
+// blocks are lightly shaded.
+void NoColours(TerminalCodes& codes) {
+  constexpr std::uint8_t kShadeOf[8] = {0, 0, 0xB2, 0xB1, 0, 0xB2, 0xB1, 0};
+  for (int c = 0; c < 16; ++c) {
+    int hue = c & 7;
+    codes.needsbold[c] = c == 15 || (c > 8 && hue != 7);
+    if (c == 8) {
+      codes.modes[c] = codes.dim.empty() ? 0 : TerminalCodes::kDim;
+      codes.block[c] = 0xB0;
+    } else if (hue != 0 && hue != 7) {
+      codes.modes[c] = TerminalCodes::kReverse;
+      if (hue >= 4) codes.modes[c] |= TerminalCodes::kUnderline;
+      codes.block[c] = kShadeOf[hue];
+    }
+  }
+}
+
 TerminalCodes ReadCodes() {
   TerminalCodes codes;
   std::string cup = Cap("cup");
@@ -117,10 +140,12 @@ TerminalCodes ReadCodes() {
     } else if (colours >= 8) {
       codes.foreground[c] = Fill(setaf, kAnsi[c & 7]);
       codes.needsbold[c] = c >= 8;
-    } else {
-      codes.needsbold[c] = c >= 8;  // no colours: the bright ones at least stand out
     }
   }
+  codes.dim = Out("dim");
+  codes.reverse = Out("rev");
+  codes.underline = Out("smul");
+  if (colours < 8) NoColours(codes);
   if (colours >= 0x1000000)
     codes.background = Fill(setab, kRgb[0]);
   else if (colours >= 256)
@@ -362,7 +387,8 @@ bool StartTerminal() {
   std::string enterbytes = Out("smcup") + Out("smkx");
   // CAN first: it ends any control sequence a signal may have cut short.
   std::string leavebytes =
-      std::string("\x18") + Out("sgr0") + Out("cnorm") + Out("Se") + Out("rmkx") + Out("rmcup");
+      std::string("\x18") + Out("sgr0") + Out("rmacs") + Out("cnorm") + Out("Se") + Out("rmkx") +
+      Out("rmcup");
   del_curterm(cur_term);
 
   termios playermodes{};
