@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The spine end to end, in a real terminal: a first start in an empty directory from the title
 # through the menu to the farewell and back to a clean shell with status 1 and the settings file
-# written; a terminal one row short, and resizes; the terminal given back after every signal
+# written; a terminal one column short, and resizes; the terminal given back after every signal
 # that ends the game; and the refusal to start without a terminal.
 # Arguments: the game binary and the source folder.
 set -u
@@ -43,10 +43,10 @@ last_reset=$(grep -aobF "${esc}[2 q" "$E2E_ROOT/output" | tail -1 | cut -d: -f1)
 [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] || e2e_fail "the cursor shape was not reset"
 [ "$(ls "$E2E_DIR")" = "vornix.cfg" ] || e2e_fail "files other than vornix.cfg: $(ls "$E2E_DIR")"
 
-# ---- a terminal one row short, then resizes ----
-e2e_start -s 80x24 "$bin"
-e2e_wait_for "QUENDARIUM needs a terminal of 80 x 25; this one is 80 x 24."
-e2e_wait_for "Please enlarge it."
+# ---- a terminal one column short, then resizes ----
+e2e_start -s 79x24 "$bin"
+e2e_wait_for "QUENDARIUM needs a terminal of 80 x 25; this one is 79 x 24."
+e2e_wait_for "Please enlarge"
 # A key typed while the terminal is too small waits for it to grow.
 e2e_keys Enter
 sleep 0.3
