@@ -3,13 +3,14 @@
 #   scripts/soak.sh [KEYS] [SEEDS] [FUZZ_RUNS]
 # the monkey (the whole game under seeded random keys, built with ASan and UBSan) for SEEDS
 # seeds (default 5) of KEYS keys each (default 1000000), then every fuzz target for FUZZ_RUNS
-# runs (default 10000000). A failing seed is named with the key it failed at; run it again alone
+# runs (default 2000000; 0 for none). Hours on two cores: the README's long-run figures come
+# from here. A failing seed is named with the key it failed at; run it again alone
 # with QUENDARIUM_MONKEY_FIRST_SEED=N QUENDARIUM_MONKEY_SEEDS=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 keys=${1:-1000000}
 seeds=${2:-5}
-fuzz_runs=${3:-10000000}
+fuzz_runs=${3:-2000000}
 scripts/deps.sh test
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target quendarium_tests
@@ -22,4 +23,6 @@ seq 1 "$seeds" | xargs -P "$(nproc)" -I{} env QUENDARIUM_MONKEY_KEYS="$keys" QUE
   QUENDARIUM_MONKEY_FIRST_SEED={} build/asan/tests/quendarium_tests --gtest_filter='Seeds/MonkeyTest.*' \
   --gtest_brief=1
 echo "monkey: $seeds seeds x $keys keys in $((SECONDS - start)) s"
-[ "$fuzz_runs" -gt 0 ] && scripts/fuzz.sh "$fuzz_runs"
+if [ "$fuzz_runs" -gt 0 ]; then
+  scripts/fuzz.sh --runs "$fuzz_runs"
+fi

@@ -1,22 +1,45 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: the scripted-host tests and the end-to-end tests of the
-# real binary in tmux; then the same scripted-host tests built with clang under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the reliability runs (fuzzing, monkey soak, torn saves).
+# The test command: builds the game and runs every test, in five stages, each announced as it
+# starts:
+#   1 the build (the dev preset)
+#   2 the scripted-host tests, the fuzz replays and the torn-save checks
+#   3 the end-to-end tests: the real binary in a real terminal (tmux)
+#   4 the same scripted-host tests built with clang under AddressSanitizer and
+#     UndefinedBehaviorSanitizer, the monkey playing $QUENDARIUM_MONKEY_KEYS keys a seed (20000)
+#   5 a short fuzz of every file format, $FUZZ_SECONDS seconds a target (30; scripts/fuzz.sh)
+# About 6 minutes on two cores. Tests run as many side by side as there are cores ($TEST_JOBS to
+# choose). CI runs this and then the long runs (.ci/run); scripts/soak.sh runs longer still.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${TEST_JOBS:-$(nproc)}
+stages=5 stage=0 started=$SECONDS
+stage() {
+  stage=$((stage + 1))
+  echo "== stage $stage/$stages: $* ($((SECONDS - started)) s so far) =="
+}
+
 scripts/deps.sh test
+stage "build (dev preset)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev
-ctest --preset dev
 
+stage "scripted-host tests"
+ctest --preset dev -j "$jobs" -LE e2e
+
+stage "end-to-end tests in tmux"
+ctest --preset dev -j "$jobs" -L e2e
+
+stage "sanitizer build and run (clang, ASan + UBSan)"
 # Any sanitizer report ends the run with a failure.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-# Here the monkey plays its five seeds for 100 000 keys each; the tests' files go to memory.
+# The tests' files go to memory.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
-QUENDARIUM_MONKEY_KEYS=100000 ctest --preset asan -LE e2e
+QUENDARIUM_MONKEY_KEYS=${QUENDARIUM_MONKEY_KEYS:-20000} ctest --preset asan -j "$jobs" -LE e2e
 
-# Every file format fuzzed, 2 000 000 runs a target under ASan and UBSan (scripts/fuzz.sh).
-scripts/fuzz.sh 2000000
+stage "short fuzz of every target, ${FUZZ_SECONDS:-30} s each"
+scripts/fuzz.sh --seconds "${FUZZ_SECONDS:-30}"
+
+echo "== all $stages stages passed in $((SECONDS - started)) s =="

@@ -31,6 +31,8 @@ constexpr int kFrames = 512;
 constexpr std::int64_t kLatencyNs = 40'000'000;
 // A silence longer than this lets the sample clock be matched to the steady clock afresh.
 constexpr std::int64_t kReanchorNs = 2'000'000'000;
+// The device is closed after this much silence, and opened again for the next tone.
+constexpr std::int64_t kCloseAfterSilenceNs = 2'000'000'000;
 constexpr std::int64_t kSecondNs = 1'000'000'000;
 constexpr std::int16_t kAmplitude = 6000;
 
@@ -145,7 +147,8 @@ void Fill(void*, Uint8* stream, int length) {
   s.position += frames;
   if (s.queue.empty() && s.hertz == 0) {
     s.silentframes += frames;
-    if (s.silentframes >= SamplesIn(kReanchorNs) && !s.wantclose.exchange(true)) s.wake.notify_one();
+    if (s.silentframes >= SamplesIn(kCloseAfterSilenceNs) && !s.wantclose.exchange(true))
+      s.wake.notify_one();
   } else {
     s.silentframes = 0;
   }
@@ -225,7 +228,7 @@ void Open() {
   constexpr auto kLastBackOff = std::chrono::milliseconds(3200);
   std::chrono::milliseconds backoff{0};
   std::chrono::steady_clock::time_point retry{};
-  // The keeper: closes the device after a second of silence, opens it again for the next tone.
+  // The keeper: closes the device after two seconds of silence, opens it again for the next tone.
   for (;;) {
     std::unique_lock<std::mutex> wait(speaker.keeping);
     if (backoff.count() > 0) speaker.wake.wait_until(wait, retry, [] { return !speaker.ready; });

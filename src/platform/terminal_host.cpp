@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -357,14 +358,14 @@ void NoUtf8(TerminalCodes& codes) {
   if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
 }
 
-bool Refuse(const std::string& why) {
+std::nullptr_t Refuse(const std::string& why) {
   std::fprintf(stderr, "quendarium: %s\n", why.c_str());
-  return false;
+  return nullptr;
 }
 
 }  // namespace
 
-bool StartTerminal() {
+std::unique_ptr<Host> StartTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     return Refuse("standard input and output must be a terminal");
   const bool utf8 = ChooseLocale();
@@ -414,9 +415,9 @@ bool StartTerminal() {
   refresh();
 
   if (!utf8) NoUtf8(codes);  // after curses' start: its line-drawing set is known from then on
-  auto* host = new TerminalHost(std::move(codes), enterbytes, gamemodes);
+  auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
-  SetHost(host);
+  SetHost(host.get());
   StartAudio();
-  return true;
+  return host;
 }

@@ -50,6 +50,20 @@
 #   e2e_rows_styled FIRST LAST    rows FIRST..LAST with colours and attributes as SGR sequences,
 #                                 trailing blanks removed; the first row starts from the
 #                                 default attributes (capture-pane -p -e -S FIRST-1 -E LAST-1)
+#   e2e_expect_screen [-m MASK]... NAME [SECONDS]
+#                                 waits until the whole screen, text and colours, is the golden
+#                                 screen tests/e2e/screens/NAME.screen (10 s), or fails with the
+#                                 difference. A golden is the capture-pane -p -e -N of its
+#                                 screen as it stands (`cat` shows it in colour, `cat -v` shows
+#                                 its escapes). A missing golden fails; E2E_UPDATE=1 writes the
+#                                 goldens instead, each from the screen once it has stood still
+#                                 for 2 s, longer than the game's longest pause (so a screen
+#                                 that shows only during a pause is waited for by its text, not
+#                                 made a golden). MASK hides what differs from run to run, in
+#                                 the capture and the golden alike:
+#                                   random  what a scrambled board changes: the colours of
+#                                           the lights, the letters of the hint and the last move
+#   e2e_wait_still [SECONDS]      waits until the screen has stood still for a fifth of a second
 #   e2e_wait_for TEXT [SECONDS]   waits until TEXT stands on the screen (10 s); blanks at the
 #                                 end of TEXT count
 #   e2e_wait_gone TEXT [SECONDS]  waits until TEXT is no longer on the screen
@@ -63,6 +77,8 @@
 #                                 E2E_FAULTS and goes on: a script of many cases ends with
 #                                 [ "$E2E_FAULTS" = 0 ]. A fatal helper run in a subshell,
 #                                 ( e2e_wait_for TEXT ) || ..., fails its case alone
+#   e2e_quit                      from the main menu: 0, the farewell screen, Enter; the game
+#                                 must end with status 1 and leave the terminal restored
 #   e2e_expect_restored           after the end: the terminal is out of the alternate screen,
 #                                 the cursor shows, the keypad is back in normal mode and the
 #                                 modes after the game include icanon, echo and icrnl
@@ -82,6 +98,7 @@ E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_ROOTS=()
 E2E_FAULTS=0
 E2E_FRESH=""
+E2E_SCREENS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/screens"
 
 _e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
@@ -322,4 +339,83 @@ e2e_expect_row() {
   local got
   got=$(e2e_row "$1")
   [ "$got" = "$2" ] || e2e_fail "row $1 shows '$got', not '$2'"
+}
+
+# The screen as e2e_expect_screen compares it: styled, trailing blanks kept, each mask applied.
+_e2e_masked_screen() {
+  local capture mask
+  capture=$(e2e_screen_styled)
+  for mask in "$@"; do
+    case $mask in
+      # On each row of lights, every colour change between the two sides of the frame goes; the
+      # letters of the hint and of the last move become '?'.
+      random) capture=$(perl -CSD -pe '
+          if (/\x{2588}[A-Y]\x{2588}/) {
+            s{(\x{2502} )(.*)( \x{2502})}{my ($l, $in, $r) = ($1, $2, $3); $in =~ s/\e\[[0-9;:]*m//g; "$l$in$r"}e;
+          }
+          s/((?:Hint|LAST MOVE):  (?:\e\[[0-9;:]*m)*)[A-Y]/$1?/;' <<<"$capture") ;;
+      *) e2e_fail "e2e_expect_screen: no mask called $mask" ;;
+    esac
+  done
+  printf '%s\n' "$capture"
+}
+
+e2e_expect_screen() {
+  local masks=() OPTIND=1 opt
+  while getopts "m:" opt; do
+    case $opt in
+      m) masks+=("$OPTARG") ;;
+      *) e2e_fail "e2e_expect_screen: unknown option" ;;
+    esac
+  done
+  shift $((OPTIND - 1))
+  local name=$1 seconds=${2:-10} golden="$E2E_SCREENS/$1.screen" got="" last="" still=0 i
+  if [ -n "${E2E_UPDATE:-}" ]; then
+    for i in $(seq 1 $((seconds * 10 + 20))); do
+      got=$(_e2e_masked_screen "${masks[@]}")
+      if [ "$got" = "$last" ]; then still=$((still + 1)); else still=0; fi
+      [ $still -ge 20 ] && break
+      last=$got
+      sleep 0.1
+    done
+    mkdir -p "$E2E_SCREENS"
+    if [ ! -f "$golden" ] || [ "$(cat "$golden")" != "$got" ]; then
+      printf '%s\n' "$got" > "$golden"
+      echo "updated the golden screen $name" >&2
+    fi
+    return 0
+  fi
+  [ -f "$golden" ] || e2e_fail "no golden screen $golden (E2E_UPDATE=1 writes it)"
+  local want
+  want=$(cat "$golden")
+  for i in $(seq 1 $((seconds * 20))); do
+    got=$(_e2e_masked_screen "${masks[@]}")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.05
+  done
+  echo "the screen is not $name; the golden (<) against the screen (>), escapes shown by cat -v:" >&2
+  diff <(cat -v <<<"$want") <(cat -v <<<"$got") | head -30 | sed 's/^/    /' >&2
+  e2e_fail "the screen is not $name"
+}
+
+e2e_wait_still() {
+  local seconds=${1:-10} got last="" still=0 i
+  for i in $(seq 1 $((seconds * 20))); do
+    got=$(e2e_screen_styled)
+    if [ "$got" = "$last" ]; then still=$((still + 1)); else still=0; fi
+    [ $still -ge 4 ] && return 0
+    last=$got
+    sleep 0.05
+  done
+  e2e_fail "the screen never stood still"
+}
+
+e2e_quit() {
+  e2e_type 0
+  e2e_expect_screen farewell
+  e2e_keys Enter
+  local status
+  status=$(e2e_wait_exit)
+  [ "$status" = 1 ] || e2e_fail "quitting ended with status $status, not 1"
+  e2e_expect_restored
 }

@@ -6,9 +6,7 @@ set -u
 bin=$(realpath "$1")
 
 e2e_start "$bin"
-e2e_wait_for "Press ENTER to continue . . ."
-e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_goto menu
 
 # Design "Cross" with the presses A, G, M and done.
 e2e_type 3
@@ -18,35 +16,29 @@ e2e_keys Enter
 e2e_wait_for "Please Enter the title of your board:"
 e2e_type Cross
 e2e_keys Enter
-for key in a g m; do
-  e2e_type "$key"
-done
-e2e_wait_for "LAST MOVE:  M"
+e2e_type agm
+e2e_expect_screen boards-designed
 e2e_type z
-e2e_wait_for "Writing to file . . . A G M"
-e2e_wait_for "Press ENTER to continue . . ."
+e2e_expect_screen boards-written
 e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_expect_screen menu
 # The file is written by the time the menu is back: checked once, with no wait.
 cross='Cross\r\n11AGM 100\r\n\r\n'
 e2e_expect_file Cross.brd "$cross" 0
 
 # Play it in three moves and set the record as Ann.
 e2e_type 5
-e2e_wait_for "Please Enter the filename of the board you wish to load:"
-e2e_wait_for "Cross.brd"
+e2e_expect_screen boards-listing
 e2e_type Cross
 e2e_keys Enter
-e2e_wait_for "Best Score: 100"
-for key in a g m; do
-  e2e_type "$key"
-done
-e2e_wait_for "Please Enter your name, oh brave one:"
+e2e_expect_screen boards-loaded
+e2e_type agm
+e2e_expect_screen boards-record
 e2e_type Ann
 e2e_keys Enter
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_expect_screen menu
 # The score and the name padded with blanks to 20 characters.
 ann='Cross\r\n11AGM 3    Ann'
 for _ in $(seq 1 17); do ann="$ann "; done
@@ -58,13 +50,10 @@ e2e_wait_for "Please Enter the filename of the board you wish to load:"
 e2e_type cross
 e2e_keys Enter
 e2e_wait_for "Champion: Ann"
-for key in a g m; do
-  e2e_type "$key"
-done
-e2e_wait_for "Unfortunately, there is one even greater than yourself."
-e2e_wait_for "And that one is Ann!    ALL HAIL Ann!!!"
+e2e_type agm
+e2e_expect_screen boards-tie
 e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_expect_screen menu
 e2e_expect_file Cross.brd "$ann" 0
 
 # A board that does not exist, given up on.
@@ -72,18 +61,13 @@ e2e_type 5
 e2e_wait_for "Please Enter the filename of the board you wish to load:"
 e2e_type Nosuch
 e2e_keys Enter
-e2e_wait_for "That is not a valid filename.  Try Again? (y/n)"
+e2e_expect_screen boards-no-such
 e2e_type n
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_expect_screen menu
 [ ! -e "$E2E_DIR/Nosuch.brd" ] || e2e_fail "Nosuch.brd was created"
 e2e_expect_file Cross.brd "$ann" 0
 
-# Quit: the farewell, then exit status 1.
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fail "exit status $status, not 1"
+e2e_quit
 echo "PASS: boards end to end"

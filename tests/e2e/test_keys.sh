@@ -20,7 +20,7 @@ e2e_keys Up
 e2e_type "é"
 e2e_keys BSpace
 e2e_type Keys
-e2e_wait_row 22 "Please Enter the filename of your board: Keys"
+e2e_expect_screen keys-filename
 e2e_keys Enter
 e2e_wait_for "Please Enter the title of your board: "
 # Free text: é, ß and Ω have code page 437 codes, € has none; F1 and Left never arrive; Ctrl-H
@@ -30,7 +30,7 @@ e2e_keys F1 Left
 e2e_type x
 e2e_keys C-h
 e2e_type "Ω"
-e2e_wait_row 22 "Please Enter the title of your board: éßΩ"
+e2e_expect_screen keys-title
 e2e_keys KPEnter
 e2e_wait_for "MOVE? "
 e2e_type a
@@ -38,13 +38,8 @@ e2e_wait_for "LAST MOVE:  A"
 e2e_type z
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
-e2e_wait_for "Please enter a choice: "
+e2e_expect_screen menu
 head -c 5 "$E2E_DIR/Keys.brd" | od -An -tx1 | grep -q "82 e1 ea 0d 0a" ||
   e2e_fail "the title line of Keys.brd is $(head -c 8 "$E2E_DIR/Keys.brd" | od -An -tx1)"
-e2e_type 0
-e2e_wait_for "Thank you for playing."
-e2e_keys Enter
-status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fail "quitting ended with status $status, not 1"
-e2e_expect_restored
+e2e_quit
 echo "keys end to end: ok"

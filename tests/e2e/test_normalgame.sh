@@ -58,29 +58,20 @@ cross() {
 }
 
 e2e_start "$bin"
-
-e2e_wait_for "Press ENTER to continue . . ."
-e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_goto menu
 
 # The top ten of a fresh start: the default table, and its file of 179 bytes.
 e2e_type 7
-e2e_wait_for "HIGH SCORES FOR"
-e2e_wait_for " 1-COLOUR MODE"
-e2e_screen | grep -qE '^ The Champ +10 +45' || e2e_fail "first place is not the default"
-e2e_screen | grep -qE '^ +10 +The Champ +1 +0$' || e2e_fail "tenth place is not the default"
-[ "$(e2e_screen | grep -c 'The Champ')" -eq 10 ] || e2e_fail "not ten places shown"
+e2e_expect_screen highscores-default
 default_table > "$E2E_ROOT/expected1"
 cmp -s "$E2E_DIR/highsco1.sav" "$E2E_ROOT/expected1" || e2e_fail "highsco1.sav is not the default table"
 [ "$(wc -c < "$E2E_DIR/highsco1.sav")" -eq 179 ] || e2e_fail "highsco1.sav is not 179 bytes"
-e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_expect_screen menu
 
 # A normal game: solve level 1 by the lights that are on.
 e2e_type 1
-e2e_wait_for "Level: 1"
-e2e_wait_for "MOVE?"
+e2e_expect_screen -m random normal-level1
 lit=$(lit_lights)
 [ -n "$lit" ] || e2e_fail "no light is on at level 1"
 move=""
@@ -90,18 +81,16 @@ done
 [ -n "$move" ] || e2e_fail "the lit lights $lit are not one press"
 e2e_type "$(echo "$move" | tr 'A-Z' 'a-z')"
 e2e_wait_for "Success!  We will proceed to greater challenges . . ."
-e2e_wait_for "Level: 2"
-e2e_wait_for "MOVE?"
-e2e_screen | grep -qF "Score: 8" || e2e_fail "solving level 1 in one move does not score 8"
+# Solved in one move: a score of 8.
+e2e_expect_screen -m random normal-level2
 e2e_type z
 
 # 8 beats the 5 of ninth place.
 e2e_wait_for "You are #9 on the top ten list!!!"
-e2e_wait_for "Please enter your name, oh worthy one:"
+e2e_expect_screen -m random normal-ninth
 e2e_type "Tess Tmux"
 e2e_keys Enter
-e2e_wait_for "GAME OVER"
-e2e_wait_for "Press ENTER to continue . . ."
+e2e_expect_screen -m random normal-over
 {
   default_table | head -c 145
   printf 'Tess Tmux\r\n2\r\n8\r\nThe Champ\r\n2\r\n5\r\n'
@@ -109,12 +98,7 @@ e2e_wait_for "Press ENTER to continue . . ."
 cmp -s "$E2E_DIR/highsco1.sav" "$E2E_ROOT/expected2" ||
   e2e_fail "highsco1.sav does not hold the name at ninth place: $(od -c "$E2E_DIR/highsco1.sav" | tail -4)"
 e2e_keys Enter
-e2e_wait_for "Please enter a choice:"
+e2e_expect_screen menu
 
-# Quit.
-e2e_type 0
-e2e_wait_for "Press ENTER to continue . . ."
-e2e_keys Enter
-status=$(e2e_wait_exit 5)
-[ "$status" = 1 ] || e2e_fail "the game did not end with status 1 (status $status)"
+e2e_quit
 echo "PASS"

@@ -31,6 +31,8 @@ for name in "${cases[@]}"; do
   [ "$lines" = 1 ] || e2e_fault "$name: $lines lines on stderr: $(cat "$err")"
   ! grep -q $'\x1b' "$E2E_ROOT/output" 2>/dev/null || e2e_fault "$name: an escape byte was written to the terminal"
   ! grep -q $'\x1b' "$err" || e2e_fault "$name: an escape byte on stderr"
+  [ "$name" != unknown-term ] || grep -q "no-such-terminal-1234" "$err" ||
+    e2e_fault "$name: the message does not name the terminal type"
   [ -z "$(ls -A "$E2E_FRESH" | grep -v -x rules.txt)" ] || e2e_fault "$name: the game wrote files: $(ls -A "$E2E_FRESH")"
   echo "$name: status $status in $ms ms, stderr: $(cat "$err")"
 done

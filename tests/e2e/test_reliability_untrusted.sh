@@ -56,11 +56,12 @@ for class in $(python3 "$helper" classes); do
     e2e_fresh_dir "$root/data/rules.txt"
     python3 "$helper" place "$class" "$place" "$E2E_FRESH"
     e2e_start -d "$E2E_FRESH" "$bin"
-    sleep 0.2
+    # The pane's title as it stands once the game has started, before any file is shown.
+    (e2e_wait_for "Press ENTER to continue" 20) || { e2e_fault "$class in $place: no title screen"; continue; }
     title=$(e2e_pane_title)
     (e2e_goto menu 20) || { e2e_fault "$class in $place: no menu"; continue; }
     (show "$place") || { e2e_fault "$class in $place: the screen never came"; continue; }
-    sleep 0.3
+    (e2e_wait_still) || { e2e_fault "$class in $place: the screen never stood still"; continue; }
     [ -f "$E2E_ROOT/status" ] && e2e_fault "$class in $place: the game ended ($(cat "$E2E_ROOT/status"))"
     [ "$(e2e_pane_title)" = "$title" ] || e2e_fault "$class in $place: the pane title changed to $(e2e_pane_title)"
     fault=$(layout_fault "$place")
