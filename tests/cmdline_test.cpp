@@ -66,6 +66,53 @@ TEST(CommandLineTest, ArgumentsGiveTheirRequest) {
   }
 }
 
+// The boards that travel: a code, the day's board, and the code printed instead of play.
+TEST(CommandLineTest, ABoardComesAsAFileACodeOrADay) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Request request;
+    std::string board, code, day;
+    bool daily;
+  };
+  const Request play = Request::kPlay, print = Request::kPrintCode, bad = Request::kBadUsage;
+  const Case cases[] = {
+      {{"--code", "AgZDcm9zcwGYSdSo"}, play, "", "AgZDcm9zcwGYSdSo", "", false},
+      {{"--code=AgZD"}, play, "", "AgZD", "", false},  // a damaged code is refused later, as a code
+      {{"--daily"}, play, "", "", "", true},
+      {{"--day", "2026-12-22"}, play, "", "", "2026-12-22", false},
+      {{"--day=2000-02-29"}, play, "", "", "2000-02-29", false},
+      {{"--print-code", "x.brd"}, print, "x.brd", "", "", false},
+      {{"x.brd", "--print-code"}, print, "x.brd", "", "", false},
+      {{"--print-code", "--day", "2026-12-22"}, print, "", "", "2026-12-22", false},
+      {{"--print-code", "--daily"}, print, "", "", "", true},
+      {{"--print-code"}, bad, "", "", "", false},
+      {{"--print-code", "--code", "AgZD"}, bad, "", "", "", false},
+      {{"--day", "2026-02-30"}, bad, "", "", "", false},
+      {{"--day", "26-12-22"}, bad, "", "", "", false},
+      {{"--day", ""}, bad, "", "", "", false},
+      {{"--day"}, bad, "", "", "", false},
+      {{"--code"}, bad, "", "", "", false},
+      {{"--code="}, bad, "", "", "", false},
+      {{"--daily", "--day", "2026-12-22"}, bad, "", "", "", false},
+      {{"x.brd", "--code", "AgZD"}, bad, "", "", "", false},
+      {{"--daily", "x.brd"}, bad, "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& a : c.arguments) what += "[" + a + "]";
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.request, c.request) << what;
+    if (c.request == bad) {
+      EXPECT_EQ(line.fault.find('\n'), std::string::npos) << what;
+      continue;
+    }
+    EXPECT_EQ(line.board, c.board) << what;
+    EXPECT_EQ(line.code, c.code) << what;
+    EXPECT_EQ(line.day, c.day) << what;
+    EXPECT_EQ(line.daily, c.daily) << what;
+  }
+}
+
 TEST(CommandLineTest, TheFaultNamesTheArgument) {
   EXPECT_NE(ParseCommandLine({"--frobnicate"}).fault.find("--frobnicate"), std::string::npos);
   EXPECT_NE(ParseCommandLine({"a.brd", "b.brd"}).fault.find("b.brd"), std::string::npos);

@@ -95,7 +95,7 @@ TEST_F(ShellTest, ABoardFromTheCommandLineIsPlayedAfterTheTitleAndTheMenuFollows
   host.Type("\r");         // the title's pause
   host.Type("agmAnn\r");   // solved in three, a record for Ann
   host.Type("\r");         // the board's pause
-  RunUntilKeysRunOut([this] { GameMain((directory / "far" / "Cross.brd").string()); });
+  RunUntilKeysRunOut([this] { GameMain(FirstBoard{(directory / "far" / "Cross.brd").string(), "", 0}); });
   EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!") << "the menu comes after the board";
   EXPECT_EQ(FileBytes("far/Cross.brd"), "Cross\r\n11AGM 3    Ann" + std::string(17, ' '));
   EXPECT_EQ(nocolours, 1);

@@ -131,6 +131,21 @@ const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::st
   return nullptr;
 }
 
+// The head of board bytes that passed the check: the title line, the two digits, the moves.
+BoardHead HeadOf(const std::string& bytes) {
+  TextStream file;
+  file.OpenBytes(bytes);
+  char title[kTitleMost + 2] = {};
+  file.GetLine(title, sizeof title);
+  title[std::strcspn(title, "\n")] = '\0';
+  BoardHead head;
+  head.title = title;
+  head.version = static_cast<char>(file.GetChar());
+  head.colours = static_cast<char>(file.GetChar());
+  for (int c = file.GetChar(); c != ' ' && c != EOF; c = file.GetChar()) head.moves += static_cast<char>(c);
+  return head;
+}
+
 // How the choice of a board ended: a sound board is open, the player gave up after the retry
 // question, or left the name prompt with Escape.
 enum class Chosen { kOpened, kGaveUp, kLeft };
@@ -408,25 +423,51 @@ void Completed(OpenBoard& b, int depth) {
 
 }  // namespace
 
-void BoardPlay(const std::string& given) {
+int BoardPlay(const std::string& given) {
   ClearScreen();
   TextColour(kLightGrey);
   GotoXY(1, 1);
   ListBoards();
   OpenBoard b;
+  int moves = -1;
   const Chosen chosen = ChooseBoard(b.filename, b.bytes, given);
   // Escape at the name prompt goes straight back to the menu.
-  if (chosen == Chosen::kLeft) return;
+  if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {
     RebuildBoard(b);
     ShowBoardHead(b);
     const int depth = PlayMoves();
     if (Check()) {
       Completed(b, depth);
+      moves = depth;
     } else {
       Statement(22);
       Printf("This task was obviously beyond your abilities, train hard and . . .");
     }
   }
   Pause();
+  return moves;
+}
+
+const char* BoardFileHead(const std::string& filename, BoardHead& head) {
+  TextStream disk;
+  std::string bytes;
+  bool unopened = false;
+  const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+  disk.Close();
+  if (fault == nullptr) {
+    TextStream check;
+    long fileend = 0;
+    check.OpenBytes(bytes);
+    fault = BoardFault(check, fileend);
+  }
+  if (fault == nullptr) head = HeadOf(bytes);
+  return fault;
+}
+
+const char* BoardBytesFault(const std::string& bytes) {
+  TextStream check;
+  long fileend = 0;
+  check.OpenBytes(bytes);
+  return BoardFault(check, fileend);
 }

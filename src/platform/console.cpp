@@ -92,6 +92,13 @@ void Wait(int milliseconds) {
   if (milliseconds > 0) h.Wait(milliseconds);
 }
 
+namespace {
+std::string afterexit;
+}  // namespace
+
+void SayAfterExit(const std::string& line) { afterexit = line; }
+const std::string& LineAfterExit() { return afterexit; }
+
 void EndProcess(int status) {
   Host& h = TheHost();
   h.Present(screen);

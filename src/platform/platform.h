@@ -57,6 +57,11 @@ void SetSpeakerMuted(bool muted);
 void Wait(int milliseconds);
 // Ends the program with the given exit status, leaving the terminal as it was found.
 [[noreturn]] void EndProcess(int status);
+// A line for the player's shell: written on standard output, with a line end, once the game has
+// given the terminal back at its normal end. A later call replaces it.
+void SayAfterExit(const std::string& line);
+// The line that SayAfterExit left ("" for none).
+const std::string& LineAfterExit();
 
 // ---- clock and random numbers (random.cpp) ----
 // The calendar time in whole seconds.

@@ -225,6 +225,9 @@ class TerminalHost : public Host {
   [[noreturn]] void EndProcess(int status) override {
     LeaveTerminal();
     StopAudio();
+    // The game's own words for the shell, such as the result of the board of the day.
+    const std::string& line = LineAfterExit();
+    if (!line.empty()) std::printf("%s\n", line.c_str());
     std::exit(status);
   }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/modes.h"
 #include "shell/shell.h"
 
 #ifndef QUENDARIUM_VERSION
@@ -52,6 +53,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.mute = true;
     } else if (argument == "--no-mouse") {
       line.mouse = false;
+    } else if (argument == "--print-code") {
+      line.request = Request::kPrintCode;
+    } else if (argument == "--daily") {
+      line.daily = true;
+    } else if (argument == "--code" || argument.rfind("--code=", 0) == 0 || argument == "--day" ||
+               argument.rfind("--day=", 0) == 0) {
+      const bool code = argument.rfind("--code", 0) == 0;
+      const std::string name = code ? "--code" : "--day";
+      std::string value;
+      if (argument == name) {
+        if (i + 1 == arguments.size()) return Bad(name + (code ? " needs a board code" : " needs a date"));
+        value = arguments[++i];
+      } else {
+        value = argument.substr(name.size() + 1);
+      }
+      if (code) {
+        if (value.empty()) return Bad("--code needs a board code");
+        line.code = value;
+      } else {
+        if (!ReadDate(value)) return Bad("\"" + value + "\" is not a date from 2000-01-01 to 2099-12-31 (YYYY-MM-DD)");
+        line.day = value;
+      }
     } else if (argument == "--dir" || argument.rfind("--dir=", 0) == 0) {
       if (argument == "--dir") {
         if (i + 1 == arguments.size()) return Bad("--dir needs a directory");
@@ -64,10 +87,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return Bad("unknown option \"" + argument + "\"");
     }
   }
+  const int boards = !line.board.empty() + !line.code.empty() + line.daily + !line.day.empty();
+  if (boards > 1) return Bad("more than one board to play");
+  if (line.request == Request::kPrintCode && (boards == 0 || !line.code.empty()))
+    return Bad("--print-code needs a board file, --daily or --day");
   return line;
 }
 
-std::string UsageLine() { return "quendarium [--dir DIR] [--mute] [--no-mouse] [BOARD.brd]"; }
+std::string UsageLine() {
+  return "quendarium [--dir DIR] [--mute] [--no-mouse] [--print-code] "
+         "[BOARD.brd | --code CODE | --daily | --day YYYY-MM-DD]";
+}
 
 std::string HelpText() {
   return "Usage: " + UsageLine() + "\n" +
@@ -80,7 +110,12 @@ std::string HelpText() {
          "  --no-mouse   never ask the terminal for mouse reports\n"
          "  --help       show this help and exit\n"
          "  --version    show the version and exit\n"
-         "  BOARD.brd    play this board file at once, after the title screen\n";
+         "  BOARD.brd    play this board file at once, after the title screen\n"
+         "  --code CODE  play the board of this code (kept in the game directory)\n"
+         "  --daily      play the board of the day (today's local date)\n"
+         "  --day DATE   play the board of the day of DATE, YYYY-MM-DD\n"
+         "  --print-code print the code of the board file, or of the day's board, and exit\n"
+         "               (no terminal needed)\n";
 }
 
 std::string VersionText() { return std::string("quendarium ") + QUENDARIUM_VERSION + "\n"; }

@@ -1,4 +1,6 @@
 // Start-up, the main loop and the screens around it: the title, the main menu and the farewell.
+#include <string>
+
 #include "console/console.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
@@ -7,16 +9,22 @@
 
 MenuChoice mode = MenuChoice::kQuit;
 
-void GameMain(const std::string& boardfile) {
+std::string DayResultLine(const std::string& date, int presses, int fewest) {
+  return "QUENDARIUM " + date + ": " + std::to_string(presses) + (presses == 1 ? " press" : " presses") +
+         " (fewest " + std::to_string(fewest) + ")";
+}
+
+void GameMain(const FirstBoard& first) {
   // Saves an earlier run was stopped in the middle of leave their temporary files behind.
   RemoveStaleTempFiles();
   GetSettings();
   DisplayIntro();
   Pause();
   ClearScreen();
-  if (!boardfile.empty()) {
+  if (!first.path.empty()) {
     mode = MenuChoice::kBoardPlayer;
-    BoardPlay(boardfile);
+    const int presses = BoardPlay(first.path);
+    if (presses >= 0 && !first.day.empty()) SayAfterExit(DayResultLine(first.day, presses, first.fewest));
   }
   do {
     score = 0;

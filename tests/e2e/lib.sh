@@ -174,6 +174,8 @@ e2e_start() {
   # "$GAME" is the game with its files in the directory it starts in (E2E_DIR).
   printf '#!/usr/bin/env bash\nexec %q --dir . "$@"\n' "$game" > "$E2E_ROOT/quendarium"
   chmod +x "$E2E_ROOT/quendarium"
+  # Another user (a test that plays as nobody) may run it too.
+  chmod go+rx "$E2E_ROOT"
 
   # The pane runs this script: it waits until the recording of the pane has begun, runs the
   # game, and keeps the pane open afterwards with the status and the terminal's modes written

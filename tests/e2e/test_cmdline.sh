@@ -15,7 +15,7 @@ root=$(realpath "$2")
 esc=$'\033'
 version=$(sed -n 's/^project(quendarium VERSION \([0-9][0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || e2e_fail "no project version in CMakeLists.txt"
-usage="quendarium [--dir DIR] [--mute] [--no-mouse] [BOARD.brd]"
+usage="quendarium [--dir DIR] [--mute] [--no-mouse] [--print-code] [BOARD.brd | --code CODE | --daily | --day YYYY-MM-DD]"
 
 work=$(mktemp -d)
 E2E_ROOTS+=("$work")
@@ -41,7 +41,7 @@ for how in devnull pipe noterm; do
       [ "$(cat out)" = "quendarium $version" ] || e2e_fault "--version ($how) says '$(cat out)'"
     else
       [ "$(head -1 out)" = "Usage: $usage" ] || e2e_fault "--help ($how) begins '$(head -1 out)'"
-      for option in --dir --mute --no-mouse --help --version BOARD.brd; do
+      for option in --dir --mute --no-mouse --help --version BOARD.brd --code --daily --day --print-code; do
         grep -q -- "^  $option" out || e2e_fault "--help ($how) does not describe $option"
       done
     fi
