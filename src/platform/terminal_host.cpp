@@ -1,6 +1,6 @@
 // The terminal host: the game in the player's terminal. ncursesw reads the keys and gives the
-// terminal's control strings (terminfo); the painter writes the cells that changed with those
-// strings itself, which costs a fraction of what a curses refresh sends for the same change.
+// terminal's control strings (terminfo), each put through ncurses' tputs for its padding; the
+// painter writes the cells that changed with those strings itself, which costs a fraction of what a curses refresh sends for the same change.
 // Curses is told nothing of the screen after its start, so it never draws over the painter.
 //
 // Everything blocks without polling: a key read waits in poll() on the terminal and on the
@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <utility>
 #include <string>
 
 #include "platform/audio.h"
@@ -37,6 +38,7 @@ namespace {
 
 // ---- the terminal's control strings ----
 
+// A capability's string as terminfo holds it, its padding ("$<5>") still in it.
 std::string Cap(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -45,11 +47,33 @@ std::string Cap(const char* name) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-// A parametrised string with its parameters filled in ("" when the terminal lacks it).
+// tputs hands its bytes to a function of one character: they are collected here.
+std::string* collecting = nullptr;
+int Collect(int c) {
+  collecting->push_back(static_cast<char>(c));
+  return c;
+}
+
+// What the terminal is sent for a capability's string: ncurses does its padding (time to wait,
+// pad characters, or nothing on a terminal with flow control) and drops the "$<..>" marks.
+std::string Padded(const std::string& value) {
+  std::string out;
+  if (value.empty()) return out;
+  collecting = &out;
+  tputs(value.c_str(), 1, Collect);
+  collecting = nullptr;
+  return out;
+}
+
+// A capability ready to be sent ("" when the terminal lacks it).
+std::string Out(const char* name) { return Padded(Cap(name)); }
+
+// A parametrised string with its parameters filled in, ready to be sent ("" when the terminal
+// lacks it).
 std::string Fill(const std::string& cap, long first, long second = 0) {
   if (cap.empty()) return {};
   const char* filled = tiparm(cap.c_str(), first, second);
-  return filled != nullptr ? filled : "";
+  return filled != nullptr ? Padded(filled) : "";
 }
 
 std::function<std::string(int)> OneParameter(const char* name) {
@@ -76,13 +100,13 @@ TerminalCodes ReadCodes() {
   codes.row = OneParameter("vpa");
   codes.right = OneParameter("cuf");
   codes.left = OneParameter("cub");
-  codes.right1 = Cap("cuf1");
-  codes.left1 = Cap("cub1");
-  codes.carriagereturn = Cap("cr");
-  codes.clear = Cap("clear");
-  codes.normal = Cap("sgr0");
-  codes.bold = Cap("bold");
-  codes.blink = Cap("blink");
+  codes.right1 = Out("cuf1");
+  codes.left1 = Out("cub1");
+  codes.carriagereturn = Out("cr");
+  codes.clear = Out("clear");
+  codes.normal = Out("sgr0");
+  codes.bold = Out("bold");
+  codes.blink = Out("blink");
   std::string setaf = Cap("setaf"), setab = Cap("setab");
   int colours = tigetnum("colors");
   if (setaf.empty() || setab.empty()) colours = 0;
@@ -96,19 +120,21 @@ TerminalCodes ReadCodes() {
     } else if (colours >= 8) {
       codes.foreground[c] = Fill(setaf, kAnsi[c & 7]);
       codes.needsbold[c] = c >= 8;
-    } else {
-      codes.needsbold[c] = c >= 8;  // no colours: the bright ones at least stand out
     }
   }
+  codes.dim = Out("dim");
+  codes.reverse = Out("rev");
+  codes.underline = Out("smul");
+  if (colours < 8) TellColoursApart(codes);
   if (colours >= 0x1000000)
     codes.background = Fill(setab, kRgb[0]);
   else if (colours >= 256)
     codes.background = Fill(setab, kXterm256[0]);
   else if (colours >= 8)
     codes.background = Fill(setab, 0);
-  codes.hidecursor = Cap("civis");
+  codes.hidecursor = Out("civis");
   // The DOS cursor is a blinking underline: Ss 3 where the terminal can set the cursor's shape.
-  codes.showcursor = Cap("cnorm") + Fill(Cap("Ss"), 3);
+  codes.showcursor = Out("cnorm") + Fill(Cap("Ss"), 3);
   codes.lastcell = !(Flag("am") && !Flag("xenl"));
   return codes;
 }
@@ -132,7 +158,11 @@ int GameKey(int kind, wint_t value) {
   if (value == 8 || value == 127) return 8;
   if (value == 0) return -1;  // a DOS key read gives 0 only before a key without a character
   if (value < 32) return static_cast<int>(value);  // Escape, Tab and the other control keys
-  return UnicodeToCp437(static_cast<char32_t>(value));
+  // A typed character is text, never a control key: a glyph whose code page 437 code is a
+  // control code (the note is 13, Enter's code; the inverse bullet 8, Backspace's) is dropped,
+  // as the prompts refuse control codes.
+  int code = UnicodeToCp437(static_cast<char32_t>(value));
+  return code < 32 || code == 127 ? -1 : code;
 }
 
 class TerminalHost : public Host {
@@ -203,21 +233,21 @@ class TerminalHost : public Host {
 
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {
-    int width = 0, height = 0;
+    // A size the terminal does not report (0, as some serial consoles say) is unknown, not
+    // small: the game plays at 80x25, as the DOS console was.
+    int width = Screen::kColumns, height = Screen::kRows;
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      width = size.ws_col;
-      height = size.ws_row;
-    } else {
-      width = tigetnum("cols") > 0 ? tigetnum("cols") : Screen::kColumns;
-      height = tigetnum("lines") > 0 ? tigetnum("lines") : Screen::kRows;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+      if (size.ws_col > 0) width = size.ws_col;
+      if (size.ws_row > 0) height = size.ws_row;
     }
-    bool small = width < Screen::kColumns || height < Screen::kRows;
+    // One row short plays too, the last two rows folded into one.
+    bool small = width < Screen::kColumns || height < Screen::kRows - 1;
     if (small) {
       if (!toosmall_ || redraw || width != width_ || height != height_)
         Send(painter_.Notice(width, height));
-    } else if (toosmall_ || redraw) {
-      painter_.Forget();
+    } else if (toosmall_ || redraw || width != width_ || height != height_) {
+      painter_.Resize(width, height);
       if (shown_ != nullptr) Send(painter_.Paint(*shown_));
     }
     toosmall_ = small;
@@ -309,11 +339,27 @@ class TerminalHost : public Host {
   static constexpr long long kBackToBackNs = 2'000'000;
 };
 
-// Glyphs need a UTF-8 locale for curses to decode typed characters.
-void ChooseLocale() {
+// Glyphs need a UTF-8 locale for curses to decode typed characters. Returns whether the
+// player's own locale is UTF-8, that is whether the terminal is sent UTF-8.
+bool ChooseLocale() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return true;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  return false;
+}
+
+// A terminal that is not sent UTF-8 draws with its line-drawing set as ncurses knows it: the
+// terminal's own character for each VT100 line-drawing name, or ncurses' plain stand-in where the
+// terminal lacks one.
+void NoUtf8(TerminalCodes& codes) {
+  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"), [](char name) {
+    chtype drawn = NCURSES_ACS(name);
+    return std::pair<char, bool>(static_cast<char>(drawn & A_CHARTEXT), (drawn & A_ALTCHARSET) != 0);
+  });
+  // Some terminals need the line-drawing set enabled first (enacs): with every full repaint,
+  // so that it holds after a suspension too.
+  if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
 }
 
 std::nullptr_t Refuse(const std::string& why) {
@@ -322,10 +368,10 @@ std::nullptr_t Refuse(const std::string& why) {
 }
 
 // Why the player's terminal cannot be used, or "" when it can; its description is then loaded
-// as curses' cur_term.
-std::string ReadDescription() {
+// as curses' cur_term. `utf8` says whether the player's locale is UTF-8.
+std::string ReadDescription(bool& utf8) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
-  ChooseLocale();
+  utf8 = ChooseLocale();
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;
@@ -340,7 +386,8 @@ std::string ReadDescription() {
 }  // namespace
 
 bool TerminalUsable() {
-  const std::string fault = ReadDescription();
+  bool utf8 = true;
+  const std::string fault = ReadDescription(utf8);
   if (!fault.empty()) {
     Refuse(fault);
     return false;
@@ -351,14 +398,15 @@ bool TerminalUsable() {
 
 std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
-  const std::string fault = ReadDescription();
+  bool utf8 = true;
+  const std::string fault = ReadDescription(utf8);
   if (!fault.empty()) return Refuse(fault);
   const char* term = std::getenv("TERM");
   TerminalCodes codes = ReadCodes();
-  std::string enterbytes = Cap("smcup") + Cap("smkx");
+  std::string enterbytes = Out("smcup") + Out("smkx");
   // CAN first: it ends any control sequence a signal may have cut short.
-  std::string leavebytes =
-      std::string("\x18") + Cap("sgr0") + Cap("cnorm") + Cap("Se") + Cap("rmkx") + Cap("rmcup");
+  std::string leavebytes = std::string("\x18") + Out("sgr0") + Out("rmacs") + Out("cnorm") +
+                           Out("Se") + Out("rmkx") + Out("rmcup");
   del_curterm(cur_term);
 
   termios playermodes{};
@@ -388,6 +436,7 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   // on stdscr stays untouched, so the key reads never refresh it over the painter's cells.
   refresh();
 
+  if (!utf8) NoUtf8(codes);  // after curses' start: its line-drawing set is known from then on
   auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
   SetHost(host.get());
