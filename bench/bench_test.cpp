@@ -1,7 +1,7 @@
-// Tests of the benchmark's own parts: the terminal model must see the screen as a terminal
-// would, the minimal encoding must count what the shortest sequences cost, and the sample
-// analysis must find the lengths and pitches of known tones. A wrong figure here would make
-// every figure of the benchmark wrong.
+// Tests of the benchmark's own parts: what it reads from libvterm (cells, colours, cursor) and
+// the counts of the bytes by kind must be what was sent, the minimal encoding must count what
+// the shortest sequences cost, and the sample analysis must find the lengths and pitches of
+// known tones. A wrong figure here would make every figure of the benchmark wrong.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +37,15 @@ int failures = 0;
     }                                                                                       \
   } while (0)
 
+// The terminal after the bytes, as a picture.
+Picture Shown(const std::string& bytes, int rows = 25, int cols = 80) {
+  Terminal t(rows, cols);
+  t.Feed(bytes);
+  return t.Snapshot();
+}
+
+int Counted(const Terminal& t, ByteKind kind) { return static_cast<int>(t.counts()[static_cast<int>(kind)]); }
+
 void CursorAddressingColoursAndGlyphs() {
   Terminal t;
   t.Feed("\x1b[8;26H\x1b[38;5;63m\xe2\x96\x88" "A\xe2\x96\x88");
@@ -44,11 +53,16 @@ void CursorAddressingColoursAndGlyphs() {
   CHECK(t.At(7, 26).ch == U'A');
   CHECK(t.At(7, 27).ch == U'█');
   CHECK_EQ(t.At(7, 26).attr.fg, 63);
+  CHECK_EQ(t.At(7, 26).attr.bg, kDefaultColour);
   CHECK_EQ(t.row(), 7);
   CHECK_EQ(t.col(), 28);
-  CHECK_EQ(t.counts()[static_cast<int>(ByteKind::kGlyph)], 7);
-  CHECK_EQ(t.counts()[static_cast<int>(ByteKind::kMove)], 7);
-  CHECK_EQ(t.counts()[static_cast<int>(ByteKind::kColour)], 10);
+  CHECK_EQ(Counted(t, ByteKind::kGlyph), 7);
+  CHECK_EQ(Counted(t, ByteKind::kMove), 7);
+  CHECK_EQ(Counted(t, ByteKind::kColour), 10);
+  const Picture p = t.Snapshot();
+  CHECK(p.RowText(7).substr(25, 7) == "\xe2\x96\x88" "A\xe2\x96\x88");
+  CHECK(p.Shows("A\xe2\x96\x88"));
+  CHECK_EQ(p.pen.fg, 63);
 }
 
 void SplitSequencesAcrossFeeds() {
@@ -59,37 +73,7 @@ void SplitSequencesAcrossFeeds() {
   t.Feed("\x88");
   CHECK(t.At(11, 2).ch == U'█');
   CHECK_EQ(t.total_bytes(), 10);
-}
-
-void RelativeMovesAndControls() {
-  Terminal t;
-  t.Feed("\x1b[5;10H\x1b[3C" "a\b\bb\r\nc\x1b[2Ad\x1b[4G" "e\x1b[20dz\x1b[A\x1bMy");
-  CHECK(t.At(4, 12).ch == U'a');
-  CHECK(t.At(4, 11).ch == U'b');
-  CHECK(t.At(5, 0).ch == U'c');
-  CHECK(t.At(3, 1).ch == U'd');
-  CHECK(t.At(3, 3).ch == U'e');
-  CHECK(t.At(19, 4).ch == U'z');
-  CHECK(t.At(17, 5).ch == U'y');
-}
-
-void WrapHappensOnlyWithTheNextGlyph() {
-  Terminal t;
-  t.Feed("\x1b[3;80Hx");
-  CHECK(t.pending_wrap());
-  CHECK_EQ(t.row(), 2);
-  CHECK_EQ(t.col(), 79);
-  t.Feed("y");
-  CHECK(t.At(2, 79).ch == U'x');
-  CHECK(t.At(3, 0).ch == U'y');
-}
-
-void BottomLineFeedScrolls() {
-  Terminal t;
-  t.Feed("\x1b[2;1Htop\x1b[25;1Hbottom\n");
-  CHECK(t.RowText(0).rfind("top", 0) == 0);
-  CHECK(t.RowText(23).rfind("bottom", 0) == 0);
-  CHECK(t.RowText(24).rfind("      ", 0) == 0);
+  CHECK_EQ(Counted(t, ByteKind::kMove), 7);
 }
 
 void ErasesTakeTheBackground() {
@@ -103,7 +87,7 @@ void ErasesTakeTheBackground() {
   CHECK(t.At(2, 5).ch == U' ');
   t.Feed("\x1b[H\x1b[2J");
   CHECK(t.At(2, 0).ch == U' ');
-  CHECK_EQ(t.counts()[static_cast<int>(ByteKind::kErase)], 4 + 3 + 4);
+  CHECK_EQ(Counted(t, ByteKind::kErase), 4 + 3 + 4);
 }
 
 void ResetsAndCharacterSets() {
@@ -114,24 +98,32 @@ void ResetsAndCharacterSets() {
   CHECK(t.pen().flags == (kBold | kBlink));
   t.Feed("\x1b(B\x1b[m");
   CHECK(t.pen() == Attr{});
-  CHECK_EQ(t.counts()[static_cast<int>(ByteKind::kColour)], 14 + 6);
+  CHECK_EQ(Counted(t, ByteKind::kColour), 14 + 6);
   t.Feed("\x1b(0lqk\x1b(B" "q");
   CHECK(t.At(0, 0).ch == U'┌');
   CHECK(t.At(0, 1).ch == U'─');
   CHECK(t.At(0, 2).ch == U'┐');
   CHECK(t.At(0, 3).ch == U'q');
-  t.Feed("\x1b[92m\x1b[38;2;1;2;3m");
+  t.Feed("\x1b[92m");
+  CHECK_EQ(t.pen().fg, 10);
+  t.Feed("\x1b[38;2;1;2;3m");
   CHECK_EQ(t.pen().fg, kRgbFlag | 0x010203);
 }
 
-void RepeatAndCursorVisibility() {
+void RepeatCursorVisibilityAndTheAlternateScreen() {
   Terminal t;
   t.Feed("\x1b[?25lx\x1b[3b");
   CHECK(!t.cursor_visible());
   CHECK(t.RowText(0).rfind("xxxx ", 0) == 0);
-  t.Feed("\x1b[?12l\x1b[?25h");
+  CHECK_EQ(Counted(t, ByteKind::kGlyph), 1 + 4);
+  t.Feed("\x1b[?1049h\x1b[22;0;0t\x1b[?12l\x1b[?25h\x1b[3 q");
   CHECK(t.cursor_visible());
+  CHECK(t.RowText(0).rfind("     ", 0) == 0);  // the alternate screen starts blank
   CHECK(t.unknown().empty());
+  t.Feed("\x1b[?1049l");
+  CHECK(t.RowText(0).rfind("xxxx ", 0) == 0);
+  t.Feed("\x1b[7y\x1b%@");
+  CHECK_EQ(t.unknown().size(), 2u);
 }
 
 void BlanksDifferOnlyInWhatShows() {
@@ -166,40 +158,43 @@ void ShortestColourChanges() {
 }
 
 void MinimumOfASmallChange() {
-  Terminal before;
-  Terminal after = before;
-  after.Feed("\x1b[5;11H\x1b[91mAB");
+  const Picture before = Shown("");
+  const Picture after = Shown("\x1b[5;11H\x1b[91mAB");
   const Minimum m = MinimalEncoding(before, after);
   CHECK_EQ(m.cells, 2);
   CHECK_EQ(m.bytes, 7 + 5 + 2);
   // Writing over the one unchanged cell between two changes is cheaper than moving past it.
-  Terminal b2;
-  b2.Feed("\x1b[91m\x1b[2;1Hxyz");
-  Terminal a2 = b2;
-  a2.Feed("\x1b[2;1HA\x1b[2;3HC");
-  b2.Feed("\x1b[H");
+  const Picture b2 = Shown("\x1b[91m\x1b[2;1Hxyz\x1b[H");
+  const Picture a2 = Shown("\x1b[91m\x1b[2;1Hxyz\x1b[2;1HA\x1b[2;3HC");
   const Minimum m2 = MinimalEncoding(b2, a2);
   CHECK_EQ(m2.cells, 2);
   CHECK_EQ(m2.bytes, 4);  // LF, then A y C with the pen already red
 }
 
+void ACursorInTheLastColumnMayBeWaitingToWrap() {
+  // After a glyph in column 80 the cursor may wait there to wrap, which costs a move to leave;
+  // the terminal does not tell, and the minimum takes the cheaper case, a cursor that is settled.
+  const Picture before = Shown("\x1b[3;80Hx");
+  CHECK_EQ(before.col, 79);
+  const Minimum m = MinimalEncoding(before, Shown("\x1b[3;80Hz"));
+  CHECK_EQ(m.cells, 1);
+  CHECK_EQ(m.bytes, 1);
+}
+
 void MinimumOfAPressIsAFewDozenBytesPerLight() {
   // A cross press in the middle: five three-cell lights change colour.
-  Terminal before;
-  before.Feed("\x1b[38;5;240m");
+  std::string board = "\x1b[38;5;240m";
   for (int r = 0; r < 5; ++r) {
     char move[32];
     std::snprintf(move, sizeof move, "\x1b[%d;25H", 8 + 2 * r);
-    before.Feed(move);
+    board += move;
     for (int c = 0; c < 5; ++c) {
-      before.Feed("\xe2\x96\x88");
-      before.Feed(std::string(1, static_cast<char>('A' + 5 * r + c)));
-      before.Feed("\xe2\x96\x88   ");
+      board += "\xe2\x96\x88";
+      board += std::string(1, static_cast<char>('A' + 5 * r + c));
+      board += "\xe2\x96\x88   ";
     }
   }
-  before.Feed("\x1b[22;7H");
-  Terminal after = before;
-  after.Feed("\x1b[38;5;63m");
+  std::string pressed = board + "\x1b[38;5;63m";
   struct Light {
     int row, col;
     char letter;
@@ -207,10 +202,9 @@ void MinimumOfAPressIsAFewDozenBytesPerLight() {
   for (const Light& l : {Light{10, 37, 'H'}, Light{12, 31, 'L'}, Light{12, 37, 'M'}, Light{12, 43, 'N'}, Light{14, 37, 'R'}}) {
     char move[32];
     std::snprintf(move, sizeof move, "\x1b[%d;%dH\xe2\x96\x88%c\xe2\x96\x88", l.row, l.col, l.letter);
-    after.Feed(move);
+    pressed += move;
   }
-  after.Feed("\x1b[22;7H");
-  const Minimum m = MinimalEncoding(before, after);
+  const Minimum m = MinimalEncoding(Shown(board + "\x1b[22;7H"), Shown(pressed + "\x1b[22;7H"));
   CHECK_EQ(m.cells, 15);
   CHECK_EQ(m.counts[static_cast<int>(ByteKind::kGlyph)], 5 * 7 + 2 * 3);  // the gaps L-M-N rewritten
   CHECK(m.bytes > 60 && m.bytes < 110);
@@ -271,16 +265,14 @@ void SixteenBitSamples() {
 int main() {
   CursorAddressingColoursAndGlyphs();
   SplitSequencesAcrossFeeds();
-  RelativeMovesAndControls();
-  WrapHappensOnlyWithTheNextGlyph();
-  BottomLineFeedScrolls();
   ErasesTakeTheBackground();
   ResetsAndCharacterSets();
-  RepeatAndCursorVisibility();
+  RepeatCursorVisibilityAndTheAlternateScreen();
   BlanksDifferOnlyInWhatShows();
   ShortestMoves();
   ShortestColourChanges();
   MinimumOfASmallChange();
+  ACursorInTheLastColumnMayBeWaitingToWrap();
   MinimumOfAPressIsAFewDozenBytesPerLight();
   TonesAndNotesOfACue();
   SixteenBitSamples();

@@ -2,8 +2,11 @@
 // and prints every figure beside its target.
 //
 //   quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N] [--term TYPE]...
-//                    [--audio-format KIND:CHANNELS:RATE] [--rules FILE] [--keep]
-//                    [--only starts,presses,idle,cues,tour] PROGRAM
+//                    [--size COLSxROWS]... [--audio-format KIND:CHANNELS:RATE] [--rules FILE]
+//                    [--keep] [--only starts,presses,idle,cues,tour,solver] PROGRAM
+//
+// Every run is made in a terminal of 80x25; the presses also in each --size given (80x24, where
+// the game folds its last row onto the one above; bigger, where it draws centred).
 //
 // Exit status: 0 every target met, 1 a target missed, 2 a figure could not be measured.
 #include <sys/utsname.h>
@@ -30,23 +33,30 @@ namespace {
 
 using namespace bench;
 
+struct Size {
+  int cols, rows;
+  std::string Name() const { return std::to_string(cols) + "x" + std::to_string(rows); }
+};
+
 struct Options {
   std::string program;
   std::string rules = BENCH_RULES_FILE;
   std::vector<std::string> terms;
-  int presses = 240, warmup = 10, starts = 7;
+  std::vector<Size> sizes;  // the other terminal sizes the presses are measured in
+  int presses = 240, warmup = 10, starts = 7, boards = 20000;
   double idle = 10;
   std::optional<AudioFormat> format;
   bool keep = false;
-  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour; empty for all
+  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour, solver; empty for all
   bool Runs(const char* name) const { return only.empty() || ("," + only + ",").find(std::string(",") + name + ",") != std::string::npos; }
 };
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N]\n"
-               "                        [--term TYPE]... [--audio-format KIND:CHANNELS:RATE]\n"
-               "                        [--rules FILE] [--only starts,presses,idle,cues,tour] [--keep]\n"
+               "                        [--term TYPE]... [--size COLSxROWS]...\n"
+               "                        [--audio-format KIND:CHANNELS:RATE]\n"
+               "                        [--rules FILE] [--only starts,presses,idle,cues,tour,solver] [--keep]\n"
                "                        PROGRAM\n");
   std::exit(2);
 }
@@ -64,6 +74,7 @@ Options Parse(int argc, char** argv) {
       o.warmup = 2;
       o.starts = 2;
       o.idle = 1;
+      o.boards = 2000;
     } else if (a == "--presses") {
       o.presses = std::max(1, std::atoi(value().c_str()));
     } else if (a == "--idle") {
@@ -72,6 +83,13 @@ Options Parse(int argc, char** argv) {
       o.starts = std::max(1, std::atoi(value().c_str()));
     } else if (a == "--term") {
       o.terms.push_back(value());
+    } else if (a == "--size") {
+      Size size{};
+      char end = 0;
+      if (std::sscanf(value().c_str(), "%dx%d%c", &size.cols, &size.rows, &end) != 2 || size.cols < 80 ||
+          size.rows < 24 || size.cols > 500 || size.rows > 200)
+        Usage();
+      if (size.cols != 80 || size.rows != 25) o.sizes.push_back(size);
     } else if (a == "--audio-format") {
       o.format = ParseAudioFormat(value());
       if (!o.format) Usage();
@@ -154,6 +172,7 @@ std::optional<double> Maybe(const std::vector<double>& v, double p) {
 struct TermResults {
   std::string term;
   PressRun presses;
+  std::vector<PressRun> sized_presses;  // one for each of the other sizes
   StartRun start_disk, start_none;
   IdleRun idle_disk, idle_none;
   CueRun cues;
@@ -167,7 +186,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> directories;
   std::vector<TermResults> results;
   for (const std::string& term : o.terms) {
-    Setup setup{o.program, o.rules, term, o.keep, &directories};
+    Setup setup{o.program, o.rules, term, 25, 80, o.keep, &directories};
     TermResults r;
     r.term = term;
     if (o.Runs("starts")) {
@@ -178,6 +197,13 @@ int main(int argc, char** argv) {
     if (o.Runs("presses")) {
       std::fprintf(stderr, "[%s] %d presses...\n", term.c_str(), o.presses);
       r.presses = RunPresses(setup, o.warmup, o.presses);
+      for (const Size& size : o.sizes) {
+        std::fprintf(stderr, "[%s] %d presses at %s...\n", term.c_str(), o.presses, size.Name().c_str());
+        Setup sized = setup;
+        sized.cols = size.cols;
+        sized.rows = size.rows;
+        r.sized_presses.push_back(RunPresses(sized, o.warmup, o.presses));
+      }
     }
     if (o.Runs("idle")) {
       std::fprintf(stderr, "[%s] twice %.0f s waiting for a key...\n", term.c_str(), o.idle);
@@ -193,6 +219,11 @@ int main(int argc, char** argv) {
       r.tour = RunTour(setup);
     }
     results.push_back(std::move(r));
+  }
+  SolverRun solver;
+  if (o.Runs("solver")) {
+    std::fprintf(stderr, "fewest presses of %d boards per number of colours...\n", o.boards);
+    solver = RunSolver(o.boards);
   }
 
   std::vector<Row> rows;
@@ -216,6 +247,14 @@ int main(int argc, char** argv) {
     std::snprintf(buf, sizeof buf, "%.0f vs %.0f", Percentile(g, 0.5), Percentile(m, 0.5));
     return Entry{buf, Verdict::kInfo};
   });
+  for (size_t k = 0; k < o.sizes.size(); ++k) {
+    const std::string name = o.sizes[k].Name() + (o.sizes[k].rows == 24 ? " folded" : " centred");
+    row("bytes per press / minimum, median, " + name, "<= 1.10", [k](const TermResults& t) {
+      return Judge(Maybe(t.sized_presses[k].ratios, 0.5), "%.2f", [](double v) { return v <= 1.1; });
+    });
+    row("bytes per press / minimum, worst, " + name, "-",
+        [k](const TermResults& t) { return Judge(Maybe(t.sized_presses[k].ratios, 1.0), "%.2f", nullptr); });
+  }
   row("key -> repaint, median", "< 1 ms",
       [](const TermResults& t) { return Judge(Maybe(t.presses.latencies_ms, 0.5), "%.3f ms", [](double v) { return v < 1; }); });
   row("key -> repaint, 99th percentile", "< 5 ms",
@@ -291,11 +330,40 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
 
+  if (!solver.us[1].empty()) {
+    std::printf("\n| fewest presses, in the game's process | target | median | worst | boards solvable |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (int colours = 1; colours <= 3; ++colours) {
+      const std::vector<double>& us = solver.us[colours];
+      const Entry median = Judge(Percentile(us, 0.5) / 1000, "%.4f ms", [](double v) { return v < 1; });
+      const Entry worst = Judge(Percentile(us, 1.0) / 1000, "%.4f ms", [](double v) { return v < 1; });
+      for (const Entry* e : {&median, &worst})
+        if (e->verdict == Verdict::kMissed) status = std::max(status, 1);
+      std::printf("| %d ON colour%s, %zu random boards | < 1 ms | %s%s | %s%s | %d |\n", colours, colours == 1 ? "" : "s",
+                  us.size(), median.text.c_str(), median.verdict == Verdict::kMet ? " ok" : " MISS", worst.text.c_str(),
+                  worst.verdict == Verdict::kMet ? " ok" : " MISS", solver.solvable[colours]);
+    }
+  }
+
   for (const auto& t : results) {
     std::printf("\n%s:\n", t.term.c_str());
     for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.presses.failure, &t.idle_disk.failure,
                                 &t.idle_none.failure, &t.cues.failure, &t.tour.failure})
       if (!failure->empty()) std::printf("  could not measure: %s\n", failure->c_str());
+    for (size_t k = 0; k < t.sized_presses.size(); ++k) {
+      const PressRun& p = t.sized_presses[k];
+      if (!p.failure.empty()) std::printf("  could not measure at %s: %s\n", o.sizes[k].Name().c_str(), p.failure.c_str());
+      if (!p.game_bytes.empty()) {
+        std::vector<double> g(p.game_bytes.begin(), p.game_bytes.end()), m(p.minimum_bytes.begin(), p.minimum_bytes.end());
+        std::printf("  at %s: bytes per press, median, game vs minimum: %.0f vs %.0f\n    %s\n", o.sizes[k].Name().c_str(),
+                    Percentile(g, 0.5), Percentile(m, 0.5), p.example.c_str());
+      }
+      if (!p.unknown.empty()) {
+        std::printf("  at %s, sequences the terminal does not know:", o.sizes[k].Name().c_str());
+        for (const auto& u : p.unknown) std::printf(" %s", u.c_str());
+        std::printf("\n");
+      }
+    }
     const auto& p = t.presses;
     if (!p.game_bytes.empty()) {
       const double n = static_cast<double>(p.game_bytes.size());
@@ -309,7 +377,7 @@ int main(int argc, char** argv) {
       std::printf("  a press near the median:\n    %s\n", p.example.c_str());
     }
     if (!p.unknown.empty()) {
-      std::printf("  sequences the terminal model does not know:");
+      std::printf("  sequences the terminal does not know:");
       for (const auto& u : p.unknown) std::printf(" %s", u.c_str());
       std::printf("\n");
     }

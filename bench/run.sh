@@ -4,7 +4,7 @@
 # (--quick for a short run, --presses N, --idle SECONDS, --starts N, --term TYPE, --keep).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh play
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDARIUM_TESTS=OFF >/dev/null
+scripts/deps.sh bench
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDARIUM_TESTS=OFF -DQUENDARIUM_BENCH=ON >/dev/null
 cmake --build build/bench --target quendarium quendarium_bench >/dev/null
 exec build/bench/bench/quendarium_bench "$@" build/bench/quendarium

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "session.h"
 
 namespace bench {
@@ -67,17 +70,41 @@ std::vector<std::string> AudioEnvironment(const std::string& directory, const st
   return {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
 }
 
-bool RowHas(const Terminal& t, int row, const std::string& text) {
-  return t.RowText(row).find(text) != std::string::npos;
+// Where the game's 80x25 cells stand on the terminal: from the top-left corner of one of 80x25,
+// centred on a bigger one, and on one of 24 rows with the 25th row folded onto the 24th.
+struct Frame {
+  int top = 0, left = 0;
+  bool folded = false;
+  int Row(int row) const { return folded && row == 24 ? 23 : top + row; }
+  int Col(int col) const { return left + col; }
+};
+
+Frame FrameOf(const Setup& setup) {
+  if (setup.rows == 24) return Frame{0, (setup.cols - 80) / 2, true};
+  return Frame{(setup.rows - 25) / 2, (setup.cols - 80) / 2, false};
 }
-bool TitleShown(const Terminal& t) { return RowHas(t, 8, "QUENDARIUM") && RowHas(t, 24, "to continue"); }
-bool MenuShown(const Terminal& t) { return RowHas(t, 0, "MAIN MENU") && RowHas(t, 23, "enter a choice"); }
-bool MovePrompt(const Terminal& t) { return t.RowText(21).rfind("MOVE?", 0) == 0; }
+
+// One row of the game's cells (0-based) as UTF-8.
+std::string GameRow(const Frame& f, const Terminal& t, int row) {
+  std::string out;
+  for (int c = 0; c < 80; ++c) out += Utf8(t.At(f.Row(row), f.Col(c)).ch);
+  return out;
+}
+bool RowHas(const Frame& f, const Terminal& t, int row, const std::string& text) {
+  return GameRow(f, t, row).find(text) != std::string::npos;
+}
+bool TitleShown(const Frame& f, const Terminal& t) {
+  return RowHas(f, t, 8, "QUENDARIUM") && RowHas(f, t, 24, "to continue");
+}
+bool MenuShown(const Frame& f, const Terminal& t) {
+  return RowHas(f, t, 0, "MAIN MENU") && RowHas(f, t, 23, "enter a choice");
+}
+bool MovePrompt(const Frame& f, const Terminal& t) { return GameRow(f, t, 21).rfind("MOVE?", 0) == 0; }
 
 // What the screen shows, for a failure message.
 std::string ScreenText(const Terminal& t) {
   std::string out;
-  for (int r = 0; r < Terminal::kRows; ++r) {
+  for (int r = 0; r < t.rows(); ++r) {
     std::string row = t.RowText(r);
     while (!row.empty() && row.back() == ' ') row.pop_back();
     if (!row.empty()) out += "    | " + row + "\n";
@@ -92,20 +119,20 @@ std::string Stuck(Session& s, const std::string& waiting_for) {
 }
 
 // Starts the game and leaves it at the practice board.
-bool ToPractice(Session& s, std::string& failure) {
-  if (!s.WaitFor(TitleShown, 3000)) {
+bool ToPractice(const Frame& f, Session& s, std::string& failure) {
+  if (!s.WaitFor([&](Terminal& t) { return TitleShown(f, t); }, 3000)) {
     failure = Stuck(s, "title screen");
     return false;
   }
   s.WaitQuiet(150, 2000);
   s.Send("\r");
-  if (!s.WaitFor(MenuShown, 3000)) {
+  if (!s.WaitFor([&](Terminal& t) { return MenuShown(f, t); }, 3000)) {
     failure = Stuck(s, "main menu");
     return false;
   }
   s.WaitQuiet(50, 2000);
   s.Send("2");
-  if (!s.WaitFor(MovePrompt, 3000)) {
+  if (!s.WaitFor([&](Terminal& t) { return MovePrompt(f, t); }, 3000)) {
     failure = Stuck(s, "practice board");
     return false;
   }
@@ -114,12 +141,12 @@ bool ToPractice(Session& s, std::string& failure) {
 }
 
 // Leaves the practice game and the program by the keys a player would use.
-int Leave(Session& s) {
+int Leave(const Frame& f, Session& s) {
   s.Send("z");
-  if (s.WaitForText("GAME OVER", 3000) && s.WaitFor([](Terminal& t) { return RowHas(t, 24, "to continue"); }, 3000)) {
+  if (s.WaitForText("GAME OVER", 3000) && s.WaitFor([&](Terminal& t) { return RowHas(f, t, 24, "to continue"); }, 3000)) {
     s.WaitQuiet(50, 1000);
     s.Send("\r");
-    if (s.WaitFor(MenuShown, 3000)) {
+    if (s.WaitFor([&](Terminal& t) { return MenuShown(f, t); }, 3000)) {
       s.WaitQuiet(50, 1000);
       s.Send("0");
       if (s.WaitForText("Thank you", 3000)) {
@@ -136,9 +163,9 @@ int Leave(Session& s) {
   return status;
 }
 
-// The cells of light `index` (0..24): its letter and the block on each side.
-std::vector<std::pair<int, int>> LightCells(int index) {
-  const int row = 7 + 2 * (index / 5), col = 25 + 6 * (index % 5);
+// The terminal cells of light `index` (0..24): its letter and the block on each side.
+std::vector<std::pair<int, int>> LightCells(const Frame& f, int index) {
+  const int row = f.Row(7 + 2 * (index / 5)), col = f.Col(25 + 6 * (index % 5));
   return {{row, col - 1}, {row, col}, {row, col + 1}};
 }
 
@@ -165,21 +192,23 @@ double Percentile(std::vector<double> v, double p) {
 
 PressRun RunPresses(const Setup& setup, int warmup, int presses) {
   PressRun run;
+  const Frame f = FrameOf(setup);
   // A deep first level: no press of a pair solves the board, and each pair leaves it as it was.
   const std::string dir = MakeDirectory(setup, "presses", WithFirstLevel(15));
   {
-    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"));
-    if (!ToPractice(s, run.failure)) return run;
+    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"), setup.rows, setup.cols);
+    if (!ToPractice(f, s, run.failure)) return run;
     double median_so_far = 0;
     for (int i = 0; i < warmup + presses; ++i) {
       const int light = (i / 2) % 25;
-      const Terminal before = s.screen();
-      const long bytes_before = before.total_bytes();
+      const Picture before = s.screen().Snapshot();
+      const long bytes_before = s.screen().total_bytes();
+      const ByteCounts counts_before = s.screen().counts();
       const size_t first_chunk = s.chunks().size();
       const std::vector<int> cross = Cross(light);
       auto lit = [&](Terminal& t) {
         for (int l : cross)
-          for (auto [r, c] : LightCells(l))
+          for (auto [r, c] : LightCells(f, l))
             if (LooksSame(before.At(r, c), t.At(r, c))) return false;
         return true;
       };
@@ -192,26 +221,26 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
       while (s.ReadOnce(6) == 1) {
       }
       const double repaint_time = s.chunks().back().time;
-      const Terminal middle = s.screen();
+      const Picture middle = s.screen().Snapshot();
       // Then the hint, the counters and the prompt, once the click is over.
       s.WaitQuiet(40, 3000);
       const Terminal& after = s.screen();
-      if (RowHas(after, 21, "Success")) {
+      if (RowHas(f, after, 21, "Success")) {
         ++run.skipped;
-        if (!s.WaitFor(MovePrompt, 5000)) {
+        if (!s.WaitFor([&](Terminal& t) { return MovePrompt(f, t); }, 5000)) {
           run.failure = Stuck(s, "next level after a solved board");
           return run;
         }
         s.WaitQuiet(100, 3000);
         continue;
       }
-      if (!MovePrompt(after)) {
+      if (!MovePrompt(f, after)) {
         run.failure = Stuck(s, "move prompt after a press");
         return run;
       }
       if (i < warmup) continue;
       const Minimum first = MinimalEncoding(before, middle);
-      const Minimum second = MinimalEncoding(middle, after);
+      const Minimum second = MinimalEncoding(middle, after.Snapshot());
       const long game = after.total_bytes() - bytes_before;
       const long minimum = first.bytes + second.bytes;
       run.game_bytes.push_back(game);
@@ -219,7 +248,7 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
       run.ratios.push_back(minimum > 0 ? static_cast<double>(game) / static_cast<double>(minimum) : NAN);
       run.latencies_ms.push_back((repaint_time - key_time) * 1000.0);
       for (size_t k = 0; k < run.game_counts.size(); ++k) {
-        run.game_counts[k] += after.counts()[k] - before.counts()[k];
+        run.game_counts[k] += after.counts()[k] - counts_before[k];
         run.minimum_counts[k] += first.counts[k] + second.counts[k];
       }
       // Keep as the example the press whose size is nearest the median so far.
@@ -239,7 +268,7 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
     }
     run.peak_rss_kb = s.StatusKb("VmHWM");
     run.unknown = s.screen().unknown();
-    Leave(s);
+    Leave(f, s);
   }
   RemoveDirectory(setup, dir);
   return run;
@@ -247,10 +276,11 @@ PressRun RunPresses(const Setup& setup, int warmup, int presses) {
 
 IdleRun RunIdle(const Setup& setup, const std::string& audio, double seconds) {
   IdleRun run;
+  const Frame f = FrameOf(setup);
   const std::string dir = MakeDirectory(setup, "idle", WithFirstLevel(15));
   {
-    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio));
-    if (!ToPractice(s, run.failure)) return run;
+    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio), setup.rows, setup.cols);
+    if (!ToPractice(f, s, run.failure)) return run;
     // One press and its click first, so that the speaker has sounded.
     s.Send("m");
     s.WaitQuiet(300, 3000);
@@ -275,7 +305,7 @@ IdleRun RunIdle(const Setup& setup, const std::string& audio, double seconds) {
       std::snprintf(line, sizeof line, "%s: %.3f ms, %ld wake-ups", thread.name.c_str(), cpu * 1000.0, switches);
       run.threads.push_back(line);
     }
-    Leave(s);
+    Leave(f, s);
   }
   RemoveDirectory(setup, dir);
   return run;
@@ -283,23 +313,24 @@ IdleRun RunIdle(const Setup& setup, const std::string& audio, double seconds) {
 
 StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
   StartRun run;
+  const Frame f = FrameOf(setup);
   for (int i = 0; i < runs; ++i) {
     const std::string dir = MakeDirectory(setup, "start", kDefaults);
-    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio));
-    if (!s.WaitFor(TitleShown, 3000)) {
+    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio), setup.rows, setup.cols);
+    if (!s.WaitFor([&](Terminal& t) { return TitleShown(f, t); }, 3000)) {
       run.failure = Stuck(s, "title screen");
       return run;
     }
     s.WaitQuiet(300, 3000);
     // The first moment the screen was as it finally stands.
     Terminal replay;
-    const Terminal& final_screen = s.screen();
+    const Picture final_screen = s.screen().Snapshot();
     double first_complete = -1;
     for (const Chunk& chunk : s.chunks()) {
       replay.Feed(chunk.bytes);
       bool same = true;
-      for (int r = 0; r < Terminal::kRows && same; ++r)
-        for (int c = 0; c < Terminal::kCols && same; ++c) same = LooksSame(replay.At(r, c), final_screen.At(r, c));
+      for (int r = 0; r < final_screen.rows && same; ++r)
+        for (int c = 0; c < final_screen.cols && same; ++c) same = LooksSame(replay.At(r, c), final_screen.At(r, c));
       if (same) {
         first_complete = chunk.time;
         break;
@@ -316,10 +347,11 @@ StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
 
 CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format) {
   CueRun run;
+  const Frame f = FrameOf(setup);
   const std::string dir = MakeDirectory(setup, "cues", WithFirstLevel(1));
   {
-    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"));
-    if (!s.WaitFor(TitleShown, 3000)) {
+    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"), setup.rows, setup.cols);
+    if (!s.WaitFor([&](Terminal& t) { return TitleShown(f, t); }, 3000)) {
       run.failure = Stuck(s, "title screen");
       return run;
     }
@@ -327,20 +359,20 @@ CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format) {
     // Enter and the menu choice together: the second cue follows the first with nothing between
     // but its own lead-in, so its length runs from the end of the first.
     s.Send("\r2");
-    if (!s.WaitFor(MovePrompt, 3000)) {
+    if (!s.WaitFor([&](Terminal& t) { return MovePrompt(f, t); }, 3000)) {
       run.failure = Stuck(s, "practice board");
       return run;
     }
     s.WaitQuiet(100, 3000);
     // Level 1 is one press deep: the hint solves it, and the hold follows.
-    const char32_t hint = s.screen().At(7, 68).ch;
+    const char32_t hint = s.screen().At(f.Row(7), f.Col(68)).ch;
     if (hint < U'A' || hint > U'Y') {
       run.failure = "no hint letter at column 69 of row 8; the screen:\n" + ScreenText(s.screen());
       return run;
     }
     s.Send(std::string(1, static_cast<char>(hint - U'A' + 'a')));
     if (!s.WaitForText("Success", 2000) ||
-        !s.WaitFor([](Terminal& t) { return MovePrompt(t) && RowHas(t, 0, "Level: 2"); }, 5000)) {
+        !s.WaitFor([&](Terminal& t) { return MovePrompt(f, t) && RowHas(f, t, 0, "Level: 2"); }, 5000)) {
       run.failure = Stuck(s, "solved level and the next board");
       return run;
     }
@@ -369,15 +401,15 @@ CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format) {
     run.failure = "no samples were written (the game opened no sound device)";
     return run;
   }
-  AudioFormat f = format.value_or(AudioFormat{AudioFormat::Kind::kS16, 1, 0});
+  AudioFormat audio = format.value_or(AudioFormat{AudioFormat::Kind::kS16, 1, 0});
   const std::vector<double> pitches = {220, 400, 300, 200, 100};
-  std::vector<float> samples = LoadSamples(bytes, f);
-  if (f.rate == 0) f.rate = RateFromPitches(samples, pitches);
-  const std::vector<Tone> tones = FindTones(samples, f.rate);
+  std::vector<float> samples = LoadSamples(bytes, audio);
+  if (audio.rate == 0) audio.rate = RateFromPitches(samples, pitches);
+  const std::vector<Tone> tones = FindTones(samples, audio.rate);
   std::ostringstream detail;
   char line[200];
-  std::snprintf(line, sizeof line, "%s, %.0f ms of samples, %zu tones:", FormatName(f).c_str(),
-                static_cast<double>(samples.size()) * 1000.0 / f.rate, tones.size());
+  std::snprintf(line, sizeof line, "%s, %.0f ms of samples, %zu tones:", FormatName(audio).c_str(),
+                static_cast<double>(samples.size()) * 1000.0 / audio.rate, tones.size());
   detail << line;
   for (const Tone& tone : tones) {
     std::snprintf(line, sizeof line, "\n      at %8.1f ms, %6.1f ms:", tone.start_ms, tone.length_ms());
@@ -403,17 +435,18 @@ CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format) {
 
 TourRun RunTour(const Setup& setup) {
   TourRun run;
+  const Frame f = FrameOf(setup);
   const std::string dir = MakeDirectory(setup, "tour", kDefaults);
   {
-    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"));
-    if (!s.WaitFor(TitleShown, 3000)) {
+    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"), setup.rows, setup.cols);
+    if (!s.WaitFor([&](Terminal& t) { return TitleShown(f, t); }, 3000)) {
       run.failure = Stuck(s, "title screen");
       return run;
     }
     s.WaitQuiet(150, 2000);
     s.Send("\r");
     for (char choice : std::string("12345678")) {
-      if (!s.WaitFor(MenuShown, 5000)) {
+      if (!s.WaitFor([&](Terminal& t) { return MenuShown(f, t); }, 5000)) {
         run.failure = Stuck(s, std::string("main menu before choice ") + choice);
         return run;
       }
@@ -432,11 +465,11 @@ TourRun RunTour(const Setup& setup) {
           return run;
         }
         const Terminal& t = s.screen();
-        const bool menu = MenuShown(t);
+        const bool menu = MenuShown(f, t);
         if (!menu) left_menu = true;
         if (menu && left_menu) break;
         std::string keys;
-        const std::string message = t.RowText(21) + t.RowText(22);
+        const std::string message = GameRow(f, t, 21) + GameRow(f, t, 22);
         if (message.find("your name") != std::string::npos || message.find("oh brave one") != std::string::npos) {
           keys = "bench\r";
         } else if (message.find("filename of your board") != std::string::npos) {
@@ -447,11 +480,11 @@ TourRun RunTour(const Setup& setup) {
           keys = "benchn\r";
         } else if (message.find("Try Again") != std::string::npos) {
           keys = "n";
-        } else if (RowHas(t, 0, "Press SPACE to change")) {
+        } else if (RowHas(f, t, 0, "Press SPACE to change")) {
           keys = "\r";
-        } else if (RowHas(t, 24, "to continue")) {
+        } else if (RowHas(f, t, 24, "to continue")) {
           keys = "\r";
-        } else if (MovePrompt(t)) {
+        } else if (MovePrompt(f, t)) {
           keys = choice == '3' || choice == '4' ? "az" : "z";
         }
         if (keys.empty()) {
@@ -460,17 +493,17 @@ TourRun RunTour(const Setup& setup) {
         }
         idle_rounds = 0;
         std::vector<std::string> rows;
-        for (int r = 0; r < Terminal::kRows; ++r) rows.push_back(t.RowText(r));
+        for (int r = 0; r < t.rows(); ++r) rows.push_back(t.RowText(r));
         s.Send(keys);
         // Act again only once the screen has answered.
         s.WaitFor([&](Terminal& now) {
-          for (int r = 0; r < Terminal::kRows; ++r)
-            if (now.RowText(r) != rows[r]) return true;
+          for (int r = 0; r < now.rows(); ++r)
+            if (now.RowText(r) != rows[static_cast<size_t>(r)]) return true;
           return false;
         }, 4000);
       }
     }
-    if (!s.WaitFor(MenuShown, 5000)) {
+    if (!s.WaitFor([&](Terminal& t) { return MenuShown(f, t); }, 5000)) {
       run.failure = Stuck(s, "main menu before choice 0");
       return run;
     }
@@ -486,6 +519,34 @@ TourRun RunTour(const Setup& setup) {
     run.exit_status = s.Finish(3000);
   }
   RemoveDirectory(setup, dir);
+  return run;
+}
+
+SolverRun RunSolver(int boards) {
+  SolverRun run;
+  std::mt19937 random(2026);
+  for (int colours = 1; colours <= 3; ++colours) {
+    const int m = colours + 1;
+    for (int b = 0; b < boards; ++b) {
+      Lights lights{};
+      lights.colours = colours;
+      int places[25] = {};
+      if (b % 2 == 0) {
+        for (int& p : places) p = static_cast<int>(random() % m);
+      } else {
+        for (int light = 0; light < 25; ++light) {
+          const int times = static_cast<int>(random() % m);
+          for (int reached : Cross(light)) places[reached] = (places[reached] + times) % m;
+        }
+      }
+      for (int i = 0; i < 25; ++i) lights.state[i / 5][i % 5] = static_cast<signed char>(places[i] == 0 ? -1 : places[i]);
+      const auto start = std::chrono::steady_clock::now();
+      const Solution answer = FewestPresses(lights);
+      const auto end = std::chrono::steady_clock::now();
+      run.us[colours].push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      run.solvable[colours] += answer.solvable;
+    }
+  }
   return run;
 }
 

@@ -17,6 +17,7 @@ struct Setup {
   std::string program;     // the game
   std::string rules_file;  // copied beside it, for the instructions
   std::string term;
+  int rows = 25, cols = 80;  // the terminal's size
   bool keep = false;        // leave the run directories behind
   std::vector<std::string>* directories = nullptr;  // every directory made, for the report
 };
@@ -68,5 +69,13 @@ struct TourRun {
   int exit_status = -1;
 };
 TourRun RunTour(const Setup& setup);
+
+// The fewest-press solver in this process, on random boards of each number of ON colours: half
+// of them any pattern of lights, half made by random presses so that they can be solved.
+struct SolverRun {
+  std::vector<double> us[4];  // the time of each answer in microseconds, by ON colours 1..3
+  int solvable[4] = {};       // how many of the boards could be solved
+};
+SolverRun RunSolver(int boards);
 
 }  // namespace bench

@@ -26,10 +26,11 @@ double Now() {
 }
 
 Session::Session(const std::string& program, const std::string& directory, const std::string& term,
-                 const std::vector<std::string>& environment) {
+                 const std::vector<std::string>& environment, int rows, int cols)
+    : screen_(rows, cols) {
   struct winsize size {};
-  size.ws_row = Terminal::kRows;
-  size.ws_col = Terminal::kCols;
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
   started_ = Now();
   pid_ = forkpty(&fd_, nullptr, nullptr, &size);
   if (pid_ < 0) {

@@ -1,4 +1,4 @@
-// One run of the real game in an 80x25 pseudo-terminal: keys in, timed output chunks out, fed
+// One run of the real game in a pseudo-terminal (80x25 unless told otherwise): keys in, timed output chunks out, fed
 // to the terminal model; plus the game's CPU time and memory as the kernel counts them.
 #pragma once
 
@@ -24,9 +24,10 @@ struct Chunk {
 class Session {
  public:
   // Starts `program` in `directory` under the given TERM, with the extra environment entries
-  // ("NAME=value", or "NAME" to remove one). Exits the benchmark with a message when the pseudo-terminal cannot be made.
+  // ("NAME=value", or "NAME" to remove one), in a terminal of rows x cols. Exits the benchmark
+  // with a message when the pseudo-terminal cannot be made.
   Session(const std::string& program, const std::string& directory, const std::string& term,
-          const std::vector<std::string>& environment);
+          const std::vector<std::string>& environment, int rows = 25, int cols = 80);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -1,6 +1,8 @@
-// The terminal model of the benchmark: an xterm subset large enough for what ncurses sends to
-// xterm and xterm-256color, and the minimal encoding of a change of its cells.
+// The benchmark's terminal on libvterm, the counts of the bytes by kind from libvterm's parser,
+// and the minimal encoding of a change of the cells.
 #include "vt.h"
+
+#include <vterm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,29 +12,6 @@
 namespace bench {
 
 namespace {
-
-// DEC special graphics (ESC ( 0): the line-drawing set that ncurses may use for boxes.
-char32_t DecGraphic(char c) {
-  switch (c) {
-    case 'j': return U'┘';
-    case 'k': return U'┐';
-    case 'l': return U'┌';
-    case 'm': return U'└';
-    case 'n': return U'┼';
-    case 'q': return U'─';
-    case 't': return U'├';
-    case 'u': return U'┤';
-    case 'v': return U'┴';
-    case 'w': return U'┬';
-    case 'x': return U'│';
-    case 'a': return U'▒';
-    case '0': return U'█';
-    case '~': return U'·';
-    case '`': return U'◆';
-    case 'f': return U'°';
-    default: return static_cast<char32_t>(c);
-  }
-}
 
 bool IsBlank(const Cell& c) { return c.ch == U' '; }
 
@@ -44,6 +23,140 @@ int Digits(int n) {
   }
   return d;
 }
+
+int32_t Colour(const VTermColor& colour) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return kDefaultColour;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return kRgbFlag | (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+}
+
+// A row of a Picture or a Terminal as UTF-8, and whether a text is on any row.
+template <typename Screen>
+std::string TextOfRow(const Screen& screen, int cols, int row) {
+  std::string out;
+  for (int c = 0; c < cols; ++c) out += Utf8(screen.At(row, c).ch);
+  return out;
+}
+
+template <typename Screen>
+bool ShowsText(const Screen& screen, int rows, int cols, std::string_view text) {
+  for (int r = 0; r < rows; ++r)
+    if (TextOfRow(screen, cols, r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The sequence of a CSI as it was sent, for the report.
+std::string CsiText(const char* leader, const long args[], int argcount, const char* intermed, char command) {
+  std::string out = "\\e[";
+  if (leader != nullptr) out += leader;
+  for (int i = 0; i < argcount; ++i) {
+    if (!CSI_ARG_IS_MISSING(args[i])) out += std::to_string(CSI_ARG(args[i]));
+    if (i + 1 < argcount) out += CSI_ARG_HAS_MORE(args[i]) ? ':' : ';';
+  }
+  if (intermed != nullptr) out += intermed;
+  out += command;
+  return out;
+}
+
+Terminal& Of(void* user) { return *static_cast<Terminal*>(user); }
+
+// ---- what the bytes were for, from the parser's events ----
+
+int CountText(const char*, size_t len, void* user) {
+  Of(user).Count(ByteKind::kGlyph);
+  return static_cast<int>(len);
+}
+
+int CountControl(unsigned char control, void* user) {
+  switch (control) {
+    case '\r':
+    case '\n':
+    case '\b':
+    case '\t':
+    case 0x0B:
+    case 0x0C: Of(user).Count(ByteKind::kMove); break;
+    case 0x0E:
+    case 0x0F: Of(user).Count(ByteKind::kColour); break;  // shifts between character sets
+    default: Of(user).Count(ByteKind::kOther); break;
+  }
+  return 1;
+}
+
+int CountEscape(const char* bytes, size_t len, void* user) {
+  const char first = len > 0 ? bytes[0] : 0;
+  if (first == '(' || first == ')' || first == '*' || first == '+') {
+    Of(user).Count(ByteKind::kColour);  // a character set, part of ncurses' sgr0
+  } else if (len == 1 && std::string_view("78DEM").find(first) != std::string_view::npos) {
+    Of(user).Count(ByteKind::kMove);
+  } else if (len == 1 && (first == '=' || first == '>')) {
+    Of(user).Count(ByteKind::kMode);
+  } else {
+    Of(user).Count(ByteKind::kOther);
+    // libvterm passes over escapes it does not know without a word.
+    if (!(len == 1 && std::string_view("HNOcno").find(first) != std::string_view::npos) &&
+        std::string_view(bytes, len) != "#8")
+      Of(user).Unknown("\\e" + std::string(bytes, len));
+  }
+  return 1;
+}
+
+int CountCsi(const char* leader, const long*, int, const char* intermed, char command, void* user) {
+  const bool plain = (leader == nullptr || leader[0] == 0) && (intermed == nullptr || intermed[0] == 0);
+  const bool dec = leader != nullptr && leader[0] == '?' && (intermed == nullptr || intermed[0] == 0);
+  ByteKind kind = ByteKind::kOther;
+  if (dec && (command == 'h' || command == 'l')) {
+    kind = ByteKind::kMode;
+  } else if (!plain) {
+    kind = ByteKind::kMode;  // cursor shape, modifier settings and the like
+  } else if (std::string_view("ABCDEFGHIZadef`su").find(command) != std::string_view::npos) {
+    kind = ByteKind::kMove;
+  } else if (std::string_view("JKXP@LMST").find(command) != std::string_view::npos) {
+    kind = ByteKind::kErase;
+  } else if (command == 'm') {
+    kind = ByteKind::kColour;
+  } else if (command == 'h' || command == 'l') {
+    kind = ByteKind::kMode;
+  } else if (command == 'b') {
+    kind = ByteKind::kGlyph;  // the last glyph repeated
+  }
+  Of(user).Count(kind);
+  return 1;
+}
+
+int CountString(const char*, size_t, void* user) {
+  Of(user).Count(ByteKind::kOther);
+  return 1;
+}
+
+const VTermParserCallbacks kCounting = {CountText, CountControl, CountEscape, CountCsi, CountString, CountString, nullptr};
+
+// ---- what libvterm's screen did not know ----
+
+int UnknownControl(unsigned char control, void* user) {
+  char text[8];
+  std::snprintf(text, sizeof text, "\\x%02X", control);
+  if (control != 0) Of(user).Unknown(text);
+  return 1;
+}
+
+int UnknownCsi(const char* leader, const long args[], int argcount, const char* intermed, char command, void* user) {
+  // Window operations (ncurses sends some with the alternate screen) change no cell.
+  if (command != 't') Of(user).Unknown(CsiText(leader, args, argcount, intermed, command));
+  return 1;
+}
+
+int UnknownString(const char*, size_t, void*) { return 1; }  // titles and the like
+
+const VTermParserCallbacks kUnknown = {nullptr, UnknownControl, nullptr, UnknownCsi, UnknownString, UnknownString, nullptr};
+
+int TerminalProperty(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) Of(user).SetCursorVisible(value->boolean != 0);
+  return 1;
+}
+
+const VTermScreenCallbacks kScreen = {nullptr, nullptr, nullptr, TerminalProperty, nullptr, nullptr, nullptr, nullptr};
+
+void Discard(const char*, size_t, void*) {}  // the terminal's answers to queries
 
 }  // namespace
 
@@ -92,26 +205,42 @@ std::string Escaped(std::string_view bytes) {
   return out;
 }
 
-// ---- the parser ----
+std::string Picture::RowText(int r) const { return TextOfRow(*this, cols, r); }
 
-Terminal::Terminal() : cells_(kCols * kRows) {}
+bool Picture::Shows(std::string_view text) const { return ShowsText(*this, rows, cols, text); }
 
-long Terminal::total_bytes() const {
-  long sum = 0;
-  for (long n : counts_) sum += n;
-  return sum;
+// ---- the terminal ----
+
+Terminal::Terminal(int rows, int cols)
+    : rows_(rows), cols_(cols), shown_(vterm_new(rows, cols)), parsed_(vterm_new(rows, cols)) {
+  vterm_set_utf8(shown_, 1);
+  vterm_output_set_callback(shown_, Discard, nullptr);
+  screen_ = vterm_obtain_screen(shown_);
+  vterm_screen_set_callbacks(screen_, &kScreen, this);
+  vterm_screen_set_unrecognised_fallbacks(screen_, &kUnknown, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+  vterm_set_utf8(parsed_, 1);
+  vterm_parser_set_callbacks(parsed_, &kCounting, this);
 }
 
-std::string Terminal::RowText(int row) const {
-  std::string out;
-  for (int c = 0; c < kCols; ++c) out += Utf8(At(row, c).ch);
-  return out;
+Terminal::~Terminal() {
+  vterm_free(shown_);
+  vterm_free(parsed_);
 }
 
-bool Terminal::Shows(std::string_view text) const {
-  for (int r = 0; r < kRows; ++r)
-    if (RowText(r).find(text) != std::string::npos) return true;
-  return false;
+void Terminal::Feed(std::string_view bytes) {
+  vterm_input_write(shown_, bytes.data(), bytes.size());
+  // One byte at a time, so that each event of the parser owns the bytes since the one before.
+  for (char byte : bytes) {
+    ++uncounted_;
+    vterm_input_write(parsed_, &byte, 1);
+  }
+}
+
+void Terminal::Count(ByteKind kind) {
+  counts_[static_cast<int>(kind)] += uncounted_;
+  uncounted_ = 0;
 }
 
 void Terminal::Unknown(const std::string& seq) {
@@ -119,483 +248,70 @@ void Terminal::Unknown(const std::string& seq) {
     unknown_.push_back(seq);
 }
 
-void Terminal::ScrollUp(int top, int bottom, int n) {
-  n = std::min(n, bottom - top + 1);
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = 0; c < kCols; ++c) {
-      cells_[r * kCols + c] =
-          r + n <= bottom ? cells_[(r + n) * kCols + c] : Cell{U' ', Attr{kDefaultColour, pen_.bg, 0}};
-    }
-  }
+long Terminal::total_bytes() const {
+  long sum = 0;
+  for (long n : counts_) sum += n;
+  return sum;
 }
 
-void Terminal::ScrollDown(int top, int bottom, int n) {
-  n = std::min(n, bottom - top + 1);
-  for (int r = bottom; r >= top; --r) {
-    for (int c = 0; c < kCols; ++c) {
-      cells_[r * kCols + c] =
-          r - n >= top ? cells_[(r - n) * kCols + c] : Cell{U' ', Attr{kDefaultColour, pen_.bg, 0}};
-    }
-  }
+Cell Terminal::At(int row, int col) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+  Cell out;
+  out.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  out.attr.fg = Colour(cell.fg);
+  out.attr.bg = Colour(cell.bg);
+  out.attr.flags = static_cast<uint8_t>((cell.attrs.bold ? kBold : 0) | (cell.attrs.italic ? kItalic : 0) |
+                                        (cell.attrs.underline ? kUnderline : 0) | (cell.attrs.blink ? kBlink : 0) |
+                                        (cell.attrs.reverse ? kReverse : 0));
+  return out;
 }
 
-void Terminal::EraseCells(int row, int from, int to) {
-  from = std::clamp(from, 0, kCols);
-  to = std::clamp(to, 0, kCols);
-  for (int c = from; c < to; ++c) cells_[row * kCols + c] = Cell{U' ', Attr{kDefaultColour, pen_.bg, 0}};
+std::string Terminal::RowText(int row) const { return TextOfRow(*this, cols_, row); }
+
+bool Terminal::Shows(std::string_view text) const { return ShowsText(*this, rows_, cols_, text); }
+
+int Terminal::row() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(shown_), &pos);
+  return pos.row;
 }
 
-void Terminal::ClearAll() {
-  for (int r = 0; r < kRows; ++r) EraseCells(r, 0, kCols);
+int Terminal::col() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(shown_), &pos);
+  return pos.col;
 }
 
-void Terminal::LineFeed() {
-  pending_wrap_ = false;
-  if (row_ == bottom_) {
-    ScrollUp(top_, bottom_, 1);
-  } else if (row_ < kRows - 1) {
-    ++row_;
-  }
+Attr Terminal::pen() const {
+  const VTermState* state = vterm_obtain_state(shown_);
+  auto value = [&](VTermAttr attr) {
+    VTermValue v{};
+    vterm_state_get_penattr(state, attr, &v);
+    return v;
+  };
+  Attr a;
+  a.fg = Colour(value(VTERM_ATTR_FOREGROUND).color);
+  a.bg = Colour(value(VTERM_ATTR_BACKGROUND).color);
+  a.flags = static_cast<uint8_t>(
+      (value(VTERM_ATTR_BOLD).boolean ? kBold : 0) | (value(VTERM_ATTR_ITALIC).boolean ? kItalic : 0) |
+      (value(VTERM_ATTR_UNDERLINE).number ? kUnderline : 0) | (value(VTERM_ATTR_BLINK).boolean ? kBlink : 0) |
+      (value(VTERM_ATTR_REVERSE).boolean ? kReverse : 0));
+  return a;
 }
 
-void Terminal::ReverseIndex() {
-  pending_wrap_ = false;
-  if (row_ == top_) {
-    ScrollDown(top_, bottom_, 1);
-  } else if (row_ > 0) {
-    --row_;
-  }
-}
-
-void Terminal::MoveTo(int row, int col) {
-  row_ = std::clamp(row, 0, kRows - 1);
-  col_ = std::clamp(col, 0, kCols - 1);
-  pending_wrap_ = false;
-}
-
-void Terminal::Print(char32_t ch) {
-  if (pending_wrap_ && autowrap_) {
-    col_ = 0;
-    LineFeed();
-  }
-  if (insert_) {
-    for (int c = kCols - 1; c > col_; --c) cells_[row_ * kCols + c] = cells_[row_ * kCols + c - 1];
-  }
-  cells_[row_ * kCols + col_] = Cell{ch, pen_};
-  last_printed_ = ch;
-  if (col_ == kCols - 1) {
-    pending_wrap_ = autowrap_;
-  } else {
-    ++col_;
-  }
-}
-
-int Terminal::Param(size_t i, int fallback) const {
-  if (i >= params_.size() || params_[i] <= 0) return fallback;
-  return params_[i];
-}
-
-void Terminal::Feed(std::string_view bytes) {
-  for (char byte : bytes) {
-    const auto b = static_cast<unsigned char>(byte);
-    switch (state_) {
-      case State::kUtf8:
-        if ((b & 0xC0) == 0x80) {
-          utf8_value_ = (utf8_value_ << 6) | (b & 0x3F);
-          if (--utf8_left_ == 0) {
-            Count(ByteKind::kGlyph, static_cast<long>(seq_.size()) + 1);
-            Print(utf8_value_);
-            state_ = State::kGround;
-          } else {
-            seq_ += byte;
-          }
-          continue;
-        }
-        Unknown("broken UTF-8");
-        Count(ByteKind::kOther, static_cast<long>(seq_.size()));
-        state_ = State::kGround;
-        break;  // the byte starts something new: fall through to the ground state below
-      case State::kEscape:
-        seq_ += byte;
-        if (designate_ != 0) {
-          const bool graphics = byte == '0';
-          if (designate_ == '(') g0_graphics_ = graphics;
-          if (designate_ == ')') g1_graphics_ = graphics;
-          designate_ = 0;
-          Count(ByteKind::kColour, static_cast<long>(seq_.size()));  // part of ncurses' sgr0
-          state_ = State::kGround;
-        } else if (byte == '[') {
-          state_ = State::kCsi;
-          private_.clear();
-          params_.clear();
-          param_open_ = false;
-        } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
-          state_ = State::kString;
-        } else if (byte == '(' || byte == ')' || byte == '*' || byte == '+') {
-          designate_ = byte;
-        } else if (b >= 0x20 && b <= 0x2F) {
-          state_ = State::kEscapeIntermediate;
-        } else {
-          Escape(byte);
-          state_ = State::kGround;
-        }
-        continue;
-      case State::kEscapeIntermediate:
-        seq_ += byte;
-        if (b >= 0x30) {
-          Count(ByteKind::kOther, static_cast<long>(seq_.size()));
-          state_ = State::kGround;
-        }
-        continue;
-      case State::kCsi:
-        seq_ += byte;
-        if (b >= '0' && b <= '9') {
-          if (!param_open_) {
-            params_.push_back(0);
-            param_open_ = true;
-          }
-          params_.back() = std::min(params_.back() * 10 + (b - '0'), 100000);
-        } else if (b == ';' || b == ':') {
-          if (!param_open_) params_.push_back(-1);  // an empty parameter
-          param_open_ = false;
-          if (b == ':') private_ += ':';
-        } else if (b >= 0x3C && b <= 0x3F) {
-          private_ += byte;
-        } else if (b >= 0x20 && b <= 0x2F) {
-          private_ += byte;
-        } else if (b >= 0x40 && b <= 0x7E) {
-          if (!param_open_ && !params_.empty()) params_.push_back(-1);
-          Csi(byte);
-          state_ = State::kGround;
-        } else {
-          Unknown("control inside CSI");
-          state_ = State::kGround;
-        }
-        continue;
-      case State::kString:
-        seq_ += byte;
-        if (b == 0x07) {
-          Count(ByteKind::kOther, static_cast<long>(seq_.size()));
-          state_ = State::kGround;
-        } else if (b == 0x1B) {
-          state_ = State::kStringEscape;
-        }
-        continue;
-      case State::kStringEscape:
-        seq_ += byte;
-        if (byte == '\\') {
-          Count(ByteKind::kOther, static_cast<long>(seq_.size()));
-          state_ = State::kGround;
-        } else {
-          state_ = State::kString;
-        }
-        continue;
-      case State::kGround:
-        break;
-    }
-
-    // The ground state.
-    if (b == 0x1B) {
-      state_ = State::kEscape;
-      seq_.assign(1, byte);
-      designate_ = 0;
-    } else if (b >= 0x20 && b < 0x7F) {
-      Count(ByteKind::kGlyph, 1);
-      const bool graphics = shifted_ ? g1_graphics_ : g0_graphics_;
-      Print(graphics ? DecGraphic(byte) : static_cast<char32_t>(b));
-    } else if (b >= 0xC2 && b <= 0xF4) {
-      state_ = State::kUtf8;
-      seq_.assign(1, byte);
-      utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-      utf8_value_ = b & (b >= 0xF0 ? 0x07 : b >= 0xE0 ? 0x0F : 0x1F);
-    } else {
-      switch (b) {
-        case '\r':
-          Count(ByteKind::kMove, 1);
-          col_ = 0;
-          pending_wrap_ = false;
-          break;
-        case '\n':
-        case 0x0B:
-        case 0x0C:
-          Count(ByteKind::kMove, 1);
-          LineFeed();
-          break;
-        case '\b':
-          Count(ByteKind::kMove, 1);
-          if (col_ > 0) --col_;
-          pending_wrap_ = false;
-          break;
-        case '\t':
-          Count(ByteKind::kMove, 1);
-          col_ = std::min(kCols - 1, (col_ / 8 + 1) * 8);
-          pending_wrap_ = false;
-          break;
-        case 0x0E:
-          Count(ByteKind::kColour, 1);
-          shifted_ = true;
-          break;
-        case 0x0F:
-          Count(ByteKind::kColour, 1);
-          shifted_ = false;
-          break;
-        default:
-          Count(ByteKind::kOther, 1);
-          if (b != 0x07 && b != 0) Unknown(Escaped(std::string(1, byte)));
-          break;
-      }
-    }
-  }
-}
-
-void Terminal::Escape(char final_byte) {
-  ByteKind kind = ByteKind::kMove;
-  switch (final_byte) {
-    case '7':
-      saved_row_ = row_;
-      saved_col_ = col_;
-      saved_pen_ = pen_;
-      break;
-    case '8':
-      MoveTo(saved_row_, saved_col_);
-      pen_ = saved_pen_;
-      break;
-    case 'D': LineFeed(); break;
-    case 'E':
-      col_ = 0;
-      LineFeed();
-      break;
-    case 'M': ReverseIndex(); break;
-    case 'c':
-      *this = Terminal();
-      kind = ByteKind::kOther;
-      break;
-    case '=':
-    case '>':
-      kind = ByteKind::kMode;
-      break;
-    default:
-      kind = ByteKind::kOther;
-      Unknown(Escaped(seq_));
-      break;
-  }
-  Count(kind, static_cast<long>(seq_.size()));
-}
-
-void Terminal::Csi(char final_byte) {
-  const long length = static_cast<long>(seq_.size());
-  const bool dec = !private_.empty() && private_[0] == '?';
-  if (!private_.empty() && !dec && private_ != ":" ) {
-    // ESC [ > ... (secondary DA, modifier settings), ESC [ ... SP q (cursor shape) and the like.
-    Count(ByteKind::kMode, length);
-    if (private_ != " " || final_byte != 'q') Unknown(Escaped(seq_));
-    return;
-  }
-  ByteKind kind = ByteKind::kMove;
-  const int n = Param(0, 1);
-  switch (final_byte) {
-    case 'A': MoveTo(std::max(row_ - n, row_ >= top_ ? top_ : 0), col_); break;
-    case 'B':
-    case 'e': MoveTo(std::min(row_ + n, row_ <= bottom_ ? bottom_ : kRows - 1), col_); break;
-    case 'C':
-    case 'a': MoveTo(row_, col_ + n); break;
-    case 'D': MoveTo(row_, col_ - n); break;
-    case 'E': MoveTo(row_ + n, 0); break;
-    case 'F': MoveTo(row_ - n, 0); break;
-    case 'G':
-    case '`': MoveTo(row_, n - 1); break;
-    case 'd': MoveTo(n - 1, col_); break;
-    case 'H':
-    case 'f': MoveTo(Param(0, 1) - 1, Param(1, 1) - 1); break;
-    case 'I':
-      for (int i = 0; i < n; ++i) col_ = std::min(kCols - 1, (col_ / 8 + 1) * 8);
-      pending_wrap_ = false;
-      break;
-    case 'Z':
-      for (int i = 0; i < n; ++i) col_ = col_ == 0 ? 0 : ((col_ - 1) / 8) * 8;
-      pending_wrap_ = false;
-      break;
-    case 's':
-      saved_row_ = row_;
-      saved_col_ = col_;
-      break;
-    case 'u': MoveTo(saved_row_, saved_col_); break;
-    case 'J': {
-      kind = ByteKind::kErase;
-      const int how = Param(0, 0);
-      if (how == 0) {
-        EraseCells(row_, col_, kCols);
-        for (int r = row_ + 1; r < kRows; ++r) EraseCells(r, 0, kCols);
-      } else if (how == 1) {
-        for (int r = 0; r < row_; ++r) EraseCells(r, 0, kCols);
-        EraseCells(row_, 0, col_ + 1);
-      } else {
-        ClearAll();
-      }
-      break;
-    }
-    case 'K': {
-      kind = ByteKind::kErase;
-      const int how = Param(0, 0);
-      if (how == 0) EraseCells(row_, col_, kCols);
-      if (how == 1) EraseCells(row_, 0, col_ + 1);
-      if (how == 2) EraseCells(row_, 0, kCols);
-      break;
-    }
-    case 'X':
-      kind = ByteKind::kErase;
-      EraseCells(row_, col_, col_ + n);
-      break;
-    case 'P': {
-      kind = ByteKind::kErase;
-      for (int c = col_; c < kCols; ++c)
-        cells_[row_ * kCols + c] = c + n < kCols ? cells_[row_ * kCols + c + n] : Cell{U' ', Attr{kDefaultColour, pen_.bg, 0}};
-      break;
-    }
-    case '@': {
-      kind = ByteKind::kErase;
-      for (int c = kCols - 1; c >= col_; --c)
-        cells_[row_ * kCols + c] = c - n >= col_ ? cells_[row_ * kCols + c - n] : Cell{U' ', Attr{kDefaultColour, pen_.bg, 0}};
-      break;
-    }
-    case 'L':
-      kind = ByteKind::kErase;
-      if (row_ >= top_ && row_ <= bottom_) ScrollDown(row_, bottom_, n);
-      break;
-    case 'M':
-      kind = ByteKind::kErase;
-      if (row_ >= top_ && row_ <= bottom_) ScrollUp(row_, bottom_, n);
-      break;
-    case 'S':
-      kind = ByteKind::kErase;
-      ScrollUp(top_, bottom_, n);
-      break;
-    case 'T':
-      kind = ByteKind::kErase;
-      ScrollDown(top_, bottom_, n);
-      break;
-    case 'b':
-      kind = ByteKind::kGlyph;
-      for (int i = 0; i < n; ++i) Print(last_printed_);
-      break;
-    case 'm':
-      kind = ByteKind::kColour;
-      Sgr();
-      break;
-    case 'r':
-      kind = ByteKind::kOther;
-      top_ = std::clamp(Param(0, 1) - 1, 0, kRows - 1);
-      bottom_ = std::clamp(Param(1, kRows) - 1, 0, kRows - 1);
-      if (bottom_ <= top_) {
-        top_ = 0;
-        bottom_ = kRows - 1;
-      }
-      MoveTo(0, 0);
-      break;
-    case 'h':
-    case 'l': {
-      kind = ByteKind::kMode;
-      const bool set = final_byte == 'h';
-      for (size_t i = 0; i < params_.size(); ++i) {
-        const int mode = params_[i];
-        if (dec) {
-          if (mode == 25) cursor_visible_ = set;
-          if (mode == 7) autowrap_ = set;
-          if (mode == 1049 || mode == 1047 || mode == 47) {
-            if (set) {
-              if (mode == 1049) {
-                saved_row_ = row_;
-                saved_col_ = col_;
-                saved_pen_ = pen_;
-              }
-              ClearAll();
-            } else if (mode == 1049) {
-              MoveTo(saved_row_, saved_col_);
-              pen_ = saved_pen_;
-            }
-          }
-        } else if (mode == 4) {
-          insert_ = set;
-        }
-      }
-      break;
-    }
-    case 't':
-    case 'n':
-    case 'c':
-    case 'q':
-      kind = ByteKind::kOther;
-      break;
-    default:
-      kind = ByteKind::kOther;
-      Unknown(Escaped(seq_));
-      break;
-  }
-  Count(kind, length);
-}
-
-void Terminal::Sgr() {
-  if (params_.empty()) params_.push_back(0);
-  for (size_t i = 0; i < params_.size(); ++i) {
-    const int p = params_[i] < 0 ? 0 : params_[i];
-    if (p == 0) {
-      pen_ = Attr{};
-    } else if (p == 1) {
-      pen_.flags |= kBold;
-    } else if (p == 2) {
-      pen_.flags |= kDim;
-    } else if (p == 3) {
-      pen_.flags |= kItalic;
-    } else if (p == 4) {
-      pen_.flags |= kUnderline;
-    } else if (p == 5 || p == 6) {
-      pen_.flags |= kBlink;
-    } else if (p == 7) {
-      pen_.flags |= kReverse;
-    } else if (p == 8) {
-      pen_.flags |= kInvisible;
-    } else if (p == 21 || p == 22) {
-      pen_.flags &= static_cast<uint8_t>(~(kBold | kDim));
-    } else if (p == 23) {
-      pen_.flags &= static_cast<uint8_t>(~kItalic);
-    } else if (p == 24) {
-      pen_.flags &= static_cast<uint8_t>(~kUnderline);
-    } else if (p == 25) {
-      pen_.flags &= static_cast<uint8_t>(~kBlink);
-    } else if (p == 27) {
-      pen_.flags &= static_cast<uint8_t>(~kReverse);
-    } else if (p == 28) {
-      pen_.flags &= static_cast<uint8_t>(~kInvisible);
-    } else if (p >= 30 && p <= 37) {
-      pen_.fg = p - 30;
-    } else if (p == 39) {
-      pen_.fg = kDefaultColour;
-    } else if (p >= 40 && p <= 47) {
-      pen_.bg = p - 40;
-    } else if (p == 49) {
-      pen_.bg = kDefaultColour;
-    } else if (p >= 90 && p <= 97) {
-      pen_.fg = p - 90 + 8;
-    } else if (p >= 100 && p <= 107) {
-      pen_.bg = p - 100 + 8;
-    } else if (p == 38 || p == 48) {
-      int32_t colour = kDefaultColour;
-      if (i + 2 < params_.size() && params_[i + 1] == 5) {
-        colour = std::clamp(params_[i + 2], 0, 255);
-        i += 2;
-      } else if (i + 4 < params_.size() && params_[i + 1] == 2) {
-        colour = kRgbFlag | (std::clamp(params_[i + 2], 0, 255) << 16) |
-                 (std::clamp(params_[i + 3], 0, 255) << 8) | std::clamp(params_[i + 4], 0, 255);
-        i += 4;
-      } else {
-        Unknown(Escaped(seq_));
-        return;
-      }
-      (p == 38 ? pen_.fg : pen_.bg) = colour;
-    } else {
-      Unknown(Escaped(seq_));
-    }
-  }
+Picture Terminal::Snapshot() const {
+  Picture p;
+  p.rows = rows_;
+  p.cols = cols_;
+  p.cells.reserve(static_cast<size_t>(rows_ * cols_));
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < cols_; ++c) p.cells.push_back(At(r, c));
+  p.row = row();
+  p.col = col();
+  p.cursor_visible = cursor_visible_;
+  p.pen = pen();
+  return p;
 }
 
 // ---- the minimal encoding ----
@@ -649,7 +365,7 @@ int MoveCost(int row, int col, bool pending_wrap, int to_row, int to_col) {
 int SgrCost(const Attr& from, const Attr& to, bool to_is_blank) {
   const bool need_fg = !to_is_blank || (to.flags & (kUnderline | kReverse));
   const uint8_t relevant =
-      to_is_blank ? static_cast<uint8_t>(kUnderline | kReverse | kInvisible) : static_cast<uint8_t>(0xFF);
+      to_is_blank ? static_cast<uint8_t>(kUnderline | kReverse) : static_cast<uint8_t>(0xFF);
   // Changing only what differs.
   int params = 0, count = 0;
   auto add = [&](int length) {
@@ -660,17 +376,11 @@ int SgrCost(const Attr& from, const Attr& to, bool to_is_blank) {
   if (from.bg != to.bg) add(ColourCost(to.bg, true));
   const uint8_t gone = from.flags & ~to.flags & relevant;
   const uint8_t added = to.flags & ~from.flags & relevant;
-  bool intensity_reset = false;
-  if (gone & (kBold | kDim)) {
-    add(2);  // 22 ends both bold and dim
-    intensity_reset = true;
-  }
-  for (uint8_t flag : {kItalic, kUnderline, kBlink, kReverse, kInvisible})
+  if (gone & kBold) add(2);  // 22
+  for (uint8_t flag : {kItalic, kUnderline, kBlink, kReverse})
     if (gone & flag) add(2);
-  for (uint8_t flag : {kBold, kDim, kItalic, kUnderline, kBlink, kReverse, kInvisible}) {
-    if ((added & flag) || (intensity_reset && (flag == kBold || flag == kDim) && (to.flags & flag)))
-      add(1);
-  }
+  for (uint8_t flag : {kBold, kItalic, kUnderline, kBlink, kReverse})
+    if (added & flag) add(1);
   const int changed = count == 0 ? 0 : 3 + params + (count - 1);
   // Resetting: ESC [ m, or ESC [ ; p ; ... m with the empty first parameter standing for 0.
   int rparams = 0, rcount = 0;
@@ -680,25 +390,25 @@ int SgrCost(const Attr& from, const Attr& to, bool to_is_blank) {
   };
   if (need_fg && to.fg != kDefaultColour) radd(ColourCost(to.fg, false));
   if (to.bg != kDefaultColour) radd(ColourCost(to.bg, true));
-  for (uint8_t flag : {kBold, kDim, kItalic, kUnderline, kBlink, kReverse, kInvisible})
+  for (uint8_t flag : {kBold, kItalic, kUnderline, kBlink, kReverse})
     if (to.flags & flag & relevant) radd(1);
   const int reset = rcount == 0 ? 3 : 3 + 1 + rparams + (rcount - 1);
   return count == 0 ? 0 : std::min(changed, reset);
 }
 
-Minimum MinimalEncoding(const Terminal& before, const Terminal& after) {
+Minimum MinimalEncoding(const Picture& before, const Picture& after) {
   Minimum m;
   auto add = [&](ByteKind kind, int bytes) {
     m.bytes += bytes;
     m.counts[static_cast<int>(kind)] += bytes;
   };
-  int row = before.row(), col = before.col();
-  bool pending = before.pending_wrap();
-  Attr pen = before.pen();
+  int row = before.row, col = before.col;
+  bool pending = false;  // a cursor waiting to wrap costs more to move, if anything
+  Attr pen = before.pen;
   int last_row = -1;
   auto fits_pen = [&](const Cell& cell) { return LooksSame(Cell{cell.ch, pen}, cell); };
-  for (int r = 0; r < Terminal::kRows; ++r) {
-    for (int c = 0; c < Terminal::kCols; ++c) {
+  for (int r = 0; r < after.rows; ++r) {
+    for (int c = 0; c < after.cols; ++c) {
       const Cell& want = after.At(r, c);
       if (LooksSame(before.At(r, c), want)) continue;
       ++m.cells;
@@ -723,20 +433,22 @@ Minimum MinimalEncoding(const Terminal& before, const Terminal& after) {
         add(ByteKind::kColour, SgrCost(pen, want.attr, blank));
         if (blank && !(want.attr.flags & (kUnderline | kReverse))) {
           // Only the background was wanted; the foreground stays as it was.
-          pen = Attr{pen.fg, want.attr.bg, static_cast<uint8_t>(pen.flags & ~kInvisible)};
+          pen = Attr{pen.fg, want.attr.bg, pen.flags};
         } else {
           pen = want.attr;
         }
       }
       add(ByteKind::kGlyph, Utf8Length(want.ch));
       row = r;
-      pending = c == Terminal::kCols - 1;
+      pending = c == after.cols - 1;
       col = pending ? c : c + 1;
       last_row = r;
     }
   }
-  if (after.cursor_visible()) add(ByteKind::kMove, MoveCost(row, col, pending, after.row(), after.col()));
-  if (after.cursor_visible() != before.cursor_visible()) add(ByteKind::kMode, 6);  // ESC [ ? 25 h/l
+  // A cursor left waiting to wrap shows in the last column, where the terminal's may be too.
+  const bool stays = row == after.row && col == after.col;
+  if (after.cursor_visible && !stays) add(ByteKind::kMove, MoveCost(row, col, pending, after.row, after.col));
+  if (after.cursor_visible != before.cursor_visible) add(ByteKind::kMode, 6);  // ESC [ ? 25 h/l
   return m;
 }
 

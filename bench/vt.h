@@ -1,6 +1,6 @@
-// The benchmark's picture of the terminal: an 80x25 grid of cells fed with the bytes the game
-// writes (a small VT/xterm parser: cursor moves, SGR colours, UTF-8 glyphs, erases, scrolling),
-// a count of those bytes by kind, and the fewest bytes that could have made a given change.
+// The benchmark's terminal: libvterm, fed with the bytes the game writes, shows what a terminal
+// would show; libvterm's parser splits the same bytes into sequences, which are counted by kind;
+// and the fewest bytes that could have made a given change of the cells are worked out here.
 #pragma once
 
 #include <array>
@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct VTerm;
+struct VTermScreen;
 
 namespace bench {
 
@@ -17,12 +20,10 @@ constexpr int32_t kRgbFlag = 0x1000000;
 
 enum AttrFlag : uint8_t {
   kBold = 1,
-  kDim = 2,
-  kItalic = 4,
-  kUnderline = 8,
-  kBlink = 16,
-  kReverse = 32,
-  kInvisible = 64,
+  kItalic = 2,
+  kUnderline = 4,
+  kBlink = 8,
+  kReverse = 16,
 };
 
 struct Attr {
@@ -46,71 +47,59 @@ enum class ByteKind { kGlyph, kMove, kColour, kErase, kMode, kOther, kCount };
 const char* ByteKindName(ByteKind kind);
 using ByteCounts = std::array<long, static_cast<int>(ByteKind::kCount)>;
 
-class Terminal {
- public:
-  static constexpr int kCols = 80;
-  static constexpr int kRows = 25;
+// What the terminal showed at one moment: its cells, its cursor and the attributes in force.
+struct Picture {
+  int rows = 0, cols = 0;
+  std::vector<Cell> cells;
+  int row = 0, col = 0;  // the cursor, 0-based
+  bool cursor_visible = true;
+  Attr pen;
 
-  Terminal();
-  // Parses bytes; a sequence cut between two calls is carried over to the next.
-  void Feed(std::string_view bytes);
-
-  const Cell& At(int row, int col) const { return cells_[row * kCols + col]; }  // 0-based
+  const Cell& At(int r, int c) const { return cells[static_cast<size_t>(r * cols + c)]; }
   // The characters of one row (0-based) as UTF-8, trailing blanks kept.
-  std::string RowText(int row) const;
+  std::string RowText(int r) const;
   // True when `text` appears anywhere on the screen (rows are not joined).
   bool Shows(std::string_view text) const;
+};
 
-  int row() const { return row_; }
-  int col() const { return col_; }
-  bool pending_wrap() const { return pending_wrap_; }
+class Terminal {
+ public:
+  explicit Terminal(int rows = 25, int cols = 80);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Shows the bytes; a sequence cut between two calls is carried over to the next.
+  void Feed(std::string_view bytes);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  Cell At(int row, int col) const;  // 0-based
+  std::string RowText(int row) const;
+  bool Shows(std::string_view text) const;
+  int row() const;
+  int col() const;
   bool cursor_visible() const { return cursor_visible_; }
-  const Attr& pen() const { return pen_; }
+  Attr pen() const;
+  Picture Snapshot() const;
+
   const ByteCounts& counts() const { return counts_; }
   long total_bytes() const;
-  // Sequences the parser did not know, kept for the report (at most a few dozen).
+  // Sequences the terminal did not know, kept for the report (at most a few dozen).
   const std::vector<std::string>& unknown() const { return unknown_; }
 
- private:
-  enum class State { kGround, kUtf8, kEscape, kEscapeIntermediate, kCsi, kString, kStringEscape };
-
-  void Count(ByteKind kind, long bytes) { counts_[static_cast<int>(kind)] += bytes; }
-  void Print(char32_t ch);
-  void LineFeed();
-  void ReverseIndex();
-  void ScrollUp(int top, int bottom, int n);
-  void ScrollDown(int top, int bottom, int n);
-  void EraseCells(int row, int from, int to);  // columns [from, to)
-  void ClearAll();
-  void Csi(char final_byte);
-  void Sgr();
-  void Escape(char final_byte);
-  void MoveTo(int row, int col);
-  int Param(size_t i, int fallback) const;
+  // For libvterm's callbacks.
+  void Count(ByteKind kind);
   void Unknown(const std::string& seq);
+  void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
 
-  std::vector<Cell> cells_;
-  int row_ = 0, col_ = 0;
-  bool pending_wrap_ = false;
+ private:
+  int rows_, cols_;
+  VTerm* shown_;         // the terminal
+  VTermScreen* screen_;  // its cells
+  VTerm* parsed_;        // the parser alone, for the counts
   bool cursor_visible_ = true;
-  bool autowrap_ = true;
-  bool insert_ = false;
-  Attr pen_;
-  int top_ = 0, bottom_ = kRows - 1;
-  int saved_row_ = 0, saved_col_ = 0;
-  Attr saved_pen_;
-  bool g0_graphics_ = false, g1_graphics_ = false, shifted_ = false;
-  char32_t last_printed_ = U' ';
-
-  State state_ = State::kGround;
-  std::string seq_;  // the sequence being parsed, from ESC or the UTF-8 lead byte
-  char32_t utf8_value_ = 0;
-  int utf8_left_ = 0;
-  std::string private_;  // CSI private marker and intermediates
-  std::vector<int> params_;
-  bool param_open_ = false;
-  char designate_ = 0;  // ESC ( ) * + waiting for its final byte
-
+  long uncounted_ = 0;  // bytes of a sequence not finished yet
   ByteCounts counts_{};
   std::vector<std::string> unknown_;
 };
@@ -119,13 +108,15 @@ class Terminal {
 // are painted row by row, left to right; between two of them the cheaper of the shortest cursor
 // move and rewriting the cells in between as they are; one SGR per change of colour (the shorter
 // of changing only what differs and resetting); every glyph its UTF-8 bytes; then, if the cursor
-// is seen at the end, the move to where it stands, and its visibility if that changed.
+// is seen at the end, the move to where it stands, and its visibility if that changed. A cursor
+// in the last column may be waiting to wrap, which the terminal does not tell; it is taken as
+// settled there, the case that costs fewer bytes.
 struct Minimum {
   long bytes = 0;
   ByteCounts counts{};
   int cells = 0;  // cells that changed
 };
-Minimum MinimalEncoding(const Terminal& before, const Terminal& after);
+Minimum MinimalEncoding(const Picture& before, const Picture& after);
 
 // Building blocks of MinimalEncoding, open for the tests.
 int MoveCost(int row, int col, bool pending_wrap, int to_row, int to_col);

@@ -5,8 +5,8 @@
 //
 // Properties: the player never crashes or reads past a field; a board it refuses is left
 // untouched; after a record the file holds the old head, the score padded to five bytes and the
-// name padded to twenty, and the player accepts the file again; wildcat play and the number of
-// colours are restored; no other file appears.
+// name padded to twenty, and the player accepts the file again; the setting of the number of
+// colours is never changed; no other file appears.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,6 +16,7 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 #include "world.h"
 
@@ -108,14 +109,14 @@ std::string Undo(const Head& head) {
 }
 
 void Play(Player& player) {
+  const int open = OpenDescriptors();
   try {
     BoardPlay();
   } catch (const ScriptExhausted&) {
     Fail("the board player never came back to the menu");
   }
-  REQUIRE(!reading.IsOpen(), "the board file was left open");
-  REQUIRE(wildcat == 0, "wildcat play was left on");
-  REQUIRE(nocolours == 2, "the number of colours was not restored");
+  REQUIRE(OpenDescriptors() == open, "the board file was left open");
+  REQUIRE(nocolours == 2, "the setting of the number of colours was changed");
   (void)player;
 }
 
@@ -132,8 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lightcolour[1] = 9;
   lightcolour[2] = 12;
   lightcolour[3] = 14;
-  wildcat = 0;
-  mode = 5;
 
   Play(player);
   REQUIRE(NamesHere() == std::vector<std::string>{"x.brd"}, "the board player left another file");

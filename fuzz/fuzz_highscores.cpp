@@ -14,40 +14,18 @@
 
 namespace {
 
-struct Table {
-  char champs[10][21];
-  short highscores[10];
-  short highlevels[10];
-  bool operator==(const Table& other) const {
-    return std::memcmp(champs, other.champs, sizeof champs) == 0 &&
-           std::memcmp(highscores, other.highscores, sizeof highscores) == 0 &&
-           std::memcmp(highlevels, other.highlevels, sizeof highlevels) == 0;
-  }
-};
+using Table = std::array<TopTenPlace, 10>;
 
-Table Current() {
-  Table table;
-  std::memcpy(table.champs, champs, sizeof champs);
-  std::memcpy(table.highscores, highscores, sizeof highscores);
-  std::memcpy(table.highlevels, highlevels, sizeof highlevels);
-  return table;
-}
+Table Current() { return champs; }
 
 // Leaves garbage where a loader that forgot a place would show it.
-void Scramble() {
-  std::memset(champs, 'X', sizeof champs);
-  for (int i = 0; i < 10; ++i) highscores[i] = highlevels[i] = -7777;
-}
+void Scramble() { champs.fill({std::string(40, 'X'), -7777, -7777}); }
 
 void CheckTable() {
-  for (int i = 0; i < 10; ++i) {
-    const void* end = std::memchr(champs[i], '\0', sizeof champs[i]);
-    REQUIRE(end != nullptr, "a name has no end");
-    const size_t length = std::strlen(champs[i]);
-    REQUIRE(length >= 1 && length <= 20, "a name is longer than 19 characters");
-    REQUIRE(champs[i][length - 1] == '\n', "a name does not end in its line feed");
-    for (size_t k = 0; k + 1 < length; ++k) {
-      const unsigned char c = static_cast<unsigned char>(champs[i][k]);
+  for (const TopTenPlace& place : champs) {
+    REQUIRE(place.name.size() <= 19, "a name is longer than 19 characters");
+    for (char ch : place.name) {
+      const unsigned char c = static_cast<unsigned char>(ch);
       REQUIRE(c >= 32 && c != 127, "a name holds a control code");
     }
   }
@@ -57,9 +35,9 @@ void CheckTable() {
 std::string Expected() {
   std::string bytes;
   for (int i = 0; i < 10; ++i) {
-    bytes += OnDisk(champs[i]);
-    bytes += std::to_string(highlevels[i]) + "\r\n";
-    bytes += std::to_string(highscores[i]) + "\r\n";
+    bytes += OnDisk(champs[i].name + "\n");
+    bytes += std::to_string(champs[i].level) + "\r\n";
+    bytes += std::to_string(champs[i].score) + "\r\n";
   }
   return bytes;
 }
@@ -87,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     REQUIRE(ReadBytes(filename) == bytes, "loading rewrote the table");
   } else {
     for (int i = 0; i < 10; ++i) {
-      REQUIRE(std::strcmp(champs[i], "The Champ\n") == 0, "a default name is wrong");
-      REQUIRE(highlevels[i] == 10 - i && highscores[i] == (9 - i) * 5, "a default entry is wrong");
+      REQUIRE(champs[i].name == "The Champ", "a default name is wrong");
+      REQUIRE(champs[i].level == 10 - i && champs[i].score == (9 - i) * 5,
+              "a default entry is wrong");
     }
     REQUIRE(ReadBytes(filename).size() == 179, "the default table is not 179 bytes");
   }

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteBytes("rules.txt", bytes);
   TextColour(7);
   ClearScreen();
+  const int open = OpenDescriptors();
   Instructions();
-  REQUIRE(!reading.IsOpen(), "the instructions file was left open");
+  REQUIRE(OpenDescriptors() == open, "the instructions file was left open");
   REQUIRE(ReadBytes("rules.txt") == bytes, "the instructions file was changed");
   REQUIRE(NamesHere() == std::vector<std::string>{"rules.txt"}, "the viewer wrote a file");
   const Screen& screen = TheScreen();

@@ -35,9 +35,14 @@ void EnterWorld(Host& host) {
     fs::current_path(scratch);
     std::atexit(RemoveScratch);
   }
-  if (reading.IsOpen()) reading.Close();
   for (const auto& entry : fs::directory_iterator(scratch)) fs::remove_all(entry.path());
   SetHost(&host);
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
 }
 
 void WriteBytes(const char* name, std::string_view bytes) {

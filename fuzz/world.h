@@ -16,6 +16,8 @@ void WriteBytes(const char* name, std::string_view bytes);
 std::string ReadBytes(const char* name);
 // The names in the scratch directory, sorted.
 std::vector<std::string> NamesHere();
+// How many files the process holds open: a routine that closes what it opens leaves it as it was.
+int OpenDescriptors();
 // A text as the game keeps it on disk: each line feed becomes CR LF.
 std::string OnDisk(std::string_view text);
 // Prints what went wrong and aborts, so that the fuzzer keeps the input.

@@ -2,16 +2,25 @@
 # Makes sure the Debian packages a command needs are here: installs the missing ones when run as
 # root, otherwise prints the exact apt-get line and stops.
 #   scripts/deps.sh play    what building and playing needs
+#   scripts/deps.sh bench   what building and running the benchmark needs
 #   scripts/deps.sh test    what building and running every test needs
 set -euo pipefail
 
 play_packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev)
-test_packages=("${play_packages[@]}" libgtest-dev tmux python3 clang libclang-rt-14-dev strace)
+# The sanitizer runtime of the clang that builds the asan preset: libclang-rt-N-dev for clang N;
+# before any clang is here, libclang-rt-dev, the runtime of the default clang that `clang` brings.
+# The package checks need lintian, groff, mandoc and dpkg-dev.
+clang_major=$(clang --version 2>/dev/null | sed -n '1s/.*clang version \([0-9][0-9]*\).*/\1/p' || true)
+clang_runtime=libclang-rt-${clang_major:+$clang_major-}dev
+bench_packages=("${play_packages[@]}" libvterm-dev)
+test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang "$clang_runtime" strace
+  lintian groff mandoc dpkg-dev)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
+  bench) wanted=("${bench_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|bench|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -10,6 +10,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -19,9 +20,8 @@ class BoardGenTest : public GameTest {
   // Designs a board in `version` with the file name and title "Cross", the given presses, and
   // Enter for the closing pause.
   void Design(int version, const std::string& presses, const std::string& name = "Cross") {
-    mode = version == 1 ? 3 : 4;
     host.Type(name + "\r" + "Cross\r" + presses + "\r");
-    BoardGen(version);
+    BoardGen(static_cast<BoardVersion>(version));
     EXPECT_EQ(host.keysleft(), 0u);
   }
 
@@ -67,7 +67,7 @@ TEST_F(BoardGenTest, RecordKeepsWhatThePressesLeaveOnTheBoard) {
     // The designed board is the record pressed once letter by letter on an empty board.
     signed char designed[7][7];
     std::copy(&status[0][0], &status[0][0] + 49, &designed[0][0]);
-    InitBoard();
+    InitBoard(nocolours);
     for (char letter : c.record) {
       int y = (letter - 'A') / 5 + 1, x = (letter - 'A') % 5 + 1;
       Update(y, x);
@@ -121,19 +121,18 @@ TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
 
 TEST_F(BoardGenTest, NormalVersionShowsDepthAndLastMoveAndEchoesTheLetters) {
   nocolours = 1;
-  mode = 3;
   host.Type("Cross\rCross\rab");
-  RunUntilKeysRunOut([] { BoardGen(1); });
+  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
   EXPECT_EQ(Row(22), "MOVE?");
   EXPECT_EQ(Text(50, 2, 19), "          Depth: 2 ");
   EXPECT_EQ(Text(76, 19, 2), " B");
   // Cancelling B brings the depth down and A back as the last move.
   host.Type("Cross\rCross\rabb");
-  RunUntilKeysRunOut([] { BoardGen(1); });
+  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
   EXPECT_EQ(Text(67, 2, 2), "1 ");
   EXPECT_EQ(Text(76, 19, 2), " A");
   host.Type("Cross\rCross\rabbcz\r");
-  BoardGen(1);
+  BoardGen(BoardVersion::kNormal);
   EXPECT_EQ(Row(22), "Writing to file . . . A C");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
   EXPECT_EQ(host.tones().back(), (ToneStep{300, 42}));
@@ -149,9 +148,8 @@ TEST_F(BoardGenTest, EmptyDesignShowsDepthZeroAndABlankLastMove) {
 
 TEST_F(BoardGenTest, WildcatVersionPressesOneLightAndShowsNoCounters) {
   nocolours = 1;
-  mode = 4;
   host.Type("Cross\rCross\rm");
-  RunUntilKeysRunOut([] { BoardGen(2); });
+  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kWildcat); });
   EXPECT_EQ(status[3][3], 1);
   EXPECT_EQ(status[2][3], -1);
   EXPECT_EQ(status[4][3], -1);
@@ -165,13 +163,12 @@ TEST_F(BoardGenTest, WildcatVersionPressesOneLightAndShowsNoCounters) {
 
 TEST_F(BoardGenTest, PromptsStandWhereTypingBegins) {
   nocolours = 1;
-  mode = 3;
   host.Type("Cro");
-  RunUntilKeysRunOut([] { BoardGen(1); });
+  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
   EXPECT_EQ(Row(22), "Please Enter the filename of your board: Cro");
   EXPECT_EQ(TheScreen().column(), 45);
   host.Type("Cross\rTi");
-  RunUntilKeysRunOut([] { BoardGen(1); });
+  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
   EXPECT_EQ(Row(22), "Please Enter the title of your board: Ti");
   EXPECT_EQ(TheScreen().column(), 41);
 }
@@ -188,14 +185,13 @@ TEST_F(BoardGenTest, ReplacesABoardWhoseNameDiffersOnlyInCaseAndSavesNewOnesAsTy
 
 TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
   nocolours = 1;
-  mode = 3;
   const std::string old = "Old\r\n11A 100\r\n\r\n";
   WriteFile("Cross.brd", old);
   ::chmod("Cross.brd", 0444);
   host.Type("Cross\rCross\ragmz");
   host.Type("q");  // refused at the question
   host.Type("yOther\r\r");
-  BoardGen(1);
+  BoardGen(BoardVersion::kNormal);
   EXPECT_EQ(host.keysleft(), 0u);
   EXPECT_EQ(FileBytes("Cross.brd"), old);
   EXPECT_EQ(FileBytes("Other.brd"), "Cross\r\n11AGM 100\r\n\r\n");
@@ -204,15 +200,14 @@ TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
 
 TEST_F(BoardGenTest, DesignerMayLeaveUnsavedAfterAFailedSave) {
   nocolours = 1;
-  mode = 3;
   WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
   ::chmod("Cross.brd", 0444);
   host.Type("Cross\rCross\ragmz");
-  RunUntilKeysRunOut([] { BoardGen(1); });
+  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
   EXPECT_EQ(Row(22), "Cross.brd could not be written.  Try another name? (y/n)");
   EXPECT_EQ(Row(23), "");
   host.Type("Cross\rCross\ragmzn\r");
-  BoardGen(1);
+  BoardGen(BoardVersion::kNormal);
   EXPECT_EQ(Row(22), "Your board was not saved.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
   EXPECT_EQ(FileBytes("Cross.brd"), "Old\r\n11A 100\r\n\r\n");

@@ -12,6 +12,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -31,15 +32,15 @@ class BoardPlayTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    mode = 5;
   }
 
   // Runs the board player to its end with these keys, the closing Enter included.
   void Play(const std::string& keys) {
     host.Type(keys);
+    const int open = OpenDescriptors();
     BoardPlay();
     EXPECT_EQ(host.keysleft(), 0u);
-    EXPECT_FALSE(reading.IsOpen());
+    EXPECT_EQ(OpenDescriptors(), open) << "the board file was left open";
   }
 
   // The letters of the lights that are on, row by row.
@@ -77,7 +78,6 @@ TEST_F(BoardPlayTest, RecordInFewerMovesWritesTheExampleBytes) {
   EXPECT_EQ(Row(22), "What is more, you are now the greatest of all time!!!!");
   EXPECT_EQ(Row(23), "Please Enter your name, oh brave one: Ann");
   EXPECT_EQ(nocolours, 1);
-  EXPECT_EQ(wildcat, 0);
 }
 
 TEST_F(BoardPlayTest, TieIsNotARecord) {
@@ -134,28 +134,26 @@ TEST_F(BoardPlayTest, WildcatBoardIsRebuiltLightByLightAndPlayedWithCrosses) {
   WriteFile("Pair.brd", Fixture("wild_ab.brd"));
   host.Type("Pair\r");
   RunUntilKeysRunOut([] { BoardPlay(); });
-  EXPECT_EQ(wildcat, 1);
   EXPECT_EQ(LightsOn(), "AB");
   // A cross on A puts A and B out and F on; the board is not solved.
   host.Type("Pair\ra");
   RunUntilKeysRunOut([] { BoardPlay(); });
   EXPECT_EQ(LightsOn(), "F");
   Play("Pair\raz\r");
-  EXPECT_EQ(wildcat, 0);
 }
 
-TEST_F(BoardPlayTest, ThreeColourBoardIsPlayedWithThreeColoursAndTheSettingComesBack) {
+TEST_F(BoardPlayTest, ThreeColourBoardIsPlayedWithThreeColoursAndTheSettingStaysAsItWas) {
   nocolours = 1;
   WriteFile("Tri.brd", Fixture("three.brd"));
   host.Type("Tri\r");
   RunUntilKeysRunOut([] { BoardPlay(); });
-  EXPECT_EQ(nocolours, 3);
+  EXPECT_EQ(boardcolours, 3);
+  EXPECT_EQ(nocolours, 1) << "the board's count is the board's, not the setting's";
   EXPECT_EQ(Text(50, 1, 22), "ACTIVE COLOURS: \xE2\x96\x88 \xE2\x96\x88 \xE2\x96\x88 ");
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(ColourAt(64 + 2 * i, 1), lightcolour[i]);
   EXPECT_EQ(LightsOn(), "ABF");
   EXPECT_EQ(ColourAt(25, 8), lightcolour[1]);
   // Three more presses of A move A, B and F through colours 2 and 3 to off.
-  nocolours = 1;  // the setting, as the interrupted run above left the board's count in force
   Play("Tri\raaaTrio\r\r");
   EXPECT_EQ(FileBytes("Tri.brd"), "Tri\r\n13A 3    Trio" + std::string(16, ' '));
   EXPECT_EQ(nocolours, 1);
@@ -243,6 +241,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
       {"moves_40.brd", "it holds more than 39 moves"},
       {"score_text.brd", "the best score is damaged"},
       {"score_101.brd", "the best score is damaged"},
+      {"score_four_digits.brd", "the best score is damaged"},  // 0099: one digit too many
       {"score_short.brd", "the best score is damaged"},
       {"champ_line.brd", "the champion's name is damaged"},
       {"champ_escape.brd", "the champion's name is damaged"},
@@ -262,7 +261,6 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
     EXPECT_EQ(Row(22), kRetry);
     EXPECT_EQ(FileBytes("Bad.brd"), bytes);
     EXPECT_EQ(nocolours, 2);
-    EXPECT_EQ(wildcat, 0);
     EXPECT_EQ(Row(8), "");  // the board screen never came up
   }
 }

@@ -3,6 +3,7 @@
 
 #include "game_test.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {

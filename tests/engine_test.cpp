@@ -9,6 +9,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -22,7 +23,7 @@ class EngineTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    InitBoard();
+    InitBoard(nocolours);
   }
 
   // The letters of the lights that are on, in board order.
@@ -70,11 +71,13 @@ class EngineTest : public GameTest {
     Update(y, x - 1);
   }
 
-  // Opens a board file's move record on `reading` for a replay.
+  // Opens a board file's move record on `record` for a replay.
   void OpenRecord(const std::string& bytes) {
     WriteFile("replay.brd", bytes);
-    ASSERT_TRUE(reading.Open("replay.brd", "r"));
+    ASSERT_TRUE(record.Open("replay.brd", "r"));
   }
+
+  TextStream record;
 };
 
 TEST_F(EngineTest, AFreshBoardHasEveryLightOffAndABlankRing) {
@@ -106,7 +109,7 @@ TEST_F(EngineTest, EachPressMovesALightOneStepAlongItsCycleAndRedrawsIt) {
   };
   for (const Case& c : cases) {
     nocolours = static_cast<short>(c.colours);
-    InitBoard();
+    InitBoard(nocolours);
     ClearScreen();
     const int column = 6 * c.x + 19;
     const int row = 2 * c.y + 6;
@@ -139,30 +142,29 @@ TEST_F(EngineTest, UpdateOutsideTheGridChangesAndDrawsNothing) {
 
 TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
   struct Case {
-    int mode;
+    Reach reach;
     int colours;
     char key;
     char result;
     std::string lit;
   };
   const Case cases[] = {
-      {1, 1, 'Q', 'q', "LPQRV"},  // either case presses the light and its four neighbours
-      {1, 1, 'a', 'a', "ABF"},    // a corner reaches three lights
-      {5, 2, 'g', 'g', "BFGHL"},
-      {4, 1, 'm', 'm', "M"},      // the wildcat designer presses one light alone
-      {3, 3, 'y', 'y', "TXY"},
+      {Reach::kCross, 1, 'Q', 'q', "LPQRV"},  // either case: the light and its four neighbours
+      {Reach::kCross, 1, 'a', 'a', "ABF"},    // a corner reaches three lights
+      {Reach::kCross, 2, 'g', 'g', "BFGHL"},
+      {Reach::kSingleLight, 1, 'm', 'm', "M"},  // the wildcat designer's press: one light alone
+      {Reach::kCross, 3, 'y', 'y', "TXY"},
   };
   for (const Case& c : cases) {
-    mode = c.mode;
     nocolours = static_cast<short>(c.colours);
     ClearScreen();
-    InitBoard();
-    DisplayBoard();
+    InitBoard(nocolours);
+    DisplayBoard(BoardLayout::kBoardPlayer, 0, 0, 0);
     const Screen before = TheScreen();
     host.ClearTones();
     host.Type("1 \r\x1B.");
     host.Type(std::string(1, c.key));
-    EXPECT_EQ(GetMove(), c.result);
+    EXPECT_EQ(GetMove(c.reach), c.result);
     EXPECT_EQ(LitLights(), c.lit) << c.key;
     EXPECT_EQ(board[movey][movex], Ucase(c.result));
     std::set<std::pair<int, int>> expected;
@@ -180,14 +182,13 @@ TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
 }
 
 TEST_F(EngineTest, ZLeavesTheBoardAndTheLastMoveAsTheyAreWithoutAClick) {
-  mode = 1;
   host.Type("g");
-  GetMove();
+  GetMove(Reach::kCross);
   const std::string lit = LitLights();
   for (const char* key : {"z", "Z"}) {
     host.ClearTones();
     host.Type(key);
-    EXPECT_EQ(GetMove(), 'z');
+    EXPECT_EQ(GetMove(Reach::kCross), 'z');
     EXPECT_EQ(LitLights(), lit);
     EXPECT_EQ(movex, 2);
     EXPECT_EQ(movey, 2);
@@ -197,9 +198,8 @@ TEST_F(EngineTest, ZLeavesTheBoardAndTheLastMoveAsTheyAreWithoutAClick) {
 }
 
 TEST_F(EngineTest, TheMovePromptWaitsThroughEveryOtherKey) {
-  mode = 1;
   host.Type("0 \r\x1B.,[`{\x7F\xE1");
-  RunUntilKeysRunOut([] { GetMove(); });
+  RunUntilKeysRunOut([] { GetMove(Reach::kCross); });
   EXPECT_EQ(Row(22), "MOVE?");
   EXPECT_EQ(TheScreen().column(), 7);
   EXPECT_EQ(TheScreen().row(), 22);
@@ -210,26 +210,24 @@ TEST_F(EngineTest, TheMovePromptWaitsThroughEveryOtherKey) {
 
 TEST_F(EngineTest, TheBoardScreenOfEachMode) {
   struct Case {
-    int mode;
+    BoardLayout layout;
     std::vector<std::pair<int, std::string>> rows;  // (row, whole text)
   };
   const Case cases[] = {
-      {1, {{1, "Level: 4" + At(60 - 8, "Score: 17")},
+      {BoardLayout::kNormalGame, {{1, "Level: 4" + At(60 - 8, "Score: 17")},
            {2, At(50, "Remaining Moves:")},
            {3, "----press 'z' to exit----"}}},
-      {2, {{1, "Level: 4"}, {2, At(50, "Remaining Moves:")}, {3, "----press 'z' to exit----"}}},
-      {3, {{1, ""}, {2, At(60, "Depth:")}, {3, "----press 'z' when done----"}}},
-      {4, {{1, ""}, {2, At(50, "WILDCAT MODE")}, {3, "----press 'z' when done----"}}},
-      {5, {{1, ""}, {2, ""}, {3, "----press 'z' to exit----" + At(45 - 25, "Moves Used:")},
+      {BoardLayout::kPractice, {{1, "Level: 4"}, {2, At(50, "Remaining Moves:")}, {3, "----press 'z' to exit----"}}},
+      {BoardLayout::kDesigner, {{1, ""}, {2, At(60, "Depth:")}, {3, "----press 'z' when done----"}}},
+      {BoardLayout::kWildcatDesigner, {{1, ""}, {2, At(50, "WILDCAT MODE")}, {3, "----press 'z' when done----"}}},
+      {BoardLayout::kBoardPlayer, {{1, ""}, {2, ""}, {3, "----press 'z' to exit----" + At(45 - 25, "Moves Used:")},
            {4, At(45, "Best Score:")}, {5, At(47, "Champion:")}}},
   };
   for (const Case& c : cases) {
-    mode = c.mode;
-    levels = 4;
-    score = 17;
     ClearScreen();
-    DisplayBoard();
-    for (const auto& [row, text] : c.rows) EXPECT_EQ(Row(row), text) << "mode " << c.mode << " row " << row;
+    DisplayBoard(c.layout, 4, 17, 0);
+    for (const auto& [row, text] : c.rows)
+      EXPECT_EQ(Row(row), text) << "layout " << static_cast<int>(c.layout) << " row " << row;
     EXPECT_EQ(Row(6), "                      ┌─────────────────────────────┐");
     EXPECT_EQ(Row(7), "                      │                             │");
     EXPECT_EQ(Row(8), "                      │ █A█   █B█   █C█   █D█   █E█ │");
@@ -248,10 +246,9 @@ TEST_F(EngineTest, TheBoardScreenOfEachMode) {
 }
 
 TEST_F(EngineTest, AnEmptyLivesRowBlanksTheTwelveCellsAfterTheLastLabel) {
-  mode = 2;
   GotoXY(60, 2);
   Printf("%s", std::string(20, 'x').c_str());
-  DisplayBoard();
+  DisplayBoard(BoardLayout::kPractice, 0, 0, 0);
   EXPECT_EQ(Text(67, 2, 13), std::string(12, ' ') + "x");
 }
 
@@ -268,13 +265,11 @@ TEST_F(EngineTest, TheLivesRowShowsAMarkPerLifeUpToNine) {
       {30000, At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω Ω")},
   };
   for (const Case& c : cases) {
-    mode = 1;
-    lives = static_cast<short>(c.lives);
     ClearScreen();
     // Old marks in the cells that the row blanks before it draws.
     GotoXY(62, 25);
     Printf("yyyyyyyyyyyy");
-    DisplayBoard();
+    DisplayBoard(BoardLayout::kNormalGame, 0, 0, c.lives);
     EXPECT_EQ(Row(25), c.row) << c.lives;
     EXPECT_EQ(Text(80, 25, 1), " ") << "nothing reaches the last column";
     EXPECT_EQ(Row(1).substr(0, 8), "Level: 0") << "the screen has not scrolled";
@@ -282,18 +277,16 @@ TEST_F(EngineTest, TheLivesRowShowsAMarkPerLifeUpToNine) {
 }
 
 TEST_F(EngineTest, TheBoardScreenDrawsEveryLightOffWhateverItsState) {
-  mode = 1;
   nocolours = 3;
   Press('M');
   Update(1, 1);
-  DisplayBoard();
+  DisplayBoard(BoardLayout::kNormalGame, 0, 0, 0);
   for (int y = 1; y <= 5; ++y)
     for (int x = 1; x <= 5; ++x) EXPECT_EQ(ColourAt(6 * x + 19, 2 * y + 6), 8);
   EXPECT_EQ(LitLights(), "AHLMNR");
 }
 
 TEST_F(EngineTest, ADepthOneScrambleRecordsItsOneLight) {
-  mode = 1;
   GenerateGame(1);
   const std::string letters = RecordedLetters();
   ASSERT_EQ(letters.size(), 1u);
@@ -301,7 +294,7 @@ TEST_F(EngineTest, ADepthOneScrambleRecordsItsOneLight) {
   EXPECT_EQ(board[movey][movex], letters[0]);
   EXPECT_EQ(Check(), 0);
   host.Type(std::string(1, Lcase(letters[0])));
-  GetMove();
+  GetMove(Reach::kCross);
   EXPECT_EQ(Check(), 1);
 }
 
@@ -316,11 +309,10 @@ TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
       {2, 20, 1000004}, {3, 3, 1000005}, {3, 17, 1000006},
   };
   for (const Case& c : cases) {
-    mode = 1;
     nocolours = static_cast<short>(c.colours);
     host.calendar = c.calendar;
-    InitBoard();
-    DisplayBoard();
+    InitBoard(nocolours);
+    DisplayBoard(BoardLayout::kNormalGame, 0, 0, 0);
     GenerateGame(c.depth);
     const std::string letters = RecordedLetters();
     EXPECT_EQ(letters.size(), static_cast<size_t>(c.depth));
@@ -336,7 +328,7 @@ TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
     std::string keys;
     for (auto it = letters.rbegin(); it != letters.rend(); ++it) keys += Lcase(*it);
     host.Type(keys);
-    for (size_t i = 0; i < keys.size(); ++i) GetMove();
+    for (size_t i = 0; i < keys.size(); ++i) GetMove(Reach::kCross);
     EXPECT_EQ(Check(), 1) << c.colours << " colours, depth " << c.depth;
   }
 }
@@ -344,11 +336,11 @@ TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
 TEST_F(EngineTest, TheSameSecondDrawsTheSameScramble) {
   GenerateGame(10);
   const std::string first = RecordedLetters();
-  InitBoard();
+  InitBoard(nocolours);
   GenerateGame(10);
   EXPECT_EQ(RecordedLetters(), first);
   host.calendar += 1;
-  InitBoard();
+  InitBoard(nocolours);
   GenerateGame(10);
   EXPECT_NE(RecordedLetters(), first);
 }
@@ -356,7 +348,7 @@ TEST_F(EngineTest, TheSameSecondDrawsTheSameScramble) {
 TEST_F(EngineTest, OneColourScramblesNeverPressTheSameLightTwiceInARow) {
   for (long second = 0; second < 40; ++second) {
     host.calendar = 2000000 + second * 7919;
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(39);
     const std::string letters = RecordedLetters();
     ASSERT_EQ(letters.size(), 39u);
@@ -368,7 +360,7 @@ TEST_F(EngineTest, OneColourScramblesNeverPressTheSameLightTwiceInARow) {
 TEST_F(EngineTest, AScrambleDeeperThanTheRecordPressesThirtyNineLights) {
   for (int colours : {1, 3}) {
     nocolours = static_cast<short>(colours);
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(45);
     const std::string letters = RecordedLetters();
     ASSERT_EQ(letters.size(), 39u);
@@ -380,51 +372,48 @@ TEST_F(EngineTest, AScrambleDeeperThanTheRecordPressesThirtyNineLights) {
 }
 
 TEST_F(EngineTest, KeysStruckDuringAScrambleAreThrownAway) {
-  mode = 1;
   host.TypeAhead("abc");
   GenerateGame(3);
   EXPECT_EQ(host.keysleft(), 0u);
   host.TypeAhead("d");
-  InitBoard();
+  InitBoard(nocolours);
   OpenRecord("B ");
-  GenerateGame(0);
-  reading.Close();
+  GenerateGame(record, Reach::kCross);
+  record.Close();
   EXPECT_EQ(host.keysleft(), 0u) << "a replay throws them away too";
   host.Type("m");
-  EXPECT_EQ(GetMove(), 'm');
+  EXPECT_EQ(GetMove(Reach::kCross), 'm');
 }
 
 TEST_F(EngineTest, AReplayPressesTheRecordedLettersUpToTheSpace) {
   struct Case {
     const char* name;
     int colours;
-    int wildcat;
+    Reach reach;
     std::string file;
     std::string lit;
     int next;  // the character after the ending space
     char last;  // the light of the last move applied
   };
   const Case cases[] = {
-      {"A B with wildcat", 1, 1, "AB 5\r\n", "AB", '5', 'B'},
-      {"A B without wildcat", 1, 0, "AB 5\r\n", "CFG", '5', 'B'},
-      {"A A B: the second A is passed over", 1, 0, "AAB 5", "CFG", '5', 'B'},
-      {"A A with two colours presses A twice", 2, 1, "AA 9", "A", '9', 'A'},
-      {"lower case and stray characters", 1, 1, "a1Z?\r\n\x01\xFF" "b x", "AB", 'x', 'B'},
-      {"an empty record", 1, 0, " 3", "", '3', 'G'},
-      {"a record that runs to the end of the file", 1, 1, "AB", "AB", EOF, 'B'},
+      {"A B one light at a time", 1, Reach::kSingleLight, "AB 5\r\n", "AB", '5', 'B'},
+      {"A B in crosses", 1, Reach::kCross, "AB 5\r\n", "CFG", '5', 'B'},
+      {"A A B: the second A is passed over", 1, Reach::kCross, "AAB 5", "CFG", '5', 'B'},
+      {"A A with two colours presses A twice", 2, Reach::kSingleLight, "AA 9", "A", '9', 'A'},
+      {"lower case and stray characters", 1, Reach::kSingleLight, "a1Z?\r\n\x01\xFF" "b x", "AB", 'x', 'B'},
+      {"an empty record", 1, Reach::kCross, " 3", "", '3', 'G'},
+      {"a record that runs to the end of the file", 1, Reach::kSingleLight, "AB", "AB", EOF, 'B'},
   };
   for (const Case& c : cases) {
-    nocolours = static_cast<short>(c.colours);
-    wildcat = c.wildcat;
     movex = movey = 2;
-    InitBoard();
+    InitBoard(c.colours);
     OpenRecord(c.file);
-    GenerateGame(0);
+    GenerateGame(record, c.reach);
     EXPECT_EQ(LitLights(), c.lit) << c.name;
-    EXPECT_EQ(reading.GetChar(), c.next) << c.name;
+    EXPECT_EQ(record.GetChar(), c.next) << c.name;
     EXPECT_EQ(board[movey][movex], c.last) << c.name;
     EXPECT_EQ(std::string(gamerecord, kRecordSize), std::string(kRecordSize, ' ')) << c.name;
-    reading.Close();
+    record.Close();
     if (c.colours == 2) {
       EXPECT_EQ(status[1][1], 2) << c.name;
     }

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 void GameTest::SetUp() {
@@ -22,13 +23,11 @@ void GameTest::SetUp() {
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
   SetHost(&host);
-  if (reading.IsOpen()) reading.Close();
   // The settings as a fresh start gives them, and the globals as the main loop sets them.
   lightcolour[0] = 8;
   for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
   score = levels = lives = 0;
-  wildcat = 0;
-  mode = 0;
+  mode = MenuChoice::kQuit;
   movex = movey = 0;
   TextColour(7);
   ClearScreen();
@@ -36,10 +35,14 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
-  if (reading.IsOpen()) reading.Close();
   SetHost(nullptr);
   std::filesystem::current_path(previous_);
-  if (!HasFailure()) std::filesystem::remove_all(directory);
+  // A failed test leaves its files to be looked at; otherwise nothing of the run stays behind,
+  // not even the folder of this test process once its last test is gone.
+  if (HasFailure()) return;
+  std::filesystem::remove_all(directory);
+  std::error_code notempty;
+  std::filesystem::remove(directory.parent_path(), notempty);
 }
 
 std::string GameTest::Row(int row) const {
@@ -74,3 +77,9 @@ void GameTest::WriteFile(const std::string& name, const std::string& bytes) cons
 }
 
 bool GameTest::FileExists(const std::string& name) const { return std::filesystem::exists(name); }
+
+int GameTest::OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}

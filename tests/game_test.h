@@ -30,6 +30,8 @@ class GameTest : public ::testing::Test {
   std::string FileBytes(const std::string& name) const;
   void WriteFile(const std::string& name, const std::string& bytes) const;
   bool FileExists(const std::string& name) const;
+  // How many files the process holds open: a routine that closes what it opens leaves it as it was.
+  static int OpenDescriptors();
 
   ScriptedHost host;
   std::filesystem::path directory;

@@ -1,5 +1,6 @@
 // The console helpers: the Enter prompt, the cues, letter case, message rows and keyboard input.
 #include "game_test.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(HelpersTest, CuesHaveTheirExactStepsAndUnknownCuesAreSilent) {
   for (const Case& c : cases) {
     host.ClearTones();
     long before = host.now;
-    Tune(c.whichone);
+    Tune(static_cast<Cue>(c.whichone));
     EXPECT_EQ(host.tones(), c.steps) << c.whichone;
     EXPECT_FALSE(host.sounding()) << c.whichone;
     long total = 0;
@@ -85,7 +86,7 @@ TEST_F(HelpersTest, StatementBlanksTheRowKeepingItsColours) {
 struct StringCase {
   const char* name;
   int slength;
-  int filename;
+  InputKind kind;
   std::string keys;  // Enter ends each script
   std::string stored;
   friend void PrintTo(const StringCase& c, std::ostream* os) { *os << c.name; }
@@ -98,7 +99,7 @@ TEST_P(GetStringTest, StoresWhatItAcceptsAndEchoesIt) {
   host.Type(c.keys);
   GotoXY(10, 22);
   char name[64];
-  GetString(c.slength, c.filename, name);
+  GetString(c.slength, c.kind, name);
   EXPECT_EQ(std::string(name), c.stored);
   EXPECT_EQ(TheScreen().RowCodes(22).substr(9, c.stored.size() + 1), c.stored + " ");
   EXPECT_FALSE(TheScreen().cursorvisible());
@@ -108,15 +109,15 @@ TEST_P(GetStringTest, StoresWhatItAcceptsAndEchoesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, GetStringTest,
     ::testing::Values(
-        StringCase{"FileNameRefusesOtherCharacters", 9, 1, "ab_c.d\r", "abcd"},
-        StringCase{"EnterAndBackspaceFirstDoNothing", 9, 1, "\r\bq\r", "q"},
-        StringCase{"FileNameHoldsEight", 9, 1, "abcdefghij\bk\r", "abcdefgk"},
-        StringCase{"FileNameTakesDigitsAndBang", 9, 1, "A9!\r", "A9!"},
-        StringCase{"FreeTextTakesBlanksAndPunctuation", 21, 0, "Ann O'Neil, Esq.\r", "Ann O'Neil, Esq."},
-        StringCase{"FreeTextHoldsTwenty", 21, 0, "abcdefghijklmnopqrstuvwxyz\r", "abcdefghijklmnopqrst"},
-        StringCase{"FreeTextRefusesControlCodes", 21, 0, "a\x1B[31mb\n\t\x7F\x01" "c\r", "a[31mbc"},
-        StringCase{"FreeTextTakesCodePageGlyphs", 21, 0, "\x82\xDB\xEA\r", "\x82\xDB\xEA"},
-        StringCase{"BackspaceErasesTheEcho", 21, 0, "abc\b\b\r", "a"}),
+        StringCase{"FileNameRefusesOtherCharacters", 9, InputKind::kFileName, "ab_c.d\r", "abcd"},
+        StringCase{"EnterAndBackspaceFirstDoNothing", 9, InputKind::kFileName, "\r\bq\r", "q"},
+        StringCase{"FileNameHoldsEight", 9, InputKind::kFileName, "abcdefghij\bk\r", "abcdefgk"},
+        StringCase{"FileNameTakesDigitsAndBang", 9, InputKind::kFileName, "A9!\r", "A9!"},
+        StringCase{"FreeTextTakesBlanksAndPunctuation", 21, InputKind::kFreeText, "Ann O'Neil, Esq.\r", "Ann O'Neil, Esq."},
+        StringCase{"FreeTextHoldsTwenty", 21, InputKind::kFreeText, "abcdefghijklmnopqrstuvwxyz\r", "abcdefghijklmnopqrst"},
+        StringCase{"FreeTextRefusesControlCodes", 21, InputKind::kFreeText, "a\x1B[31mb\n\t\x7F\x01" "c\r", "a[31mbc"},
+        StringCase{"FreeTextTakesCodePageGlyphs", 21, InputKind::kFreeText, "\x82\xDB\xEA\r", "\x82\xDB\xEA"},
+        StringCase{"BackspaceErasesTheEcho", 21, InputKind::kFreeText, "abc\b\b\r", "a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpersTest, GetNumGivesTheKeyMinusZeroAndHidesTheCursor) {

@@ -33,30 +33,16 @@ std::string DefaultFile(int colours) {
 
 class HighScoresTest : public GameTest {
  protected:
-  struct Entry {
-    std::string name;  // as stored, with its line feed
-    int level;
-    int score;
-    bool operator==(const Entry&) const = default;
-  };
-  static std::vector<Entry> Table() {
-    std::vector<Entry> table;
-    for (int i = 0; i <= 9; ++i) table.push_back({champs[i], highlevels[i], highscores[i]});
-    return table;
-  }
+  using Entry = TopTenPlace;
+  static std::vector<Entry> Table() { return {champs.begin(), champs.end()}; }
   static std::vector<Entry> DefaultTable(int colours) {
     std::vector<Entry> table;
-    for (int i = 0; i <= 9; ++i) table.push_back({"The Champ\n", 10 - i, (9 - i) * colours * 5});
+    for (int i = 0; i <= 9; ++i)
+      table.push_back({"The Champ", static_cast<short>(10 - i), static_cast<short>((9 - i) * colours * 5)});
     return table;
   }
-  // Fills the globals with something no file holds, so that a load must replace all of it.
-  static void Scribble() {
-    for (int i = 0; i <= 9; ++i) {
-      std::strcpy(champs[i], "scribble\n");
-      highlevels[i] = -7;
-      highscores[i] = -7;
-    }
-  }
+  // Fills the table with something no file holds, so that a load must replace all of it.
+  static void Scribble() { champs.fill({"scribble", -7, -7}); }
 };
 
 TEST_F(HighScoresTest, EachDifficultyGetsItsOwnDefaultFile) {
@@ -82,8 +68,8 @@ TEST_F(HighScoresTest, InitHighScoresWritesTheDefaultsAndLeavesTheTableAlone) {
   Scribble();
   InitHighScores();
   EXPECT_EQ(FileBytes("highsco3.sav"), DefaultFile(3));
-  EXPECT_EQ(champs[4], std::string("scribble\n"));
-  EXPECT_EQ(highscores[9], -7);
+  EXPECT_EQ(champs[4].name, "scribble");
+  EXPECT_EQ(champs[9].score, -7);
 }
 
 TEST_F(HighScoresTest, ATableSurvivesASaveAndALoad) {
@@ -91,15 +77,9 @@ TEST_F(HighScoresTest, ATableSurvivesASaveAndALoad) {
   // A loaded table saved again gives the same file.
   PutHighScores();
   EXPECT_EQ(FileBytes("highsco1.sav"), DefaultFile(1));
-  std::strcpy(champs[0], "Nineteen characters\n");
-  highscores[0] = -32768;
-  highlevels[0] = -5;
-  std::strcpy(champs[3], "  two blanks, then!\n");
-  highscores[3] = 32767;
-  highlevels[3] = 142;  // deeper than the two characters the format foresees
-  std::strcpy(champs[9], "x\n");
-  highscores[9] = 0;
-  highlevels[9] = 99;
+  champs[0] = {"Nineteen characters", -5, -32768};
+  champs[3] = {"  two blanks, then!", 142, 32767};  // deeper than the two characters the format foresees
+  champs[9] = {"x", 99, 0};
   const std::vector<Entry> saved = Table();
   PutHighScores();
   const std::string bytes = FileBytes("highsco1.sav");
@@ -122,14 +102,14 @@ TEST_F(HighScoresTest, ADamagedFileIsReadIntoAFullTable) {
   longname.replace(0, 9, "A name of twenty-five chr");
   const Case cases[] = {
       {"an empty file", "", {}},
-      {"two places and a half", "Ann\r\n3\r\n30\r\nBob\r\n2\r\n20\r\nCid\r\n", {{0, {"Ann\n", 3, 30}}, {1, {"Bob\n", 2, 20}}, {2, {"Cid\n", 8, 35}}}},
-      {"a name cut off by the end of the file", "Ann\r\n3\r\n30\r\nBo", {{0, {"Ann\n", 3, 30}}, {1, {"Bo\n", 9, 40}}}},
-      {"lone line feeds", "Ann\n3\n30\n", {{0, {"Ann\n", 3, 30}}}},
-      {"words for numbers", "Ann\r\nten\r\n 12points\r\n", {{0, {"Ann\n", 0, 12}}}},
-      {"an overlong name shifts nothing", longname, {{0, {"A name of twenty-fi\n", 10, 45}}}},
-      {"overlong numbers", "Ann\r\n123456\r\n99999999\r\nBob\r\n", {{0, {"Ann\n", static_cast<short>(123456), static_cast<short>(99999999)}}, {1, {"Bob\n", 9, 40}}}},
-      {"control codes in a name", std::string("A\tb\x1B[2J\rc\x08\x7F") + '\0' + "d\r\n1\r\n2\r\n", {{0, {"A?b?[2J?c???d\n", 1, 2}}}},
-      {"an empty name line", "\r\n4\r\n5\r\n", {{0, {"\n", 4, 5}}}},
+      {"two places and a half", "Ann\r\n3\r\n30\r\nBob\r\n2\r\n20\r\nCid\r\n", {{0, {"Ann", 3, 30}}, {1, {"Bob", 2, 20}}, {2, {"Cid", 8, 35}}}},
+      {"a name cut off by the end of the file", "Ann\r\n3\r\n30\r\nBo", {{0, {"Ann", 3, 30}}, {1, {"Bo", 9, 40}}}},
+      {"lone line feeds", "Ann\n3\n30\n", {{0, {"Ann", 3, 30}}}},
+      {"words for numbers", "Ann\r\nten\r\n 12points\r\n", {{0, {"Ann", 0, 12}}}},
+      {"an overlong name shifts nothing", longname, {{0, {"A name of twenty-fi", 10, 45}}}},
+      {"overlong numbers", "Ann\r\n123456\r\n99999999\r\nBob\r\n", {{0, {"Ann", static_cast<short>(123456), static_cast<short>(99999999)}}, {1, {"Bob", 9, 40}}}},
+      {"control codes in a name", std::string("A\tb\x1B[2J\rc\x08\x7F") + '\0' + "d\r\n1\r\n2\r\n", {{0, {"A?b?[2J?c???d", 1, 2}}}},
+      {"an empty name line", "\r\n4\r\n5\r\n", {{0, {"", 4, 5}}}},
       {"lines after the thirtieth are left alone", DefaultFile(1) + "junk\r\n1\r\n", {}},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "game_test.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -47,9 +48,10 @@ class InstructionsTest : public GameTest {
       ExpectPage(pages[shown], what + ", page " + std::to_string(shown + 1));
     }
     host.Type(std::string(pages.size(), '\r'));
+    const int open = OpenDescriptors();
     Instructions();
     EXPECT_EQ(host.keysleft(), 0u) << what;
-    EXPECT_FALSE(reading.IsOpen()) << what;
+    EXPECT_EQ(OpenDescriptors(), open) << what << ": the rules file was left open";
     EXPECT_FALSE(TheScreen().cursorvisible()) << what;
   }
 };

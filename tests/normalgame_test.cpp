@@ -11,6 +11,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -51,12 +52,11 @@ class NormalGameTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     SetHost(&watcher);
-    mode = 1;
   }
 
   // The letters that solve the scramble of this depth, as keys: the game will draw the same one.
   static std::string Solution(int depth) {
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(depth);
     std::string keys;
     for (int i = 1; i < kRecordSize && gamerecord[i] != ' '; ++i) keys += Lcase(gamerecord[i]);
@@ -235,7 +235,7 @@ TEST_F(NormalGameTest, AScrambleThatSolvedItselfCountsAsSolvedAtZ) {
   long second = 0;
   for (long candidate = 1; candidate < 200000 && second == 0; ++candidate) {
     watcher.calendar = candidate;
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(3);
     if (Check() == 1) second = candidate;
   }
@@ -269,7 +269,7 @@ TEST_F(NormalGameTest, AWholeGameFromTheFirstLevelToTheTopTen) {
   expected += "Ada Lovelace\r\n6\r\n16\r\n";
   expected += "The Champ\r\n4\r\n15\r\nThe Champ\r\n3\r\n10\r\nThe Champ\r\n2\r\n5\r\n";
   EXPECT_EQ(FileBytes("highsco1.sav"), expected);
-  EXPECT_EQ(std::string(champs[6]), "Ada Lovelace\n");
+  EXPECT_EQ(champs[6].name, "Ada Lovelace");
   // The messages of the entry, each held.
   std::vector<std::string> messages;
   for (const Screen& screen : PicturesAt(1500)) messages.push_back(RowOf(screen, 22));

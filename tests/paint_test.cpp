@@ -1,11 +1,13 @@
-// The painter of the terminal host, checked against a small xterm: whatever the game does to the
+// The painter of the terminal host, checked against libvterm: whatever the game does to the
 // cells, the terminal ends up showing exactly the model (glyph, colour, blinking, black
 // background, cursor), and a press costs no more bytes than the shortest encoding of its change.
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,150 +60,100 @@ TerminalCodes XtermCodes(int colours) {
   return codes;
 }
 
-// What an xterm shows: its cells, attributes and cursor, after the bytes it was sent. It knows
-// only the sequences above and fails the test on any other.
-struct Xterm {
+// What a terminal shows after the bytes it was sent: libvterm, with the cells, colours, cursor
+// and cursor shape read back. A sequence libvterm does not know, or a control byte other than
+// the ones the painter moves with, fails the test.
+class Vterm {
+ public:
   struct Glyph {
     char32_t ch = U' ';
-    int fg = -1, bg = -1;  // -1: the terminal's default
+    int fg = -1, bg = -1;  // a palette index, or -1 for the terminal's default
     bool bold = false, blink = false;
-    int writes = 0;
   };
-  int width, height;
-  std::vector<Glyph> cells;
-  int row = 0, column = 0;
-  bool pending = false;  // at the last column, waiting to wrap
-  Glyph pen;
-  bool cursor = true;
-  int shape = 0;
 
-  Xterm(int w = Screen::kColumns, int h = Screen::kRows) : width(w), height(h), cells(w * h) {}
-  Glyph& At(int r, int c) { return cells[r * width + c]; }
-
-  void Put(char32_t ch) {
-    if (pending) {
-      column = 0;
-      pending = false;
-      if (++row == height) {
-        cells.erase(cells.begin(), cells.begin() + width);
-        cells.resize(width * height, Glyph{U' ', -1, pen.bg});
-        row = height - 1;
-      }
-    }
-    Glyph& g = At(row, column);
-    int writes = g.writes + 1;
-    g = pen;
-    g.ch = ch;
-    g.writes = writes;
-    if (column == width - 1)
-      pending = true;
-    else
-      ++column;
+  explicit Vterm(int width = Screen::kColumns, int height = Screen::kRows) : vt_(vterm_new(height, width)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    static const VTermScreenCallbacks callbacks = {nullptr, nullptr, nullptr, Property, nullptr, nullptr, nullptr, nullptr};
+    static const VTermParserCallbacks unknown = {nullptr, UnknownControl, nullptr, UnknownCsi, nullptr, nullptr, nullptr};
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_set_unrecognised_fallbacks(screen_, &unknown, this);
+    vterm_screen_reset(screen_, 1);
   }
-
-  void Sgr(const std::vector<int>& p) {
-    if (p.empty()) pen = Glyph{};
-    for (size_t i = 0; i < p.size(); ++i) {
-      int n = p[i];
-      if (n == 0) pen = Glyph{};
-      else if (n == 1) pen.bold = true;
-      else if (n == 5) pen.blink = true;
-      else if (n >= 30 && n <= 37) pen.fg = n - 30;
-      else if (n >= 90 && n <= 97) pen.fg = n - 90 + 8;
-      else if (n >= 40 && n <= 47) pen.bg = n - 40;
-      else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
-        (n == 38 ? pen.fg : pen.bg) = p[i + 2];
-        i += 2;
-      } else ADD_FAILURE() << "unknown SGR " << n;
-    }
-  }
+  ~Vterm() { vterm_free(vt_); }
+  Vterm(const Vterm&) = delete;
+  Vterm& operator=(const Vterm&) = delete;
 
   void Feed(const std::string& bytes) {
-    size_t i = 0;
-    auto clamp = [this] {
-      row = std::clamp(row, 0, height - 1);
-      column = std::clamp(column, 0, width - 1);
-      pending = false;
-    };
-    while (i < bytes.size()) {
-      unsigned char b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1B) {
-        ASSERT_LT(i + 1, bytes.size());
-        char kind = bytes[i + 1];
-        if (kind == '(') {  // character set: only ASCII is ever chosen
-          ASSERT_EQ(bytes.substr(i, 3), "\033(B");
-          i += 3;
-          continue;
-        }
-        ASSERT_EQ(kind, '[') << "unknown escape at " << i;
-        size_t j = i + 2;
-        bool priv = j < bytes.size() && bytes[j] == '?';
-        if (priv) ++j;
-        std::vector<int> p;
-        std::string number;
-        while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
-          if (bytes[j] == ';') {
-            p.push_back(number.empty() ? 0 : std::stoi(number));
-            number.clear();
-          } else {
-            number += bytes[j];
-          }
-          ++j;
-        }
-        if (!number.empty()) p.push_back(std::stoi(number));
-        std::string intermediate;
-        while (j < bytes.size() && bytes[j] == ' ') intermediate += bytes[j++];
-        ASSERT_LT(j, bytes.size());
-        char final = bytes[j];
-        int a = p.size() > 0 && p[0] > 0 ? p[0] : 1;
-        int b2 = p.size() > 1 && p[1] > 0 ? p[1] : 1;
-        if (priv) {
-          ASSERT_TRUE(final == 'h' || final == 'l');
-          if (a == 25) cursor = final == 'h';
-        } else if (intermediate == " " && final == 'q') {
-          shape = p.empty() ? 0 : p[0];
-        } else if (final == 'H') {
-          row = a - 1, column = b2 - 1;
-          clamp();
-        } else if (final == 'G') {
-          column = a - 1;
-          clamp();
-        } else if (final == 'd') {
-          row = a - 1;
-          clamp();
-        } else if (final == 'C') {
-          column += a;
-          clamp();
-        } else if (final == 'D') {
-          column -= a;
-          clamp();
-        } else if (final == 'J') {
-          ASSERT_EQ(p, std::vector<int>{2});
-          for (Glyph& g : cells) g = Glyph{U' ', -1, pen.bg};
-        } else if (final == 'm') {
-          Sgr(p);
-        } else {
-          ADD_FAILURE() << "unknown sequence ending in " << final;
-        }
-        i = j + 1;
-      } else if (b == '\r') {
-        column = 0, pending = false, ++i;
-      } else if (b == '\b') {
-        if (column > 0) --column;
-        pending = false, ++i;
-      } else {
-        ASSERT_GE(b, 0x20) << "a control byte reached the terminal";
-        // UTF-8
-        char32_t ch = b;
-        int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        if (more) ch = b & (0x3F >> more);
-        ASSERT_LT(i + more, bytes.size());
-        for (int k = 1; k <= more; ++k) ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-        Put(ch);
-        i += 1 + more;
-      }
-    }
+    for (unsigned char b : bytes)
+      if ((b < 0x20 && b != 0x1B && b != '\r' && b != '\b') || b == 0x7F)
+        ADD_FAILURE() << "a control byte reached the terminal: " << static_cast<int>(b);
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    sent_ += bytes;
   }
+
+  Glyph At(int row, int column) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    Glyph g;
+    g.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    g.fg = Index(cell.fg);
+    g.bg = Index(cell.bg);
+    g.bold = cell.attrs.bold;
+    g.blink = cell.attrs.blink;
+    return g;
+  }
+  VTermPos Cursor() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+  // Where the next glyph sent would go: the cursor's cell, unless the cursor waits at the last
+  // column to wrap, which the terminal does not tell but shows by the glyph landing on the next
+  // row. Found on a second terminal fed the same bytes and one glyph more.
+  VTermPos NextGlyph() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    Vterm probe(columns, rows);
+    probe.Feed(sent_ + "\u2603");  // a snowman, which no code page 437 glyph is
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        if (probe.At(r, c).ch == U'\u2603') return VTermPos{r, c};
+    return VTermPos{-1, -1};
+  }
+  bool cursor() const { return cursor_; }
+  int shape() const { return shape_; }
+  bool cursor_blinks() const { return blink_; }
+
+ private:
+  static int Index(const VTermColor& colour) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+    ADD_FAILURE() << "a colour given as RGB";
+    return -2;
+  }
+  static int Property(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<Vterm*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) self->shape_ = value->number;
+    if (prop == VTERM_PROP_CURSORBLINK) self->blink_ = value->boolean != 0;
+    return 1;
+  }
+  static int UnknownControl(unsigned char control, void*) {
+    ADD_FAILURE() << "a control byte libvterm does not know: " << static_cast<int>(control);
+    return 1;
+  }
+  static int UnknownCsi(const char*, const long*, int, const char*, char command, void*) {
+    ADD_FAILURE() << "a sequence libvterm does not know, ending in " << command;
+    return 1;
+  }
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+  std::string sent_;
+  bool cursor_ = true;
+  int shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool blink_ = false;
 };
 
 struct Mode {
@@ -217,11 +169,11 @@ struct Mode {
 };
 
 // The terminal shows the model: every cell, its colour, the cursor.
-void ExpectShows(Xterm& term, const Screen& screen, const Mode& mode, const std::string& when) {
+void ExpectShows(const Vterm& term, const Screen& screen, const Mode& mode, const std::string& when) {
   for (int r = 1; r <= Screen::kRows; ++r) {
     for (int c = 1; c <= Screen::kColumns; ++c) {
       const Cell& cell = screen.At(c, r);
-      const Xterm::Glyph& g = term.At(r - 1, c - 1);
+      const Vterm::Glyph g = term.At(r - 1, c - 1);
       ASSERT_EQ(g.ch, Cp437ToUnicode(cell.ch)) << when << ": glyph at (" << c << ", " << r << ")";
       ASSERT_EQ(g.fg, mode.Fg(cell.colour)) << when << ": colour at (" << c << ", " << r << ")";
       ASSERT_EQ(g.bold, mode.Bold(cell.colour)) << when << ": bold at (" << c << ", " << r << ")";
@@ -229,12 +181,17 @@ void ExpectShows(Xterm& term, const Screen& screen, const Mode& mode, const std:
       ASSERT_EQ(g.bg, mode.Bg()) << when << ": background at (" << c << ", " << r << ")";
     }
   }
-  ASSERT_EQ(term.cursor, screen.cursorvisible()) << when;
+  ASSERT_EQ(term.cursor(), screen.cursorvisible()) << when;
   if (screen.cursorvisible()) {
-    EXPECT_EQ(term.shape, 3) << when << ": the cursor is not an underline";
-    ASSERT_FALSE(term.pending) << when;
-    ASSERT_EQ(term.row, screen.row() - 1) << when << ": cursor row";
-    ASSERT_EQ(term.column, screen.column() - 1) << when << ": cursor column";
+    EXPECT_EQ(term.shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE) << when << ": the cursor is not an underline";
+    EXPECT_TRUE(term.cursor_blinks()) << when << ": the cursor does not blink";
+    ASSERT_EQ(term.Cursor().row, screen.row() - 1) << when << ": cursor row";
+    ASSERT_EQ(term.Cursor().col, screen.column() - 1) << when << ": cursor column";
+    if (screen.column() == Screen::kColumns) {
+      const VTermPos next = term.NextGlyph();
+      ASSERT_TRUE(next.row == screen.row() - 1 && next.col == screen.column() - 1)
+          << when << ": the cursor waits to wrap, so typing would not show where it is";
+    }
   }
 }
 
@@ -279,16 +236,16 @@ TEST(Painter, TheTerminalShowsTheModelAfterEveryPaintInEveryColourMode) {
     std::mt19937 random(20240 + colours);
     Screen screen;
     CellPainter painter(XtermCodes(colours));
-    Xterm term;
+    auto term = std::make_unique<Vterm>();
     for (int round = 0; round < 400; ++round) {
       RandomWork(screen, random);
       if (round % 97 == 50) {
         // A resize or a return from suspension: the terminal's contents are lost.
         painter.Forget();
-        term = Xterm();
+        term = std::make_unique<Vterm>();
       }
-      term.Feed(painter.Paint(screen));
-      ExpectShows(term, screen, mode, "round " + std::to_string(round));
+      term->Feed(painter.Paint(screen));
+      ExpectShows(*term, screen, mode, "round " + std::to_string(round));
       if (testing::Test::HasFatalFailure()) return;
     }
   }
@@ -376,6 +333,50 @@ TEST(Painter, APressCostsNoMoreThanTheShortestEncodingOfItsChange) {
   }
 }
 
+TEST(Painter, ACursorShownInTheLastColumnIsWhereTheNextKeyShows) {
+  // Drawing column 80 leaves a terminal's cursor waiting to wrap, which looks the same as a
+  // cursor standing there; the painter must place it again.
+  CellPainter painter(XtermCodes(256));
+  Screen screen;
+  screen.SetCursorVisible(true);
+  Vterm term;
+  term.Feed(painter.Paint(screen));
+  screen.SetColour(7);
+  screen.MoveTo(71, 5);
+  screen.ConsoleWrite("0123456789");  // columns 71 to 80
+  screen.MoveTo(80, 5);
+  term.Feed(painter.Paint(screen));
+  ExpectShows(term, screen, Mode{256}, "column 80");
+}
+
+// How many glyphs a terminal was sent for each cell, from libvterm's state layer.
+class GlyphCount {
+ public:
+  GlyphCount() : vt_(vterm_new(Screen::kRows, Screen::kColumns)), writes_(Screen::kRows * Screen::kColumns) {
+    vterm_set_utf8(vt_, 1);
+    VTermState* state = vterm_obtain_state(vt_);
+    static const VTermStateCallbacks callbacks = {PutGlyph, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  nullptr, nullptr, nullptr, nullptr, nullptr};
+    vterm_state_set_callbacks(state, &callbacks, this);
+    vterm_state_reset(state, 1);
+  }
+  ~GlyphCount() { vterm_free(vt_); }
+  GlyphCount(const GlyphCount&) = delete;
+  GlyphCount& operator=(const GlyphCount&) = delete;
+
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  int At(int row, int column) const { return writes_[row * Screen::kColumns + column]; }
+
+ private:
+  static int PutGlyph(VTermGlyphInfo*, VTermPos pos, void* user) {
+    ++static_cast<GlyphCount*>(user)->writes_[pos.row * Screen::kColumns + pos.col];
+    return 1;
+  }
+
+  VTerm* vt_;
+  std::vector<int> writes_;
+};
+
 TEST(Painter, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   TerminalCodes codes = XtermCodes(256);
   codes.lastcell = false;
@@ -385,10 +386,10 @@ TEST(Painter, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   screen.MoveTo(1, 25);
   screen.ConsoleWrite(std::string(79, 'x'));
   screen.ConsoleWrite("y");  // the 80th cell of row 25: the model scrolls, the terminal must not
-  Xterm term;
+  GlyphCount term;
   term.Feed(painter.Paint(screen));
-  EXPECT_EQ(term.At(24, 79).writes, 0);
-  EXPECT_EQ(term.At(24, 78).writes, 1);
+  EXPECT_EQ(term.At(24, 79), 0);
+  EXPECT_EQ(term.At(24, 78), 1);
 }
 
 TEST(Painter, TheSizeNoticeFitsTheTerminalAndTheNextPaintDrawsEverything) {
@@ -410,9 +411,9 @@ TEST(Painter, TheSizeNoticeFitsTheTerminalAndTheNextPaintDrawsEverything) {
     screen.SetColour(11);
     screen.ConsoleWrite("MAIN MENU");
     painter.Paint(screen);
-    Xterm small(c.width, c.height);
+    Vterm small(c.width, c.height);
     small.Feed(painter.Notice(c.width, c.height));
-    EXPECT_FALSE(small.cursor);
+    EXPECT_FALSE(small.cursor());
     for (int r = 0; r < c.height; ++r) {
       std::string want = r < static_cast<int>(c.lines.size()) ? c.lines[r] : "";
       std::string got;
@@ -421,7 +422,7 @@ TEST(Painter, TheSizeNoticeFitsTheTerminalAndTheNextPaintDrawsEverything) {
       EXPECT_EQ(got, want) << "row " << r;
     }
     // Grown again: the whole model comes back.
-    Xterm grown;
+    Vterm grown;
     grown.Feed(painter.Paint(screen));
     ExpectShows(grown, screen, Mode{256}, "after the notice");
   }

@@ -7,6 +7,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -32,13 +33,12 @@ class PracticeTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     SetHost(&watcher);
-    mode = 2;
   }
 
   // The presses, upper case, that a scramble of `depth` makes at the current calendar second: the
   // same ones the practice game will make.
   std::string Scramble(int depth) {
-    InitBoard();
+    InitBoard(nocolours);
     GenerateGame(depth);
     return std::string(gamerecord + 1, std::min(depth, kMostScramble));
   }
@@ -223,7 +223,7 @@ TEST_F(PracticeTest, AtTheLimitAPressAgainstTheHintMovesTheLightsButIsNotPushed)
   EXPECT_EQ(gamerecord[0], ' ');
   EXPECT_EQ(std::string(gamerecord + 1, 39), record);
   // The lights did move: the scramble's board with that cross pressed on top.
-  InitBoard();
+  InitBoard(nocolours);
   GenerateGame(39);
   Press(other);
   signed char expected[7][7];

@@ -33,6 +33,7 @@
 #include "modes/modes.h"
 #include "records/records.h"
 #include "reliability_files.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -248,6 +249,7 @@ TEST_P(MonkeyTest, RandomKeysLeaveEveryFileWellFormed) {
     CheckPlayState();
   };
 
+  const int open = OpenDescriptors();
   int starts = 0;
   std::string failure;
   try {
@@ -258,7 +260,7 @@ TEST_P(MonkeyTest, RandomKeysLeaveEveryFileWellFormed) {
       } catch (const ProcessEnded& ended) {
         if (ended.status != 1) throw MonkeyFailure{"the game ended with status " + std::to_string(ended.status)};
       }
-      if (reading.IsOpen()) throw MonkeyFailure{"a file was left open on the way out"};
+      if (OpenDescriptors() != open) throw MonkeyFailure{"a file was left open on the way out"};
     }
   } catch (const ScriptExhausted&) {
   } catch (const MonkeyFailure& failed) {

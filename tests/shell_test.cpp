@@ -3,6 +3,7 @@
 #include "game_test.h"
 #include "modes/modes.h"
 #include "records/records.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST_F(ShellTest, TitleScreenStandsOnItsRowsInItsColours) {
 TEST_F(ShellTest, MenuShowsEveryChoiceAndRefusesOtherKeysSilently) {
   host.Type("9a\r\x1B ");
   host.Type("5");
-  EXPECT_EQ(Menu(), 5);
+  EXPECT_EQ(Menu(), MenuChoice::kBoardPlayer);
   EXPECT_EQ(Text(35, 1, 9), "MAIN MENU");
   EXPECT_EQ(ColourAt(35, 1), 9);
   EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!");
@@ -74,18 +75,31 @@ TEST_F(ShellTest, FarewellScreenWaitsForEnter) {
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
 }
 
+// Each choice comes after a normal game left at once with 'z', which leaves its level and three
+// lives behind: the main loop clears them before the menu, so no other mode shows a lives row.
 TEST_F(ShellTest, EveryChoiceResetsTheGameGlobalsAndPlaysTheThreeNoteCue) {
-  WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
-  host.Type("\r");
-  host.Type("7\r");  // the top ten, left with Enter
-  try {
-    GameMain();
-  } catch (const ScriptExhausted&) {
+  const std::vector<ToneStep> threenote = {{0, 40}, {220, 24}, {400, 70}, {300, 42}};
+  for (char choice = '2'; choice <= '8'; ++choice) {
+    SCOPED_TRACE(std::string("choice ") + choice);
+    host.Type("\r");    // the title's pause
+    host.Type("1z\r");  // a normal game given up at once, and its closing pause
+    host.Type(std::string(1, choice));
+    host.ClearTones();
+    RunUntilKeysRunOut([] { GameMain(); });
+    // The mode now waits for its first key: its cue was the last sound.
+    const std::vector<ToneStep>& tones = host.tones();
+    ASSERT_GE(tones.size(), threenote.size());
+    EXPECT_EQ(std::vector<ToneStep>(tones.end() - 4, tones.end()), threenote);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(lives, 0);
+    if (choice == '2') {
+      EXPECT_EQ(levels, 1) << "the practice game sets its own level";
+      EXPECT_EQ(Row(1).substr(0, 8), "Level: 1");
+      EXPECT_EQ(Row(25), "") << "a practice board has no lives row";
+    } else {
+      EXPECT_EQ(levels, 0);
+    }
   }
-  EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!") << "back at the menu";
-  EXPECT_EQ(score, 0);
-  EXPECT_EQ(lives, 0);
-  EXPECT_EQ(wildcat, 0);
 }
 
 }  // namespace

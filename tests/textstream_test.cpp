@@ -104,4 +104,28 @@ TEST_F(TextStreamTest, ASaveReplacesTheFileOnlyWhenClosedAndKeepsItsPermissions)
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "a save keeps the file's permissions";
 }
 
+TEST_F(TextStreamTest, AStreamStillOpenRefusesAnotherOpenAndAnUnfinishedSaveIsNotKept) {
+  WriteFile("a.txt", "old\r\n");
+  WriteFile("b.txt", "other\r\n");
+  TextStream s;
+  ASSERT_TRUE(s.Open("a.txt", "w"));
+  s.Put("half");
+  EXPECT_FALSE(s.Open("b.txt", "r"));
+  EXPECT_FALSE(s.Open("a.txt", "w"));
+  EXPECT_EQ(FileBytes("a.txt"), "old\r\n") << "a second open commits nothing";
+  s.Put(" and whole\n");
+  ASSERT_TRUE(s.Close());
+  EXPECT_EQ(FileBytes("a.txt"), "half and whole\r\n") << "the first open went on as it was";
+
+  {
+    TextStream lost;
+    ASSERT_TRUE(lost.Open("a.txt", "w"));
+    lost.Put("never closed\n");
+  }
+  EXPECT_EQ(FileBytes("a.txt"), "half and whole\r\n");
+  int names = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++names;
+  EXPECT_EQ(names, 2) << "the unfinished version is gone";
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 
 char board[7][7];
 signed char status[7][7];
+int boardcolours = 1;
 
-void InitBoard() {
+void InitBoard(int colours) {
+  boardcolours = colours;
   for (int i = 0; i <= 6; ++i) {
     board[i][6] = board[6][i] = board[i][0] = board[0][i] = ' ';
     status[i][6] = status[6][i] = status[i][0] = status[0][i] = 0;
@@ -34,15 +36,24 @@ void Update(int y, int x) {
   if (y < 1 || y > 5 || x < 1 || x > 5) return;
   signed char& s = status[y][x];
   // Off, then each ON colour in turn, then off again; with one colour a light simply toggles.
-  if (nocolours <= 1)
+  if (boardcolours <= 1)
     s = static_cast<signed char>(-s);
-  else if (s >= nocolours)
+  else if (s >= boardcolours)
     s = -1;
   else if (s == -1)
     s = 1;
   else
     s = static_cast<signed char>(s + 1);
   GotoXY(6 * x + 19, 2 * y + 6);
-  TextColour(s > 0 ? lightcolour[s] : 8);
+  TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
   CPrintf("\xDB%c\xDB", board[y][x]);
+}
+
+void Press(int y, int x, Reach reach) {
+  Update(y, x);
+  if (reach == Reach::kSingleLight) return;
+  Update(y + 1, x);
+  Update(y - 1, x);
+  Update(y, x + 1);
+  Update(y, x - 1);
 }

@@ -1,44 +1,38 @@
 // The board screen of every mode, and the entry of one move.
 #include <string>
 
+#include "console/console.h"
 #include "engine/engine.h"
-#include "modes/modes.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
 
 int movex = 0;
 int movey = 0;
 
-namespace {
-// The bottom row has room for nine life marks, at columns 62 to 78.
-constexpr int kMostLifeMarks = 9;
-}  // namespace
-
-void DisplayBoard() {
-  TextColour(7);
-  switch (mode) {
-    case 1:
-    case 2:
+void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
+  TextColour(kLightGrey);
+  switch (layout) {
+    case BoardLayout::kNormalGame:
+    case BoardLayout::kPractice:
       GotoXY(1, 1);
-      CPrintf("Level: %d", levels);
+      CPrintf("Level: %d", level);
       GotoXY(1, 3);
       CPrintf("----press 'z' to exit----");
       GotoXY(50, 2);
       CPrintf("Remaining Moves: ");
       break;
-    case 3:
+    case BoardLayout::kDesigner:
       GotoXY(1, 3);
       CPrintf("----press 'z' when done----");
       GotoXY(50, 2);
       CPrintf("          Depth: ");
       break;
-    case 4:
+    case BoardLayout::kWildcatDesigner:
       GotoXY(1, 3);
       CPrintf("----press 'z' when done----");
       GotoXY(50, 2);
       CPrintf("WILDCAT MODE");
       break;
-    case 5:
+    case BoardLayout::kBoardPlayer:
       GotoXY(1, 3);
       CPrintf("----press 'z' to exit----");
       GotoXY(40, 3);
@@ -48,10 +42,8 @@ void DisplayBoard() {
       GotoXY(40, 5);
       CPrintf("       Champion: ");
       break;
-    default:
-      break;
   }
-  if (mode == 1) {
+  if (layout == BoardLayout::kNormalGame) {
     GotoXY(50, 1);
     CPrintf("          Score: %d", score);
   }
@@ -63,7 +55,7 @@ void DisplayBoard() {
   } else {
     Printf("            ");
   }
-  TextColour(4);
+  TextColour(kRed);
   const std::string line(29, '\xC4');
   GotoXY(23, 6);
   CPrintf("\xDA%s\xBF", line.c_str());
@@ -73,19 +65,19 @@ void DisplayBoard() {
     GotoXY(23, row);
     CPrintf("\xB3                             \xB3");
   }
-  TextColour(8);
+  TextColour(kDarkGrey);
   for (int y = 1; y <= 5; ++y) {
     GotoXY(25, 2 * y + 6);
     char first = static_cast<char>('A' + 5 * (y - 1));
     CPrintf("\xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB", first, first + 1, first + 2,
             first + 3, first + 4);
   }
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(65, 19);
   CPrintf("LAST MOVE: ");
 }
 
-char GetMove() {
+char GetMove(Reach reach) {
   Statement(22);
   ShowCursor();
   Printf("MOVE? ");
@@ -98,16 +90,15 @@ char GetMove() {
     int n = letter - 'a';
     movex = n % 5 + 1;
     movey = n / 5 + 1;
-    // A press moves the light and, but in the wildcat designer, its four neighbours.
-    Update(movey, movex);
-    if (mode != 4) {
-      Update(movey + 1, movex);
-      Update(movey - 1, movex);
-      Update(movey, movex + 1);
-      Update(movey, movex - 1);
-    }
-    Tune(0);
+    Press(movey, movex, reach);
+    Tune(Cue::kClick);
   }
   HideCursor();
   return letter;
+}
+
+void ShowLastMove(char letter) {
+  GotoXY(77, 19);
+  TextColour(kLightGrey);
+  CPrintf(" \b%c", letter);
 }

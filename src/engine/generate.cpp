@@ -2,52 +2,66 @@
 // board file's letters.
 #include <algorithm>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
-#include "records/records.h"
-#include "shell/shell.h"
 
 char gamerecord[kRecordSize];
-int wildcat = 0;
+
+namespace {
+
+// Every making of a puzzle starts with an empty record and a generator seeded from the clock.
+void Begin() {
+  InitGameRecord();
+  SeedRandom(static_cast<unsigned>(CalendarSeconds()));
+}
+
+// Presses light (movey, movex) `times` times with `reach`, unless it is the light pressed last
+// and the board has one colour, where the press would undo that one. True when it pressed.
+bool PressUnlessUndoing(int& lastmovey, int& lastmovex, int times, Reach reach) {
+  if (boardcolours == 1 && movey == lastmovey && movex == lastmovex) return false;
+  lastmovey = movey;
+  lastmovex = movex;
+  for (int t = 0; t < times; ++t) Press(movey, movex, reach);
+  return true;
+}
+
+void ThrowAwayKeys() {
+  while (KeyWaiting()) ReadKey();
+}
+
+}  // namespace
 
 void GenerateGame(int level) {
   int lastmovex = 0;
   int lastmovey = 0;
-  InitGameRecord();
-  SeedRandom(static_cast<unsigned>(CalendarSeconds()));
+  Begin();
   const int presses = std::min(level, kMostScramble);
-  int applied = 0;
-  for (;;) {
-    if (level > 0) {
-      if (applied == presses) break;
-      movey = Random() % 5 + 1;
-      movex = Random() % 5 + 1;
-    } else {
-      int c = reading.GetChar();
-      if (c == EOF || c == ' ') break;
-      char letter = Lcase(static_cast<char>(c));
-      // Only the letters of the lights press anything.
-      if (letter < 'a' || letter > 'y') continue;
-      int n = letter - 'a';
-      movex = n % 5 + 1;
-      movey = n / 5 + 1;
-    }
-    // With one colour a second press of the same light would undo the first.
-    if (nocolours == 1 && movey == lastmovey && movex == lastmovex) continue;
-    lastmovey = movey;
-    lastmovex = movex;
-    // A scramble turns each light back by one step: N presses of N + 1 states.
-    const int twice = (level > 0 && nocolours > 1) ? nocolours : 1;
-    for (int t = 0; t < twice; ++t) {
-      Update(movey, movex);
-      if (wildcat == 0) {
-        Update(movey + 1, movex);
-        Update(movey - 1, movex);
-        Update(movey, movex + 1);
-        Update(movey, movex - 1);
-      }
-    }
-    if (level > 0) gamerecord[++applied] = board[movey][movex];
+  // A scramble turns each light back by one step: N presses of N + 1 states.
+  const int times = boardcolours > 1 ? boardcolours : 1;
+  for (int applied = 0; applied < presses;) {
+    movey = Random() % 5 + 1;
+    movex = Random() % 5 + 1;
+    if (PressUnlessUndoing(lastmovey, lastmovex, times, Reach::kCross))
+      gamerecord[++applied] = board[movey][movex];
   }
-  while (KeyWaiting()) ReadKey();
+  ThrowAwayKeys();
+}
+
+void GenerateGame(TextStream& moves, Reach reach) {
+  int lastmovex = 0;
+  int lastmovey = 0;
+  Begin();
+  for (;;) {
+    const int c = moves.GetChar();
+    if (c == EOF || c == ' ') break;
+    const char letter = Lcase(static_cast<char>(c));
+    // Only the letters of the lights press anything.
+    if (letter < 'a' || letter > 'y') continue;
+    const int n = letter - 'a';
+    movex = n % 5 + 1;
+    movey = n / 5 + 1;
+    PressUnlessUndoing(lastmovey, lastmovex, 1, reach);
+  }
+  ThrowAwayKeys();
 }

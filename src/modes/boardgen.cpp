@@ -6,11 +6,11 @@
 // line end and an empty champion line: no champion yet.
 #include <string>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ std::string AskBoardName() {
   char filename[13];
   Statement(22);
   Printf("Please Enter the filename of your board: ");
-  GetString(9, 1, filename);
+  GetString(9, InputKind::kFileName, filename);
   return std::string(filename) + ".brd";
 }
 
 // Writes the board under `filename`, replacing a board of the same name whatever the case of its
 // letters, and echoes the letters after the message. False when it did not reach the disk.
-bool WriteBoard(const std::string& filename, const char* title, int version, int depth) {
+bool WriteBoard(const std::string& filename, const char* title, BoardVersion version, int depth) {
   Statement(22);
   Printf("Writing to file . . .");
   Hold();
@@ -33,7 +33,7 @@ bool WriteBoard(const std::string& filename, const char* title, int version, int
   if (!boardfile.Open(MatchNameIgnoringCase(filename).c_str(), "w")) return false;
   boardfile.Put(title);
   boardfile.PutChar('\n');
-  boardfile.PutChar(static_cast<char>('0' + version));
+  boardfile.PutChar(static_cast<char>('0' + static_cast<int>(version)));
   boardfile.PutChar(static_cast<char>('0' + nocolours));
   for (int i = 0; i < depth; ++i) {
     boardfile.PutChar(gamerecord[i]);
@@ -58,7 +58,11 @@ bool AskAnotherName(const std::string& filename) {
 
 }  // namespace
 
-void BoardGen(int version) {
+Reach ReplayReach(BoardVersion version) {
+  return version == BoardVersion::kWildcat ? Reach::kSingleLight : Reach::kCross;
+}
+
+void BoardGen(BoardVersion version) {
   int depth = 0;
   char lastmove = ' ';
   ClearScreen();
@@ -66,17 +70,19 @@ void BoardGen(int version) {
   ListBoards();
   std::string filename = AskBoardName();
   InitGameRecord();
-  InitBoard();
+  InitBoard(nocolours);
   ClearScreen();
-  DisplayBoard();
+  const bool wildcat = version == BoardVersion::kWildcat;
+  DisplayBoard(wildcat ? BoardLayout::kWildcatDesigner : BoardLayout::kDesigner, levels, score,
+               lives);
   char title[41];
   Statement(22);
   Printf("Please Enter the title of your board: ");
-  GetString(41, 0, title);
+  GetString(41, InputKind::kFreeText, title);
 
   char thismove;
   do {
-    thismove = GetMove();
+    thismove = GetMove(ReplayReach(version));
     if (thismove != 'z') {
       if (nocolours == 1 && depth != 0 && thismove == lastmove) {
         // With one colour the press has undone the last recorded one: the record forgets both.
@@ -89,11 +95,10 @@ void BoardGen(int version) {
         lastmove = thismove;
       }
     }
-    if (version == 1) {
+    if (!wildcat) {
       GotoXY(67, 2);
       Printf("  \b\b%d", depth);
-      GotoXY(77, 19);
-      Printf(" \b%c", Ucase(lastmove));
+      ShowLastMove(Ucase(lastmove));
     }
   } while (thismove != 'z' && depth < kRecordSize - 1);
 

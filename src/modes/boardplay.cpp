@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -25,15 +25,13 @@ constexpr int kNoRecord = 100;
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsLight(int c) { return (c >= 'A' && c <= 'Y') || (c >= 'a' && c <= 'y'); }
-// Codes that would move the cursor or reach the terminal instead of being drawn.
-bool IsControl(int c) { return (c >= 0 && c < 32) || c == 127; }
 
-// Reads a field of at most `most` characters from `reading`, ending early after a line end.
+// Reads a field of at most `most` characters from `file`, ending early after a line end.
 // False when the file ends before the field does.
-bool ReadField(std::string& field, int most) {
+bool ReadField(TextStream& file, std::string& field, int most) {
   field.clear();
   while (static_cast<int>(field.size()) < most) {
-    int c = reading.GetChar();
+    int c = file.GetChar();
     if (c == EOF) return false;
     field += static_cast<char>(c);
     if (c == '\n') break;
@@ -56,47 +54,47 @@ bool ChampionFieldIsSound(const std::string& field) {
   if (field == "\n") return true;
   if (field.size() != kChampionField) return false;
   for (char c : field)
-    if (IsControl(static_cast<unsigned char>(c))) return false;
+    if (IsControlCode(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
-// Reads the whole board file on `reading` from its start and says what is wrong with it, or
-// returns nullptr for a sound board; `fileend` is then the length of the file.
-const char* BoardFault(long& fileend) {
-  reading.Seek(0);
-  int c = reading.GetChar();
+// Reads the whole board file from its start and says what is wrong with it, or returns nullptr
+// for a sound board; `fileend` is then the length of the file.
+const char* BoardFault(TextStream& file, long& fileend) {
+  file.Seek(0);
+  int c = file.GetChar();
   if (c == EOF) return "the file is empty";
   if (c == '\n') return "the title is missing";
-  for (int length = 0;; c = reading.GetChar()) {
+  for (int length = 0;; c = file.GetChar()) {
     if (c == EOF) return "the title line has no end";
     if (c == '\n') break;
     if (++length > kTitleMost) return "the title is longer than 40 characters";
-    if (c == '\r' && reading.GetChar() == EOF) return "the title line has no end";
-    if (IsControl(c)) return "the title holds control codes";
+    if (c == '\r' && file.GetChar() == EOF) return "the title line has no end";
+    if (IsControlCode(c)) return "the title holds control codes";
   }
-  c = reading.GetChar();
+  c = file.GetChar();
   if (c == EOF) return "it ends before the version digit";
   if (c != '1' && c != '2') return "the version digit is not 1 or 2";
-  c = reading.GetChar();
+  c = file.GetChar();
   if (c == EOF) return "it ends before the colours digit";
   if (c < '1' || c > '3') return "the colours digit is not 1, 2 or 3";
   for (int letters = 0;; ++letters) {
-    c = reading.GetChar();
+    c = file.GetChar();
     if (c == ' ') break;
     if (c == EOF) return "the moves are not ended by a space";
     if (!IsLight(c)) return "the moves hold something other than A to Y";
     if (letters == kRecordSize - 1) return "it holds more than 39 moves";
   }
   std::string field;
-  if (!ReadField(field, kScoreField)) return "it ends inside the best score";
+  if (!ReadField(file, field, kScoreField)) return "it ends inside the best score";
   if (!ScoreFieldIsSound(field)) return "the best score is damaged";
-  if (!ReadField(field, kChampionField)) return "it ends inside the champion's name";
+  if (!ReadField(file, field, kChampionField)) return "it ends inside the champion's name";
   if (!ChampionFieldIsSound(field)) return "the champion's name is damaged";
   // Blank lines that another system's editor left at the end are harmless.
-  while ((c = reading.GetChar()) == '\n') {
+  while ((c = file.GetChar()) == '\n') {
   }
   if (c != EOF) return "something follows the champion's name";
-  fileend = reading.Tell();
+  fileend = file.Tell();
   return nullptr;
 }
 
@@ -112,20 +110,20 @@ bool TryAgain() {
   }
 }
 
-// Asks for boards until one opens on `reading` and passes the check; false when the player gives
+// Asks for boards until one opens on `file` and passes the check; false when the player gives
 // up. A damaged board is closed again untouched, and what is wrong stays on row 23.
-bool ChooseBoard(long& fileend) {
+bool ChooseBoard(TextStream& file, long& fileend) {
   for (;;) {
     char typed[13];
     Statement(22);
     Printf("Please Enter the filename of the board you wish to load: ");
-    GetString(9, 1, typed);
+    GetString(9, InputKind::kFileName, typed);
     Statement(23);
     const std::string filename = MatchNameIgnoringCase(std::string(typed) + ".brd");
-    if (reading.Open(filename.c_str(), "r+")) {
-      const char* fault = BoardFault(fileend);
+    if (file.Open(filename.c_str(), "r+")) {
+      const char* fault = BoardFault(file, fileend);
       if (fault == nullptr) return true;
-      reading.Close();
+      file.Close();
       Statement(22);
       Printf("%s cannot be played: %s.", filename.c_str(), fault);
       Hold();
@@ -141,116 +139,147 @@ bool ChooseBoard(long& fileend) {
 // padded with spaces to five bytes, then the name padded to twenty. Both go out in one write, so
 // that a game stopped halfway leaves the old record or the new one, never a mix. A tail of another
 // form is cut after these 25 bytes.
-bool PutRecord(long scorepos, long champos, long fileend, int depth, const char* newchamp) {
+bool PutRecord(TextStream& file, long scorepos, long champos, long fileend, int depth,
+               const char* newchamp) {
   char fields[kScoreField + kChampionField + 1];
-  std::snprintf(fields, sizeof fields, "%-*d%-*.*s", kScoreField, depth, kChampionField, kChampionField,
-                newchamp);
-  reading.Seek(scorepos);
-  reading.Put(std::string(fields, kScoreField + kChampionField));
+  std::snprintf(fields, sizeof fields, "%-*d%-*.*s", kScoreField, depth, kChampionField,
+                kChampionField, newchamp);
+  file.Seek(scorepos);
+  file.Put(std::string(fields, kScoreField + kChampionField));
   const long end = champos + kChampionField;
-  if (fileend > end) return reading.Truncate(end);
+  if (fileend > end) return file.Truncate(end);
   return true;
+}
+
+// The board in play: its file, held open from the choice to the end, and what its head and
+// tail hold.
+struct OpenBoard {
+  TextStream file;
+  long fileend = 0;
+  char title[kTitleMost + 2] = {};
+  int colours = 1;
+  // Where the best score and the champion's name stand in the file, and what they read.
+  long scorepos = 0;
+  long champos = 0;
+  char bestscores[kScoreField + 1] = {};
+  int bestscore = 0;
+  char champion[kChampionField + 1] = {};
+};
+
+// Reads the head, draws the board screen and rebuilds the board by replaying its record, then
+// reads the tail that follows the record.
+void RebuildBoard(OpenBoard& b) {
+  b.file.Seek(0);
+  b.file.GetLine(b.title, sizeof b.title);
+  b.title[std::strcspn(b.title, "\n")] = '\0';
+  const BoardVersion version = static_cast<BoardVersion>(b.file.GetChar() - '0');
+  b.colours = b.file.GetChar() - '0';
+
+  ClearScreen();
+  InitBoard(b.colours);
+  DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
+  GenerateGame(b.file, ReplayReach(version));
+
+  b.scorepos = b.file.Tell();
+  b.file.GetLine(b.bestscores, sizeof b.bestscores);
+  b.bestscore = DecimalValue(b.bestscores);
+  b.champos = b.file.Tell();
+  b.file.GetLine(b.champion, sizeof b.champion);
+  // The champion field begins five bytes after the score in every board the designer wrote;
+  // a tail of another form is rewritten to that form.
+  if (b.champos != b.scorepos + kScoreField) b.champos = b.scorepos + kScoreField;
+}
+
+// The title, the board's colours, its best score and champion, and no moves used yet.
+void ShowBoardHead(const OpenBoard& b) {
+  GotoXY(20, 1);
+  TextColour(kCyan);
+  CPrintf("%s", b.title);
+  TextColour(kLightGrey);
+  GotoXY(50, 1);
+  CPrintf("ACTIVE COLOURS: ");
+  for (int i = 1; i <= b.colours; ++i) {
+    TextColour(lightcolour[i]);
+    CPrintf("\xDB ");
+  }
+  TextColour(kLightGrey);
+  GotoXY(57, 4);
+  Printf("%.*s", static_cast<int>(std::strcspn(b.bestscores, "\n")), b.bestscores);
+  GotoXY(57, 5);
+  Printf("%.*s", static_cast<int>(std::strcspn(b.champion, "\n")), b.champion);
+  GotoXY(57, 3);
+  Printf("  \b\b%d", 0);
+}
+
+// Moves until the board is solved or the player presses 'z'; returns the moves used.
+int PlayMoves() {
+  int depth = 0;
+  for (;;) {
+    if (GetMove(Reach::kCross) == 'z') break;
+    ShowLastMove(board[movey][movex]);
+    ++depth;
+    GotoXY(57, 3);
+    Printf("  \b\b%d", depth);
+    if (Check()) break;
+  }
+  return depth;
+}
+
+// A solve in fewer moves than the record: the new champion's name, written into the board file.
+void CrownChampion(OpenBoard& b, int depth) {
+  Tune(Cue::kClick);
+  Statement(22);
+  Printf("What is more, you are now the greatest of all time!!!!");
+  Statement(23);
+  Printf("Please Enter your name, oh brave one: ");
+  char newchamp[kChampionField + 1];
+  GetString(21, InputKind::kFreeText, newchamp);
+  bool kept = PutRecord(b.file, b.scorepos, b.champos, b.fileend, depth, newchamp);
+  if (!b.file.Close()) kept = false;
+  if (!kept) {
+    Statement(22);
+    Printf("Your record could not be written to the board file.");
+  }
+}
+
+// A solve that does not beat the record: the champion is hailed, without the padding of the name
+// (the line end of an empty field stays).
+void HailChampion(OpenBoard& b) {
+  Statement(22);
+  Printf("Unfortunately, there is one even greater than yourself.");
+  Statement(23);
+  size_t length = std::strlen(b.champion);
+  while (length > 0 && b.champion[length - 1] == ' ') --length;
+  b.champion[length] = '\0';
+  Printf("And that one is %s!    ALL HAIL %s!!!", b.champion, b.champion);
 }
 
 }  // namespace
 
 void BoardPlay() {
-  const short oldnocolours = nocolours;
   ClearScreen();
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(1, 1);
   ListBoards();
-  int depth = 0;
-  long fileend = 0;
-  if (ChooseBoard(fileend)) {
-    reading.Seek(0);
-    char title[kTitleMost + 2];
-    reading.GetLine(title, sizeof title);
-    title[std::strcspn(title, "\n")] = '\0';
-    const int version = reading.GetChar() - '0';
-    wildcat = version - 1;
-    nocolours = static_cast<short>(reading.GetChar() - '0');
-
-    ClearScreen();
-    InitBoard();
-    DisplayBoard();
-    GenerateGame(0);
-
-    long scorepos = reading.Tell();
-    char bestscores[kScoreField + 1];
-    reading.GetLine(bestscores, sizeof bestscores);
-    const int bestscore = DecimalValue(bestscores);
-    long champos = reading.Tell();
-    char champion[kChampionField + 1];
-    reading.GetLine(champion, sizeof champion);
-    // The champion field begins five bytes after the score in every board the designer wrote;
-    // a tail of another form is rewritten to that form.
-    if (champos != scorepos + kScoreField) champos = scorepos + kScoreField;
-
-    GotoXY(20, 1);
-    TextColour(3);
-    CPrintf("%s", title);
-    TextColour(7);
-    GotoXY(50, 1);
-    CPrintf("ACTIVE COLOURS: ");
-    for (int i = 1; i <= nocolours; ++i) {
-      TextColour(lightcolour[i]);
-      CPrintf("\xDB ");
-    }
-    TextColour(7);
-    GotoXY(57, 4);
-    Printf("%.*s", static_cast<int>(std::strcspn(bestscores, "\n")), bestscores);
-    GotoXY(57, 5);
-    Printf("%.*s", static_cast<int>(std::strcspn(champion, "\n")), champion);
-    GotoXY(57, 3);
-    Printf("  \b\b%d", depth);
-
-    for (;;) {
-      if (GetMove() == 'z') break;
-      GotoXY(77, 19);
-      Printf(" \b%c", board[movey][movex]);
-      ++depth;
-      GotoXY(57, 3);
-      Printf("  \b\b%d", depth);
-      if (Check()) break;
-    }
-
+  OpenBoard b;
+  if (ChooseBoard(b.file, b.fileend)) {
+    RebuildBoard(b);
+    ShowBoardHead(b);
+    const int depth = PlayMoves();
     if (Check()) {
-      Tune(1);
+      Tune(Cue::kThreeNote);
       Statement(22);
       Printf("You have completed this test! . . .");
       Hold();
-      if (depth < bestscore) {
-        Tune(0);
-        Statement(22);
-        Printf("What is more, you are now the greatest of all time!!!!");
-        Statement(23);
-        Printf("Please Enter your name, oh brave one: ");
-        char newchamp[kChampionField + 1];
-        GetString(21, 0, newchamp);
-        bool kept = PutRecord(scorepos, champos, fileend, depth, newchamp);
-        if (!reading.Close()) kept = false;
-        if (!kept) {
-          Statement(22);
-          Printf("Your record could not be written to the board file.");
-        }
-      } else {
-        Statement(22);
-        Printf("Unfortunately, there is one even greater than yourself.");
-        Statement(23);
-        // The name without its padding; the line end of an empty field stays.
-        size_t length = std::strlen(champion);
-        while (length > 0 && champion[length - 1] == ' ') --length;
-        champion[length] = '\0';
-        Printf("And that one is %s!    ALL HAIL %s!!!", champion, champion);
-      }
+      if (depth < b.bestscore)
+        CrownChampion(b, depth);
+      else
+        HailChampion(b);
     } else {
       Statement(22);
       Printf("This task was obviously beyond your abilities, train hard and . . .");
     }
-    if (reading.IsOpen()) reading.Close();
+    if (b.file.IsOpen()) b.file.Close();
   }
   Pause();
-  wildcat = 0;
-  nocolours = oldnocolours;
 }

@@ -1,13 +1,13 @@
 // The normal game: levels one press deeper each time, a move allowance per level, a score of the
 // moves left over, lives with an extra one every XLIFE levels, and the top ten at game over.
+#include <algorithm>
 #include <climits>
-#include <cstring>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 short score = 0;
 short levels = 0;
@@ -15,9 +15,6 @@ short lives = 0;
 
 namespace {
 
-// The bottom row holds nine life marks, at columns 62 to 78; the ninth also stands for every
-// life beyond it.
-constexpr int kMostLifeMarks = 9;
 // The allowance of one colour is sized as for level 17 at most, and of any difficulty as for the
 // deepest scramble, 39 presses.
 constexpr int kOneColourLevelsHeld = 17;
@@ -43,12 +40,6 @@ void ShowMovesLeft(int depth, int colour) {
   CPrintf("  \b\b%d", depth);
 }
 
-void Message(const char* text) {
-  Statement(22);
-  TextColour(7);
-  CPrintf("%s", text);
-}
-
 short Raised(short value, int by) {
   int raised = value + by;
   return static_cast<short>(raised > SHRT_MAX ? SHRT_MAX : raised);
@@ -59,38 +50,103 @@ short Raised(short value, int by) {
 // True when the player's new entry could not be saved.
 bool EnterTopTen(int depth) {
   GetHighScores();
-  char tempname[10][21];
-  short templevels[10];
-  short tempscore[10];
-  std::memcpy(tempname, champs, sizeof tempname);
-  std::memcpy(templevels, highlevels, sizeof templevels);
-  std::memcpy(tempscore, highscores, sizeof tempscore);
-  ShowMovesLeft(depth, 7);
+  ShowMovesLeft(depth, kLightGrey);
   int place = 0;
-  while (place <= 9 && highscores[place] >= score) ++place;
+  while (place <= 9 && champs[place].score >= score) ++place;
   if (place <= 9) {
     Message("While you are no longer competing, you have established yourself . . .");
     Hold();
     Message("as one of the greatest of all time!!!!");
     Hold();
     Statement(22);
-    TextColour(7);
+    TextColour(kLightGrey);
     CPrintf("You are #%d on the top ten list!!!", place + 1);
     Hold();
     Message("Please enter your name, oh worthy one: ");
-    char playername[21];
-    GetString(20, 0, playername);
-    std::strcat(playername, "\n");
-    highlevels[place] = levels;
-    highscores[place] = score;
-    std::strcpy(champs[place], playername);
-    for (int j = place + 1; j <= 9; ++j) {
-      std::strcpy(champs[j], tempname[j - 1]);
-      highlevels[j] = templevels[j - 1];
-      highscores[j] = tempscore[j - 1];
-    }
+    char playername[kMostNameCharacters + 1];
+    GetString(kMostNameCharacters + 1, InputKind::kFreeText, playername);
+    // Every place from this one down moves one lower, and the last drops out.
+    std::move_backward(champs.begin() + place, champs.end() - 1, champs.end());
+    champs[place] = {playername, levels, score};
   }
   return !PutHighScores() && place <= 9;
+}
+
+// The moves allowed on the level being played.
+int Allowance() {
+  int LEVELS = levels;
+  if (nocolours == 1 && levels >= kOneColourLevelsHeld) LEVELS = kOneColourLevelsHeld;
+  if (LEVELS > kMostScramble) LEVELS = kMostScramble;
+  return nocolours * LEVELS + GRACE;
+}
+
+// A fresh board screen with the level's scramble, and the ON colours at its left.
+void StartLevel() {
+  InitBoard(nocolours);
+  DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
+  GenerateGame(levels);
+  TextColour(kLightGrey);
+  GotoXY(1, 8);
+  CPrintf("ACTIVE COLOURS:");
+  for (int k = 1; k <= nocolours; ++k) {
+    GotoXY(5, 8 + 2 * k);
+    TextColour(lightcolour[k]);
+    CPrintf("\xDB");
+  }
+  TextColour(kLightGrey);
+}
+
+// Moves until the board is solved, the allowance `depth` is spent or the player presses 'z';
+// returns the moves left.
+int PlayLevel(int depth) {
+  char button;
+  do {
+    ShowMovesLeft(depth, kLightGrey);
+    button = GetMove(Reach::kCross);
+    if (button == 'z') break;
+    ShowLastMove(board[movey][movex]);
+    --depth;
+  } while (Check() == 0 && depth != 0);
+  return depth;
+}
+
+// The moves left join the score, every XLIFE levels a life is gained, and the next level is one
+// press deeper.
+void LevelSolved(int depth) {
+  Tune(Cue::kThreeNote);
+  score = Raised(score, depth);
+  ShowMovesLeft(depth, kBlinkingLightGrey);
+  if (levels % XLIFE == 0) {
+    LifeMark(lives + 1, kBlinkingLightGrey, "\xEA ");
+    lives = Raised(lives, 1);
+  }
+  levels = Raised(levels, 1);
+  Message("Success!  We will proceed to greater challenges . . .");
+  Wait(1100);
+  GotoXY(67, 2);
+  TextColour(kLightGrey);
+  CPrintf("   ");
+  GotoXY(67, 1);
+  TextColour(kBlinkingLightGrey);
+  CPrintf("   \b\b\b%d", score);
+  Wait(1100);
+  // A life just gained stops blinking.
+  LifeMark(lives, kLightGrey, "\xEA ");
+}
+
+// The allowance is spent: a life is lost and the level is played again.
+void LifeLost(int depth) {
+  Tune(Cue::kTwoNote);
+  --lives;
+  LifeMark(lives + 1, kBlinkingLightGrey, "\xEA ");
+  ShowMovesLeft(depth, kBlinkingLightGrey);
+  Message("There has been a loss of life.  Let us bow our heads . . .");
+  Hold();
+  // The lost life's mark goes, unless the ninth mark still stands for nine lives or more.
+  if (lives >= kMostLifeMarks)
+    LifeMark(lives + 1, kLightGrey, "\xEA ");
+  else
+    LifeMark(lives + 1, kLightGrey, "  ");
 }
 
 }  // namespace
@@ -103,73 +159,17 @@ void PlayGame() {
   int depth = 0;
   bool quit = false;
   while (lives > 0 && !quit) {
-    int LEVELS = levels;
-    if (nocolours == 1 && levels >= kOneColourLevelsHeld) LEVELS = kOneColourLevelsHeld;
-    if (LEVELS > kMostScramble) LEVELS = kMostScramble;
-    depth = nocolours * LEVELS + GRACE;
-    InitBoard();
-    DisplayBoard();
-    GenerateGame(levels);
-    TextColour(7);
-    GotoXY(1, 8);
-    CPrintf("ACTIVE COLOURS:");
-    for (int k = 1; k <= nocolours; ++k) {
-      GotoXY(5, 8 + 2 * k);
-      TextColour(lightcolour[k]);
-      CPrintf("\xDB");
-    }
-    TextColour(7);
-
-    char button;
-    do {
-      ShowMovesLeft(depth, 7);
-      button = GetMove();
-      if (button == 'z') break;
-      GotoXY(77, 19);
-      TextColour(7);
-      CPrintf(" \b%c", board[movey][movex]);
-      --depth;
-    } while (Check() == 0 && depth != 0);
-
-    if (Check() != 0) {
-      Tune(1);
-      score = Raised(score, depth);
-      ShowMovesLeft(depth, 135);
-      // The level just solved earns an extra life every XLIFE levels.
-      if (levels % XLIFE == 0) {
-        LifeMark(lives + 1, 135, "\xEA ");
-        lives = Raised(lives, 1);
-      }
-      levels = Raised(levels, 1);
-      Message("Success!  We will proceed to greater challenges . . .");
-      Wait(1100);
-      GotoXY(67, 2);
-      TextColour(7);
-      CPrintf("   ");
-      GotoXY(67, 1);
-      TextColour(135);
-      CPrintf("   \b\b\b%d", score);
-      Wait(1100);
-      // A life just gained stops blinking.
-      LifeMark(lives, 7, "\xEA ");
-    } else if (depth == 0) {
-      Tune(2);
-      --lives;
-      LifeMark(lives + 1, 135, "\xEA ");
-      ShowMovesLeft(depth, 135);
-      Message("There has been a loss of life.  Let us bow our heads . . .");
-      Hold();
-      // The lost life's mark goes, unless the ninth mark still stands for nine lives or more.
-      if (lives >= kMostLifeMarks)
-        LifeMark(lives + 1, 7, "\xEA ");
-      else
-        LifeMark(lives + 1, 7, "  ");
-    } else {
+    StartLevel();
+    depth = PlayLevel(Allowance());
+    if (Check() != 0)
+      LevelSolved(depth);
+    else if (depth == 0)
+      LifeLost(depth);
+    else
       quit = true;
-    }
   }
   const bool entrylost = EnterTopTen(depth);
-  DisplayBoard();
+  DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
   Message("                                    GAME OVER");
   if (entrylost) {
     Statement(23);

@@ -9,21 +9,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "console/console.h"
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
-
-namespace {
-
-void Message(const char* text) {
-  Statement(22);
-  TextColour(7);
-  CPrintf("%s", text);
-}
-
-}  // namespace
 
 void PlayPrac() {
   ClearScreen();
@@ -34,19 +24,19 @@ void PlayPrac() {
   for (;;) {
     // A level deeper than the record is scrambled as deep as the record holds.
     short depth = static_cast<short>(std::min<int>(levels, kMostScramble));
-    InitBoard();
-    DisplayBoard();
+    InitBoard(nocolours);
+    DisplayBoard(BoardLayout::kPractice, levels, score, lives);
     GenerateGame(depth);
-    TextColour(7);
+    TextColour(kLightGrey);
     GotoXY(62, 8);
     CPrintf("Hint: ");
     for (;;) {
-      TextColour(7);
+      TextColour(kLightGrey);
       GotoXY(69, 8);
       CPrintf("%c", gamerecord[depth]);
       GotoXY(67, 2);
       CPrintf("  \b\b%d", depth);
-      char button = GetMove();
+      char button = GetMove(Reach::kCross);
       if (button == 'z') {
         getout = true;
         break;
@@ -57,9 +47,7 @@ void PlayPrac() {
       } else if (depth < kMostScramble) {
         gamerecord[++depth] = letter;
       }
-      TextColour(7);
-      GotoXY(77, 19);
-      CPrintf(" \b%c", board[movey][movex]);
+      ShowLastMove(board[movey][movex]);
       if (Check() != 0) break;
     }
     // 'z' on a board that is already solved still counts the level as solved.
@@ -69,7 +57,7 @@ void PlayPrac() {
     Hold();
     if (getout) break;
   }
-  DisplayBoard();
+  DisplayBoard(BoardLayout::kPractice, levels, score, lives);
   Message("                                    GAME OVER");
   Pause();
 }

@@ -29,6 +29,8 @@ constexpr int kFrames = 512;
 constexpr std::int64_t kLatencyNs = 40'000'000;
 // A silence longer than this lets the sample clock be matched to the steady clock afresh.
 constexpr std::int64_t kReanchorNs = 2'000'000'000;
+// The device is closed after this much silence, and opened again for the next tone.
+constexpr std::int64_t kCloseAfterSilenceNs = 2'000'000'000;
 constexpr std::int64_t kSecondNs = 1'000'000'000;
 constexpr std::int16_t kAmplitude = 6000;
 
@@ -143,7 +145,8 @@ void Fill(void*, Uint8* stream, int length) {
   s.position += frames;
   if (s.queue.empty() && s.hertz == 0) {
     s.silentframes += frames;
-    if (s.silentframes >= SamplesIn(kReanchorNs) && !s.wantclose.exchange(true)) s.wake.notify_one();
+    if (s.silentframes >= SamplesIn(kCloseAfterSilenceNs) && !s.wantclose.exchange(true))
+      s.wake.notify_one();
   } else {
     s.silentframes = 0;
   }
@@ -204,7 +207,7 @@ void Open() {
     speaker.open = true;
     speaker.ready = true;
   }
-  // The keeper: closes the device after a second of silence, opens it again for the next tone.
+  // The keeper: closes the device after two seconds of silence, opens it again for the next tone.
   for (;;) {
     std::unique_lock<std::mutex> wait(speaker.keeping);
     speaker.wake.wait(wait, [] {

@@ -1,5 +1,6 @@
 // The board listing and the matching of typed names to the files of the current directory.
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +31,12 @@ bool IsTypableBoardName(const std::string& name) {
   return true;
 }
 
+// A regular file, or a link to one: a folder or a device of a board's name is no board.
+bool IsRegularFile(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::vector<std::string> DirectoryNames() {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(".")) {
@@ -47,7 +54,7 @@ void ListBoards() {
   constexpr int kNameRows = 17;  // rows 3 to 19, leaving room for the prompt on row 22
   std::vector<std::string> boards;
   for (const std::string& name : DirectoryNames())
-    if (IsTypableBoardName(name)) boards.push_back(name);
+    if (IsTypableBoardName(name) && IsRegularFile(name)) boards.push_back(name);
   Printf(" Board files in this directory\n\n");
   int shown = 0;
   for (const std::string& name : boards) {

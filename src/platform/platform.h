@@ -20,6 +20,12 @@ void ClearScreen();
 void GotoXY(int column, int row);
 // Sets the colour of later console output. The background is always black.
 void TextColour(int colour);
+// The sixteen console colours, and what added to one makes its text blink.
+constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+              kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+              kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15;
+constexpr int kBlinking = 128;
+constexpr int kBlinkingLightGrey = kLightGrey + kBlinking;
 // Console output: formatted text ("%d", "%s", "%c") at the cursor in the current text colour.
 // LF moves one row down in the same column, CR to column 1, BS one column left; every other
 // code 0..255 is drawn as its glyph. Wraps after column 80 and scrolls below row 25.
@@ -75,15 +81,18 @@ std::string MatchNameIgnoringCase(const std::string& name);
 //
 // Mode "r" reads, "r+" reads and updates in place (regular files only, never through a symbolic
 // link), and "w" writes a new version of the file that replaces the old one only when Close
-// succeeds: the old file or the new one is on disk, never a torn one.
+// succeeds: the old file or the new one is on disk, never a torn one. Each user of a file holds a
+// stream of its own, open for as long as it uses the file.
 class TextStream {
  public:
   TextStream() = default;
   TextStream(const TextStream&) = delete;
   TextStream& operator=(const TextStream&) = delete;
+  // A stream still open is closed; a new version that was never closed is thrown away.
   ~TextStream();
 
-  // Opens `name` in mode "r", "r+" or "w". False when the file cannot be opened so.
+  // Opens `name` in mode "r", "r+" or "w". False when the file cannot be opened so, and when this
+  // stream is still open on a file (which stays open as it was).
   bool Open(const char* name, const char* mode);
   bool IsOpen() const { return file_ != nullptr; }
   // Reads at most size - 1 characters into buffer, up to and including a line feed, and ends
@@ -114,7 +123,3 @@ class TextStream {
   bool writing_ = false;   // mode "w"
   bool readonly_ = false;  // mode "r"
 };
-
-// The one stream handle through which the settings, the high-score tables, the instructions and
-// the board player's board file are read and written; at most one file is open on it at a time.
-extern TextStream reading;

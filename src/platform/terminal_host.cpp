@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -311,14 +312,14 @@ void ChooseLocale() {
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-bool Refuse(const std::string& why) {
+std::nullptr_t Refuse(const std::string& why) {
   std::fprintf(stderr, "quendarium: %s\n", why.c_str());
-  return false;
+  return nullptr;
 }
 
 }  // namespace
 
-bool StartTerminal() {
+std::unique_ptr<Host> StartTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     return Refuse("standard input and output must be a terminal");
   ChooseLocale();
@@ -366,9 +367,9 @@ bool StartTerminal() {
   // on stdscr stays untouched, so the key reads never refresh it over the painter's cells.
   refresh();
 
-  auto* host = new TerminalHost(std::move(codes), enterbytes, gamemodes);
+  auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
-  SetHost(host);
+  SetHost(host.get());
   StartAudio();
-  return true;
+  return host;
 }

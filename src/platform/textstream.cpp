@@ -11,8 +11,6 @@
 
 #include "platform/platform.h"
 
-TextStream reading;
-
 namespace {
 
 // Opens a regular file without blocking on a pipe or a device; `flags` adds to O_RDONLY/O_RDWR.
@@ -40,11 +38,14 @@ void SyncDirectory() {
 }  // namespace
 
 TextStream::~TextStream() {
-  if (file_ != nullptr) Close();
+  if (file_ == nullptr) return;
+  // Only Close puts a new version in the old one's place: one left unfinished is not kept.
+  if (writing_) failed_ = true;
+  Close();
 }
 
 bool TextStream::Open(const char* name, const char* mode) {
-  if (file_ != nullptr) Close();
+  if (file_ != nullptr) return false;
   name_ = name;
   tempname_.clear();
   atend_ = false;

@@ -2,9 +2,9 @@
 // changing the value in place and ENTER accepting it, and then saves them all to "vornix.cfg".
 #include <cstring>
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int kExtraLifeEntry = 6;
 // A counter: its label at column 1 of `row`, its value just after the label; SPACE adds one and
 // wraps from the top of its range to the bottom.
 void EditCounter(int row, const char* label, const SettingInfo& setting) {
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(1, row);
   CPrintf("%s", label);
   const int column = 1 + static_cast<int>(std::strlen(label));
@@ -31,12 +31,12 @@ void EditCounter(int row, const char* label, const SettingInfo& setting) {
     CPrintf("%d ", value);
     key = ReadKey();
     if (key == kSpace) {
-      Tune(0);
+      Tune(Cue::kClick);
       ++value;
       if (value > setting.most) value = setting.least;
     }
   } while (key != kEnter);
-  Tune(1);
+  Tune(Cue::kThreeNote);
 }
 
 // The next colour for ON state i: the next of 1..15 in circular order that is neither light grey,
@@ -47,8 +47,8 @@ void StepColour(int i) {
   ++value;
   for (int pass = 0; pass < 5; ++pass) {
     if (value > setting.most) value = setting.least;
-    if (value == 8) ++value;
-    if (value == 7) ++value;
+    if (value == kDarkGrey) ++value;
+    if (value == kLightGrey) ++value;
     for (int other = 1; other <= 3; ++other)
       if (other != i && value == lightcolour[other]) ++value;
   }
@@ -62,7 +62,7 @@ void DrawSample(int row, int i) {
 
 void EditColour(int i) {
   const int row = 2 * i + 3;
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(1, row);
   CPrintf("\"ON\" colour #%d: ", i);
   DrawSample(row, i);
@@ -70,19 +70,19 @@ void EditColour(int i) {
   do {
     key = ReadKey();
     if (key == kSpace) {
-      Tune(0);
+      Tune(Cue::kClick);
       StepColour(i);
     }
     DrawSample(row, i);
   } while (key != kEnter);
-  Tune(1);
+  Tune(Cue::kThreeNote);
 }
 
 }  // namespace
 
 void PutSettings() {
   ClearScreen();
-  TextColour(7);
+  TextColour(kLightGrey);
   GotoXY(1, 1);
   CPrintf("Press SPACE to change an option, press ENTER to accept.");
   EditCounter(3, "Colours (difficulty): ", kSettings[kColoursEntry]);
@@ -92,9 +92,7 @@ void PutSettings() {
   EditCounter(15, "Number of levels between extra lives: ", kSettings[kExtraLifeEntry]);
   if (!SaveSettings()) {
     // The new settings still hold until the game ends; the player is told they will not last.
-    Statement(22);
-    TextColour(7);
-    CPrintf("The settings file cannot be written.  These settings last until you quit.");
+    Message("The settings file cannot be written.  These settings last until you quit.");
     Pause();
   }
 }

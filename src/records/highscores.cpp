@@ -1,102 +1,83 @@
 // The top-ten tables, one file per difficulty ("highsco1.sav" to "highsco3.sav"): thirty lines,
 // a name, a level and a score for each place, and the top-ten screen of menu choice 7.
-#include <cstring>
 #include <string>
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
-char champs[10][21];
-short highscores[10];
-short highlevels[10];
+std::array<TopTenPlace, 10> champs;
 
 namespace {
 
-// The most characters of a stored name before its line feed.
-constexpr int kMostNameCharacters = 19;
-
 // "highsco1.sav" with the difficulty digit in its eighth character.
-void BuildFileName(char* filename) {
-  std::strcpy(filename, "highsco1.sav");
+std::string TableFileName() {
+  std::string filename = "highsco1.sav";
   filename[7] = static_cast<char>('0' + nocolours);
+  return filename;
 }
 
 // Place i of the default table of the current difficulty.
-void DefaultEntry(int i) {
-  std::strcpy(champs[i], "The Champ\n");
-  highlevels[i] = static_cast<short>(10 - i);
-  highscores[i] = static_cast<short>((9 - i) * nocolours * 5);
+TopTenPlace DefaultPlace(int i) {
+  return {"The Champ", static_cast<short>(10 - i), static_cast<short>((9 - i) * nocolours * 5)};
 }
 
-// Reads one whole line of the open file, its line feed dropped; false when the file had ended.
-// A line is always taken whole, so an overlong field never shifts the ones after it.
-bool ReadWholeLine(std::string& line) {
-  line.clear();
-  int c;
-  while ((c = reading.GetChar()) != EOF && c != '\n') line += static_cast<char>(c);
-  return c != EOF || !line.empty();
-}
-
-// A name line as the table keeps it: at most 19 characters and its line feed. Codes that the
-// name entry never takes (control codes) become '?', so that a name always draws as it reads.
-void StoreName(int i, const std::string& line) {
+// A name line as the table keeps it: at most 19 characters. Codes that the name entry never
+// takes (control codes) become '?', so that a name always draws as it reads.
+std::string StoredName(const std::string& line) {
   std::string name = line.substr(0, kMostNameCharacters);
   for (char& c : name)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  name += '\n';
-  std::strcpy(champs[i], name.c_str());
+    if (IsControlCode(static_cast<unsigned char>(c))) c = '?';
+  return name;
 }
 
 }  // namespace
 
 void InitHighScores() {
-  char filename[13];
-  BuildFileName(filename);
-  if (!reading.Open(filename, "w")) return;
+  const std::string filename = TableFileName();
+  TextStream file;
+  if (!file.Open(filename.c_str(), "w")) return;
   for (int i = 0; i <= 9; ++i) {
-    reading.Print("The Champ\n");
-    reading.Print("%d\n", 10 - i);
-    reading.Print("%d\n", (9 - i) * nocolours * 5);
+    file.Print("The Champ\n");
+    file.Print("%d\n", 10 - i);
+    file.Print("%d\n", (9 - i) * nocolours * 5);
   }
-  reading.Close();
+  file.Close();
 }
 
 void GetHighScores() {
-  char filename[13];
-  BuildFileName(filename);
+  const std::string filename = TableFileName();
   // Whatever the file does not give keeps its default, so the table is always full.
-  for (int i = 0; i <= 9; ++i) DefaultEntry(i);
-  if (!reading.Open(filename, "r")) {
+  for (int i = 0; i <= 9; ++i) champs[i] = DefaultPlace(i);
+  TextStream file;
+  if (!file.Open(filename.c_str(), "r")) {
     InitHighScores();
-    if (!reading.Open(filename, "r")) return;
+    if (!file.Open(filename.c_str(), "r")) return;
   }
   std::string line;
   for (int i = 0; i <= 9; ++i) {
-    if (!ReadWholeLine(line)) break;
-    StoreName(i, line);
-    if (!ReadWholeLine(line)) break;
-    highlevels[i] = DecimalValue(line.c_str());
-    if (!ReadWholeLine(line)) break;
-    highscores[i] = DecimalValue(line.c_str());
+    if (!ReadWholeLine(file, line)) break;
+    champs[i].name = StoredName(line);
+    if (!ReadWholeLine(file, line)) break;
+    champs[i].level = DecimalValue(line.c_str());
+    if (!ReadWholeLine(file, line)) break;
+    champs[i].score = DecimalValue(line.c_str());
   }
-  reading.Close();
+  file.Close();
 }
 
 bool PutHighScores() {
-  char filename[13];
-  BuildFileName(filename);
-  if (!reading.Open(filename, "w")) return false;
-  for (int i = 0; i <= 9; ++i) {
-    reading.Put(champs[i]);
-    // A name always ends its own line; one that somehow lost its line feed gets it back.
-    const size_t length = std::strlen(champs[i]);
-    if (length == 0 || champs[i][length - 1] != '\n') reading.PutChar('\n');
-    reading.Print("%d\n", highlevels[i]);
-    reading.Print("%d\n", highscores[i]);
+  const std::string filename = TableFileName();
+  TextStream file;
+  if (!file.Open(filename.c_str(), "w")) return false;
+  for (const TopTenPlace& place : champs) {
+    file.Put(place.name);
+    file.PutChar('\n');
+    file.Print("%d\n", place.level);
+    file.Print("%d\n", place.score);
   }
   // A save that fails leaves the old table on disk; the game goes on with the one in memory.
-  return reading.Close();
+  return file.Close();
 }
 
 namespace {
@@ -106,11 +87,11 @@ void ShowPlace(int i, int column, int row) {
   GotoXY(column, row);
   CPrintf("%d", i + 1);
   GotoXY(column + 4, row);
-  CPrintf("%s", champs[i]);
+  CPrintf("%s", champs[i].name.c_str());
   GotoXY(column + 29, row);
-  CPrintf("%d", highlevels[i]);
+  CPrintf("%d", champs[i].level);
   GotoXY(column + 34, row);
-  CPrintf("%d", highscores[i]);
+  CPrintf("%d", champs[i].score);
 }
 
 }  // namespace
@@ -124,21 +105,21 @@ void TopTen() {
   GotoXY(60, 3);
   CPrintf(" %d-COLOUR MODE", nocolours);
   // First place stands apart between two rows of stars, without its number.
-  TextColour(12);
+  TextColour(kLightRed);
   GotoXY(2, 2);
   CPrintf("********************");
   GotoXY(2, 3);
-  CPrintf("%s", champs[0]);
+  CPrintf("%s", champs[0].name.c_str());
   GotoXY(27, 3);
-  CPrintf("%d", highlevels[0]);
+  CPrintf("%d", champs[0].level);
   GotoXY(32, 3);
-  CPrintf("%d", highscores[0]);
+  CPrintf("%d", champs[0].score);
   GotoXY(2, 4);
   CPrintf("********************");
-  TextColour(4);
+  TextColour(kRed);
   for (int i = 1; i <= 4; ++i) ShowPlace(i, 21, i + 8);
-  TextColour(3);
+  TextColour(kCyan);
   for (int i = 5; i <= 9; ++i) ShowPlace(i, 43, i + 13);
-  TextColour(7);
+  TextColour(kLightGrey);
   Pause();
 }

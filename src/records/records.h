@@ -2,6 +2,11 @@
 // with their files and screen.
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "platform/platform.h"
+
 // ---- settings.cpp: the settings and "vornix.cfg" ----
 // The number of ON colours, the difficulty (1..3).
 extern short nocolours;
@@ -25,16 +30,26 @@ void InitSettings();
 void GetSettings();
 // Writes the seven settings lines to the settings file; false when it could not be saved.
 bool SaveSettings();
+// Reads one whole line of `file`, its line feed dropped; false when the file had ended. A line is
+// always taken whole, so an overlong field never shifts the ones after it.
+bool ReadWholeLine(TextStream& file, std::string& line);
 
 // ---- editor.cpp: the settings editor ----
 void PutSettings();
 
 // ---- highscores.cpp: the top-ten tables ----
-// The table of the difficulty loaded last: names (each ending in its line feed), levels and
-// scores, index 0 first place.
-extern char champs[10][21];
-extern short highscores[10];
-extern short highlevels[10];
+// One place of a top-ten table: the name (at most 19 characters, no control codes), the level
+// reached and the score.
+struct TopTenPlace {
+  std::string name;
+  short level = 0;
+  short score = 0;
+  bool operator==(const TopTenPlace&) const = default;
+};
+// The most characters of a name in the table.
+constexpr int kMostNameCharacters = 19;
+// The table of the difficulty loaded last, index 0 first place.
+extern std::array<TopTenPlace, 10> champs;
 void InitHighScores();
 void GetHighScores();
 // Saves the table of the current difficulty; false when the old file had to be kept.

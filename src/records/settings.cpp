@@ -5,7 +5,7 @@
 #include "records/records.h"
 
 short nocolours = 1;
-short lightcolour[4] = {8, 9, 12, 14};
+short lightcolour[4] = {kDarkGrey, kLightBlue, kLightRed, kYellow};
 short firstlevel = 1;
 short GRACE = 8;
 short XLIFE = 5;
@@ -15,53 +15,57 @@ constexpr const char* kSettingsFile = "vornix.cfg";
 }
 
 const SettingInfo kSettings[7] = {
-    {&lightcolour[1], 9, 1, 15},  {&lightcolour[2], 12, 1, 15}, {&lightcolour[3], 14, 1, 15},
+    {&lightcolour[1], kLightBlue, 1, 15}, {&lightcolour[2], kLightRed, 1, 15},
+    {&lightcolour[3], kYellow, 1, 15},
     {&nocolours, 1, 1, 3},        {&firstlevel, 1, 1, 15},      {&GRACE, 8, 2, 15},
     {&XLIFE, 5, 5, 15},
 };
 
 namespace {
 
-bool UsableOnColour(short colour) { return colour >= 1 && colour <= 15 && colour != 7 && colour != 8; }
-
-// Reads one whole line of the file, so that an overlong value never shifts the ones after it;
-// false at the end of the file.
-bool ReadSettingLine(std::string& line) {
-  line.clear();
-  int c;
-  while ((c = reading.GetChar()) != EOF && c != '\n') line += static_cast<char>(c);
-  return c != EOF || !line.empty();
+// An ON colour is never black, nor the light grey of the texts or the dark grey of an off light.
+bool UsableOnColour(short colour) {
+  return colour >= kBlue && colour <= kWhite && colour != kLightGrey && colour != kDarkGrey;
 }
 
 }  // namespace
 
+bool ReadWholeLine(TextStream& file, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = file.GetChar()) != EOF && c != '\n') line += static_cast<char>(c);
+  return c != EOF || !line.empty();
+}
+
 bool SaveSettings() {
-  if (!reading.Open(kSettingsFile, "w")) return false;
-  reading.Print("%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
+  TextStream file;
+  if (!file.Open(kSettingsFile, "w")) return false;
+  file.Print("%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
                 nocolours, firstlevel, GRACE, XLIFE);
-  return reading.Close();
+  return file.Close();
 }
 
 void InitSettings() {
-  lightcolour[0] = 8;
+  lightcolour[0] = kDarkGrey;
   for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
   SaveSettings();
 }
 
 void GetSettings() {
-  if (!reading.Open(kSettingsFile, "r")) {
+  TextStream file;
+  if (!file.Open(kSettingsFile, "r")) {
     InitSettings();
     return;
   }
-  lightcolour[0] = 8;
+  lightcolour[0] = kDarkGrey;
   for (const SettingInfo& setting : kSettings) {
     std::string line;
-    if (ReadSettingLine(line))
+    if (ReadWholeLine(file, line))
       *setting.value = DecimalValue(line.c_str());
     else
       *setting.value = setting.fallback;
   }
-  reading.Close();
+  file.Close();
   // Repair in memory what a hand-edited file got wrong; the file keeps it until the next save.
   for (const SettingInfo& setting : kSettings)
     if (*setting.value < setting.least || *setting.value > setting.most) *setting.value = setting.fallback;

@@ -1,11 +1,11 @@
 // Start-up, the main loop and the screens around it: the title, the main menu and the farewell.
-#include "engine/engine.h"
+#include "console/console.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "shell/shell.h"
 
-int mode = 0;
+MenuChoice mode = MenuChoice::kQuit;
 
 void GameMain() {
   GetSettings();
@@ -14,39 +14,38 @@ void GameMain() {
   ClearScreen();
   do {
     score = 0;
-    wildcat = 0;
     levels = 0;
     lives = 0;
     mode = Menu();
-    Tune(mode != 0 ? 1 : 2);
+    Tune(mode != MenuChoice::kQuit ? Cue::kThreeNote : Cue::kTwoNote);
     switch (mode) {
-      case 1: PlayGame(); break;
-      case 2: PlayPrac(); break;
-      case 3: BoardGen(1); break;
-      case 4: BoardGen(2); break;
-      case 5: BoardPlay(); break;
-      case 6: Instructions(); break;
-      case 7: TopTen(); break;
-      case 8: PutSettings(); break;
-      default: break;
+      case MenuChoice::kQuit: break;
+      case MenuChoice::kNormalGame: PlayGame(); break;
+      case MenuChoice::kPractice: PlayPrac(); break;
+      case MenuChoice::kDesigner: BoardGen(BoardVersion::kNormal); break;
+      case MenuChoice::kWildcatDesigner: BoardGen(BoardVersion::kWildcat); break;
+      case MenuChoice::kBoardPlayer: BoardPlay(); break;
+      case MenuChoice::kInstructions: Instructions(); break;
+      case MenuChoice::kTopTen: TopTen(); break;
+      case MenuChoice::kSettings: PutSettings(); break;
     }
-  } while (mode != 0);
+  } while (mode != MenuChoice::kQuit);
   EndProgram();
 }
 
 void DisplayIntro() {
   ClearScreen();
   GotoXY(1, 9);
-  TextColour(10);
+  TextColour(kLightGreen);
   CPrintf("                               QUENDARIUM\n\n\n");
   Printf("\n");
   CPrintf("                 v3.0  by the Lamplighters of Quendar Vale  \n\n\n\n\n\n");
   Printf("\n");
-  TextColour(7);
+  TextColour(kLightGrey);
   CPrintf("                 from an old parlour game of lanterns and mirrors\n");
 }
 
-int Menu() {
+MenuChoice Menu() {
   static const char* const kChoices[] = {
       "1 - Play a normal game of QUENDARIUM!",
       "2 - Play a practice game of QUENDARIUM! -- answers at right",
@@ -60,14 +59,14 @@ int Menu() {
   };
   ClearScreen();
   GotoXY(35, 1);
-  TextColour(9);
+  TextColour(kLightBlue);
   CPrintf("MAIN MENU");
-  TextColour(3);
+  TextColour(kCyan);
   for (int i = 0; i < 9; ++i) {
     GotoXY(1, 4 + 2 * i);
     CPrintf("%s", kChoices[i]);
   }
-  TextColour(7);
+  TextColour(kLightGrey);
   ShowCursor();
   Statement(24);
   CPrintf("Please enter a choice: ");
@@ -78,13 +77,13 @@ int Menu() {
     choice = GetNum();
   } while (choice < 0 || choice > 8);
   HideCursor();
-  return choice;
+  return static_cast<MenuChoice>(choice);
 }
 
 void EndProgram() {
   ClearScreen();
   GotoXY(10, 12);
-  TextColour(7);
+  TextColour(kLightGrey);
   CPrintf("Thank you for playing.  Have a pleasant existence.");
   Pause();
   ShowCursor();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 
@@ -16,10 +17,10 @@ constexpr const char* kRulesFile = "rules.txt";
 constexpr int kPageEnd = 20;
 constexpr int kLaterPageStart = 2;
 
-bool OpenRules() {
-  if (reading.Open(kRulesFile, "r")) return true;
+bool OpenRules(TextStream& rules) {
+  if (rules.Open(kRulesFile, "r")) return true;
   for (const std::string& place : InstalledRulesFiles())
-    if (reading.Open(place.c_str(), "r")) return true;
+    if (rules.Open(place.c_str(), "r")) return true;
   return false;
 }
 
@@ -43,7 +44,8 @@ std::vector<std::string> InstalledRulesFiles() {
 void Instructions() {
   int linenum = 0;
   ClearScreen();
-  if (!OpenRules()) {
+  TextStream rules;
+  if (!OpenRules(rules)) {
     Statement(22);
     Printf("The instructions file cannot be found.  Check installation.");
   } else {
@@ -52,8 +54,8 @@ void Instructions() {
     do {
       ++linenum;
       // A read that finds the end shows nothing, so a last line without its line end is not shown.
-      const int count = reading.GetLine(lines, sizeof lines);
-      more = count > 0 && !reading.AtEnd();
+      const int count = rules.GetLine(lines, sizeof lines);
+      more = count > 0 && !rules.AtEnd();
       if (more) {
         // A zero byte in the text is drawn as its glyph, a blank, and the piece goes on after it.
         for (int i = 0; i < count; ++i)
@@ -67,7 +69,7 @@ void Instructions() {
         Printf("\n\n");
       }
     } while (more);
-    reading.Close();
+    rules.Close();
   }
   Pause();
 }

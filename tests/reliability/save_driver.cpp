@@ -25,6 +25,7 @@
 #include "platform/scripted_host.h"
 #include "records/records.h"
 #include "reliability_files.h"
+#include "console/console.h"
 #include "shell/shell.h"
 
 namespace {
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   const std::string kind = argv[2];
   ScriptedHost host;
   SetHost(&host);
-  InitBoard();
+  InitBoard(nocolours);
   InitGameRecord();
   short colours = 1;
   if (kind.rfind("highscores", 0) == 0 && kind.size() == 11) colours = static_cast<short>(kind[10] - '0');
@@ -105,23 +106,19 @@ int main(int argc, char** argv) {
   } else if (kind.rfind("highscores", 0) == 0) {
     nocolours = colours;
     GetHighScores();
-    std::strcpy(champs[9], "Driver\n");
-    highscores[9] = 1;
-    highlevels[9] = 1;
+    champs[9] = {"Driver", 1, 1};
     Mark();
     PutHighScores();
     Mark();
   } else if (kind == "newboard") {
     // Named x over the old x.brd, titled New, presses B and C; declines another name if the save
     // fails.
-    mode = 3;
     host.Type("x\rNew\rbcz" "n\r");
     Mark();
-    BoardGen(1);
+    BoardGen(BoardVersion::kNormal);
     Mark();
   } else if (kind == "record") {
     // The Cross board solved in its three presses, a new champion.
-    mode = 5;
     host.Type("x\ragmDriver\r\r");
     Mark();
     BoardPlay();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/shell.h"
+#include "console/console.h"
 
 namespace {
 constexpr int kEnter = 13;
@@ -13,11 +13,11 @@ constexpr int kBackspace = 8;
 void Pause() {
   GotoXY(49, 25);
   ShowCursor();
-  TextColour(7);
+  TextColour(kLightGrey);
   CPrintf("Press ");
-  TextColour(135);
+  TextColour(kBlinkingLightGrey);
   CPrintf("ENTER");
-  TextColour(7);
+  TextColour(kLightGrey);
   CPrintf(" to continue . . .");
   int key;
   do {
@@ -26,18 +26,18 @@ void Pause() {
     GotoXY(78, 25);
     Printf(" \b");
   } while (key != kEnter);
-  Tune(1);
+  Tune(Cue::kThreeNote);
   HideCursor();
 }
 
-void Tune(int whichone) {
+void Tune(Cue whichone) {
   switch (whichone) {
-    case 0:  // the click
+    case Cue::kClick:
       ToneOn(220);
       Wait(20);
       ToneOff();
       break;
-    case 1:  // the three-note cue
+    case Cue::kThreeNote:
       Wait(40);
       ToneOn(220);
       Wait(24);
@@ -47,7 +47,7 @@ void Tune(int whichone) {
       Wait(42);
       ToneOff();
       break;
-    case 2:  // the two-note cue
+    case Cue::kTwoNote:
       Wait(40);
       ToneOn(200);
       Wait(100);
@@ -62,7 +62,7 @@ void Tune(int whichone) {
 
 void Hold() {
   Wait(1500);
-  Tune(0);
+  Tune(Cue::kClick);
 }
 
 void HideCursor() { SetCursorVisible(false); }
@@ -85,6 +85,12 @@ void Statement(int statementrow) {
   GotoXY(1, statementrow);
 }
 
+void Message(const char* text) {
+  Statement(22);
+  TextColour(kLightGrey);
+  CPrintf("%s", text);
+}
+
 namespace {
 
 bool FileNameCharacter(int key) {
@@ -92,12 +98,11 @@ bool FileNameCharacter(int key) {
          key == '!';
 }
 
-// Control codes would split a line of a file or reach a terminal; every other code is a glyph.
-bool FreeTextCharacter(int key) { return key >= 32 && key != 127; }
+bool FreeTextCharacter(int key) { return !IsControlCode(key); }
 
 }  // namespace
 
-void GetString(int slength, int filename, char* name) {
+void GetString(int slength, InputKind kind, char* name) {
   const int most = slength - 1;
   std::string held;
   ShowCursor();
@@ -109,7 +114,7 @@ void GetString(int slength, int filename, char* name) {
       count = static_cast<int>(held.size());
       if (key == kBackspace || key == kEnter) {
         if (count > 0) break;
-      } else if (count < most && (filename ? FileNameCharacter(key) : FreeTextCharacter(key))) {
+      } else if (count < most && (kind == InputKind::kFileName ? FileNameCharacter(key) : FreeTextCharacter(key))) {
         break;
       }
     }
@@ -126,6 +131,8 @@ void GetString(int slength, int filename, char* name) {
   held.copy(name, held.size());
   name[held.size()] = '\0';
 }
+
+bool IsControlCode(int code) { return (code >= 0 && code < 32) || code == 127; }
 
 int GetNum() {
   ShowCursor();

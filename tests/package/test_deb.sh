@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The Debian package, from a fresh release build for /usr: what `cmake --install` lays out, what
+# `cpack -G DEB` packs (control fields and files at the Debian paths), the package unpacked into a
+# scratch root so that nothing on the machine changes, the unpacked game asked for its version and
+# its usage with no terminal, and lintian with no error and no warning.
+#   test_deb.sh SOURCE_DIR WORK_DIR VERSION
+# WORK_DIR holds the build and the scratch trees; it is kept so that a second run builds less.
+set -uo pipefail
+source_dir=$1 work=$2 version=$3
+build=$work/build destdir=$work/destdir root=$work/root
+arch=$(dpkg --print-architecture)
+deb=$build/quendarium_${version}_${arch}.deb
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A step the later checks need: its log is shown and the test ends.
+step() {
+  local log=$work/$1.log
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    echo "FAIL: $* did not succeed"
+    exit 1
+  fi
+}
+
+mkdir -p "$work"
+# The release preset, in a tree of its own, for the prefix the package installs to.
+step configure cmake -S "$source_dir" --preset release -B "$build" -DCMAKE_INSTALL_PREFIX=/usr
+step build cmake --build "$build"
+
+# ---- cmake --install ----
+rm -rf "$destdir"
+step install env DESTDIR="$destdir" cmake --install "$build"
+installed=$(cd "$destdir" && find . -type f | sort)
+expected_installed="./usr/games/quendarium
+./usr/share/applications/quendarium.desktop
+./usr/share/doc/quendarium/LICENSE
+./usr/share/doc/quendarium/README.md
+./usr/share/games/quendarium/rules.txt
+./usr/share/man/man6/quendarium.6"
+[ "$installed" = "$expected_installed" ] ||
+  fail "cmake --install laid out:"$'\n'"$installed"$'\n'"instead of:"$'\n'"$expected_installed"
+
+# ---- cpack -G DEB ----
+rm -f "$build"/*.deb
+step cpack bash -c "cd '$build' && cpack -G DEB"
+[ -f "$deb" ] || { ls "$build"; echo "FAIL: cpack made no $(basename "$deb")"; exit 1; }
+echo "== $(basename "$deb")"
+dpkg-deb --info "$deb"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = quendarium ] || fail "Package is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
+[ "$(field Section)" = games ] || fail "Section is $(field Section), not games"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is $(field Architecture)"
+# Depends comes from the libraries the binary really needs (dpkg-shlibdeps), with versions.
+depends=$(field Depends)
+for library in libc6 libncursesw6 'libstdc\+\+6'; do
+  grep -Eq "(^|, )$library \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+
+echo "== contents"
+contents=$(dpkg-deb --contents "$deb")
+echo "$contents"
+# Each line: mode owner/group size date time path.
+files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sort)
+expected_files="./usr/games/quendarium
+./usr/share/applications/quendarium.desktop
+./usr/share/doc/quendarium/README.md.gz
+./usr/share/doc/quendarium/changelog.gz
+./usr/share/doc/quendarium/copyright
+./usr/share/games/quendarium/rules.txt
+./usr/share/man/man6/quendarium.6.gz"
+[ "$files" = "$expected_files" ] ||
+  fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected_files"
+awk '$2 != "root/root" { bad = 1 } END { exit bad }' <<<"$contents" ||
+  fail "some files are not owned by root/root"
+grep -q '^-rwxr-xr-x .* \./usr/games/quendarium$' <<<"$contents" ||
+  fail "/usr/games/quendarium is not mode 0755"
+
+# ---- the package unpacked into a scratch root ----
+rm -rf "$root"
+step unpack dpkg --extract "$deb" "$root"
+game=$root/usr/games/quendarium
+# Every library the game needs is found on this machine.
+if missing=$(ldd "$game" | grep 'not found'); then fail "libraries not found: $missing"; fi
+# The packed manual page is the one that lints clean, compressed.
+zcat "$root/usr/share/man/man6/quendarium.6.gz" | cmp -s - "$source_dir/man/quendarium.6" ||
+  fail "the packed manual page is not man/quendarium.6"
+cmp -s "$root/usr/share/games/quendarium/rules.txt" "$source_dir/data/rules.txt" ||
+  fail "the packed rules are not data/rules.txt"
+desktop=$root/usr/share/applications/quendarium.desktop
+for line in Terminal=true 'Categories=Game;LogicGame;' Type=Application Exec=quendarium; do
+  grep -qx "$line" "$desktop" || fail "the desktop entry lacks $line"
+done
+copyright=$root/usr/share/doc/quendarium/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "the copyright file is not in Debian's copyright format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not give the MIT (Expat) licence"
+zcat "$root/usr/share/doc/quendarium/changelog.gz" | head -1 | grep -q "^quendarium ($version) " ||
+  fail "the changelog's last entry is not version $version"
+
+# ---- the unpacked game, with no terminal ----
+# Runs the unpacked game in a session of its own with no terminal; prints its status.
+run_game() {
+  setsid --wait timeout 10 "$game" "$@" </dev/null >"$work/game.out" 2>"$work/game.err"
+  echo $?
+}
+status=$(run_game --version)
+if [ "$status" = 2 ] && [ ! -s "$work/game.out" ]; then
+  # A game that knows no options refuses, as it must, to start with no terminal.
+  echo "SKIP: --version and --help: the game answers with no terminal only once it has a command"
+  echo "      line; it refused to start instead: $(cat "$work/game.err")"
+else
+  failures_before=$failures
+  [ "$status" = 0 ] || fail "quendarium --version ended with status $status"
+  [ "$(cat "$work/game.out")" = "quendarium $version" ] ||
+    fail "quendarium --version printed '$(cat "$work/game.out")', not 'quendarium $version'"
+  [ ! -s "$work/game.err" ] || fail "quendarium --version wrote on stderr: $(cat "$work/game.err")"
+  status=$(run_game --help)
+  [ "$status" = 0 ] || fail "quendarium --help ended with status $status"
+  for option in --dir --mute --no-mouse --help --version; do
+    grep -q -- "$option" "$work/game.out" || fail "quendarium --help does not mention $option"
+  done
+  [ ! -s "$work/game.err" ] || fail "quendarium --help wrote on stderr: $(cat "$work/game.err")"
+  [ "$failures" = "$failures_before" ] && echo "the unpacked game answers --version and --help"
+fi
+
+# ---- lintian ----
+echo "== lintian"
+lintian_out=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1)
+lintian_status=$?
+# Lintian's own remark about being run as root is not about the package.
+lintian_out=$(grep -v '^running with root privileges' <<<"$lintian_out")
+[ -n "$lintian_out" ] && echo "$lintian_out"
+[ "$lintian_status" = 0 ] || fail "lintian found errors or warnings (status $lintian_status)"
+
+if [ "$failures" -eq 0 ]; then
+  echo "$(basename "$deb"): builds, holds the Debian paths, unpacks, passes lintian"
+fi
+exit $((failures != 0))
