@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,11 +35,12 @@ class BoardPlayTest : public GameTest {
     GameTest::SetUp();
   }
 
-  // Runs the board player to its end with these keys, the closing Enter included.
-  void Play(const std::string& keys) {
+  // Runs the board player to its end with these keys, the closing Enter included; `given` is a
+  // board named on the command line.
+  void Play(const std::string& keys, const std::string& given = "") {
     host.Type(keys);
     const int open = OpenDescriptors();
-    BoardPlay();
+    BoardPlay(given);
     EXPECT_EQ(host.keysleft(), 0u);
     EXPECT_EQ(OpenDescriptors(), open) << "the board file was left open";
   }
@@ -247,7 +249,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
       {"champ_escape.brd", "the champion's name is damaged"},
       {"champ_short.brd", "it ends inside the champion's name"},
       {"trailing.brd", "something follows the champion's name"},
-      {"garbage.brd", "the version digit is not 1 or 2"},
+      {"garbage.brd", "it is longer than any board"},
   };
   nocolours = 2;
   for (const Case& c : cases) {
@@ -291,6 +293,125 @@ TEST_F(BoardPlayTest, LinksAndOtherKindsOfFileAreRefused) {
   }
   EXPECT_EQ(FileBytes("Real.brd"), kCross);
   EXPECT_TRUE(std::filesystem::is_symlink("Link.brd"));
+}
+
+// A board its owner made read-only is not offered, whoever plays, root included: no record can be
+// written into it.
+TEST_F(BoardPlayTest, ABoardWithoutItsOwnersWriteBitIsNotOfferedToAnyone) {
+  WriteFile("Cross.brd", kCross);
+  ASSERT_EQ(::chmod("Cross.brd", 0444), 0);
+  Play("Cross\rn\r");
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(Row(8), "");
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+TEST_F(BoardPlayTest, AHugeBoardIsRefusedAtOnceWithoutBeingRead) {
+  WriteFile("Huge.brd", kCross);
+  std::filesystem::resize_file("Huge.brd", 1ull << 30);
+  WriteFile("Over.brd", kCross + std::string(128 - kCross.size() + 1, '\n'));
+  const auto start = std::chrono::steady_clock::now();
+  Play("Huge\ry" "Over\rn\r");
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(ms, 100.0);
+  EXPECT_EQ(Row(23), "Over.brd cannot be played: it is longer than any board.");
+  EXPECT_EQ(std::filesystem::file_size("Huge.brd"), 1ull << 30);
+}
+
+// The board file is changed under the player between the choice and the record: the record lands
+// where the bytes that were checked and played say, in that board, or nowhere.
+TEST_F(BoardPlayTest, ARecordIsWrittenOnlyIntoTheBoardThatWasPlayed) {
+  struct Case {
+    const char* name;
+    std::string meanwhile;  // what the file holds by the time the board is solved
+    std::string after;      // and after the record
+    std::string row22;
+  };
+  const std::string other = "Another cross\r\n11AGM 100\r\n\r\n";
+  const Case cases[] = {
+      {"another board under the name", other, other,
+       "Cross.brd no longer holds the board you played: no record can be kept."},
+      {"the same board, another record in its tail", kCrossAnn, kCrossAnn,
+       "Unfortunately, there is one even greater than yourself."},
+      {"the same board, unchanged", kCross, "Cross\r\n11AGM 3    Bea" + std::string(17, ' '),
+       "What is more, you are now the greatest of all time!!!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("Cross.brd", kCross);
+    bool changed = false;
+    // Once the board is up and waits for the first move, the file is changed in place.
+    host.onkeysrunout = [&] {
+      if (changed) return;
+      changed = true;
+      WriteFile("Cross.brd", c.meanwhile);
+      host.Type("agmBea\r\r");
+    };
+    host.Type("Cross\r");
+    BoardPlay();
+    host.onkeysrunout = nullptr;
+    EXPECT_EQ(FileBytes("Cross.brd"), c.after);
+    EXPECT_EQ(Row(22), c.row22);
+  }
+}
+
+// Escape at the name prompt leaves for the menu at once: no pause, nothing changed.
+TEST_F(BoardPlayTest, EscapeAtTheNamePromptGoesStraightBackToTheMenu) {
+  WriteFile("Cross.brd", kCross);
+  nocolours = 2;
+  for (const std::string keys : {"\x1B", "Cro\x1B", "Nosuch\ry\x1B"}) {
+    SCOPED_TRACE(keys);
+    Play(keys);  // ends with the last key: no Enter is asked for
+    EXPECT_NE(Text(49, 25, 5), "Press");
+    EXPECT_EQ(nocolours, 2);
+  }
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+// A board named on the command line, by a path outside the game directory, under any name.
+TEST_F(BoardPlayTest, ABoardGivenByItsPathIsPlayedAtOnceAndKeepsItsRecordInItsOwnFile) {
+  std::filesystem::create_directory("elsewhere");
+  WriteFile("elsewhere/my cross.BRD", kCross);
+  WriteFile("Cross.brd", kCross);
+  const std::string path = (directory / "elsewhere" / "my cross.BRD").string();
+  host.Type("");
+  RunUntilKeysRunOut([&] { BoardPlay(path); });
+  EXPECT_EQ(Row(22), "MOVE?");
+  EXPECT_EQ(Text(20, 1, 5), "Cross");
+  EXPECT_EQ(LightsOn(), "AGMNR");
+  Play("agmAnn\r\r", path);
+  EXPECT_EQ(FileBytes("elsewhere/my cross.BRD"), kCrossAnn);
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+// The same checks and refusals as for a typed name; after the retry question the prompt asks
+// for a board of the game directory.
+TEST_F(BoardPlayTest, ABoardGivenByItsPathIsRefusedAsATypedOneWouldBe) {
+  WriteFile("Cross.brd", kCross);
+  std::filesystem::create_directory("from");
+  const std::string bad = Fixture("damaged/version_3.brd");
+  WriteFile("from/bad.brd", bad);
+  ASSERT_EQ(::symlink("../Cross.brd", "from/link.brd"), 0);
+  const std::string longname = std::string(60, 'L') + ".brd";
+  WriteFile("from/" + longname, bad);
+  const auto from = [&](const std::string& name) { return (directory / "from" / name).string(); };
+
+  Play("n\r", from("bad.brd"));
+  EXPECT_EQ(Row(23), "bad.brd cannot be played: the version digit is not 1 or 2.");
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(FileBytes("from/bad.brd"), bad);
+
+  // The name is shown without its folders, cut short: the message keeps to rows 23 and 24.
+  Play("n\r", from(longname));
+  EXPECT_EQ(Text(1, 23, 80) + Row(24), std::string(37, 'L') + "... cannot be played: the version digit is not 1 or 2.");
+  EXPECT_EQ(Row(25), std::string(48, ' ') + "Press ENTER to continue . . .");
+
+  Play("n\r", from("link.brd"));
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+
+  Play("yCross\rz\r", from("missing.brd"));
+  EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
 }
 
 }  // namespace

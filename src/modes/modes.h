@@ -23,7 +23,9 @@ Reach ReplayReach(BoardVersion version);
 void BoardGen(BoardVersion version);
 
 // ---- boardplay.cpp: the board player ----
-void BoardPlay();
+// Asks for a board of the listing and plays it. `given` (a path) is a board named on the command
+// line: tried first, with the same checks and refusals as a board typed at the prompt.
+void BoardPlay(const std::string& given = "");
 
 // ---- boardcode.cpp: a board as one line of text ----
 // What a board file holds apart from its best score and champion: the title (1 to 40 bytes), the

@@ -12,6 +12,7 @@ namespace {
 
 Screen screen;
 Host* host = nullptr;
+bool muted = false;  // --mute: tones are not sounded
 
 Host& TheHost() {
   if (host == nullptr) {
@@ -78,8 +79,10 @@ bool KeyWaiting() { return TheHost().KeyWaiting(); }
 void ToneOn(int hertz) {
   Host& h = TheHost();
   h.Present(screen);
-  h.ToneOn(hertz);
+  if (!muted) h.ToneOn(hertz);
 }
+
+void SetSpeakerMuted(bool mute) { muted = mute; }
 
 void ToneOff() { TheHost().ToneOff(); }
 

@@ -19,18 +19,6 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A board file the player could name at the prompt: one to eight letters, digits or '!', then
-// ".brd" in any case.
-bool IsTypableBoardName(const std::string& name) {
-  if (name.size() < 5 || name.size() > 12) return false;
-  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
-  for (size_t i = 0; i + 4 < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (!std::isalnum(c) && c != '!') return false;
-  }
-  return true;
-}
-
 // A regular file, or a link to one: a folder or a device of a board's name is no board.
 bool IsRegularFile(const std::string& name) {
   struct stat st;
@@ -48,6 +36,16 @@ std::vector<std::string> DirectoryNames() {
 }
 
 }  // namespace
+
+bool IsTypableBoardName(const std::string& name) {
+  if (name.size() < 5 || name.size() > 12) return false;
+  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
+  for (size_t i = 0; i + 4 < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) && c != '!') return false;
+  }
+  return true;
+}
 
 void ListBoards() {
   constexpr int kPerRow = 5;

@@ -12,6 +12,7 @@ void ScriptedHost::TypeAhead(std::string_view keys) {
 }
 
 int ScriptedHost::ReadKey() {
+  if (keys_.empty() && onkeysrunout) onkeysrunout();
   if (keys_.empty()) throw ScriptExhausted{};
   int code = keys_.front().code;
   keys_.pop_front();

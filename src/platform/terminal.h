@@ -5,7 +5,16 @@
 
 #include "platform/host.h"
 
+// What the player asked of the terminal host on the command line.
+struct TerminalOptions {
+  bool mute = false;   // no tones and no sound device; every wait keeps its length
+  bool mouse = true;   // mouse reports may be asked of the terminal (false: never)
+};
+
+// Returns at once, touching nothing: true when standard input and output are a terminal whose
+// type is known and can place the cursor; otherwise false, after one line on stderr.
+bool TerminalUsable();
 // Takes over the terminal and installs the terminal host, which the caller keeps for as long as
 // the game runs. Null (after one line on stderr) when standard input or output is not a terminal
 // or the terminal type is unknown.
-std::unique_ptr<Host> StartTerminal();
+std::unique_ptr<Host> StartTerminal(const TerminalOptions& options);

@@ -29,6 +29,7 @@
 #include "platform/audio.h"
 #include "platform/host.h"
 #include "platform/paint.h"
+#include "platform/platform.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 
@@ -317,22 +318,39 @@ std::nullptr_t Refuse(const std::string& why) {
   return nullptr;
 }
 
-}  // namespace
-
-std::unique_ptr<Host> StartTerminal() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    return Refuse("standard input and output must be a terminal");
+// Why the player's terminal cannot be used, or "" when it can; its description is then loaded
+// as curses' cur_term.
+std::string ReadDescription() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
   ChooseLocale();
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return Refuse("TERM is not set");
-  // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
+  if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK)
-    return Refuse(std::string("unknown terminal type \"") + term + "\"");
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return std::string("unknown terminal type \"") + term + "\"";
   if (Cap("cup").empty() || Cap("clear").empty()) {
     del_curterm(cur_term);
-    return Refuse(std::string("the terminal \"") + term + "\" cannot place the cursor");
+    return std::string("the terminal \"") + term + "\" cannot place the cursor";
   }
+  return {};
+}
+
+}  // namespace
+
+bool TerminalUsable() {
+  const std::string fault = ReadDescription();
+  if (!fault.empty()) {
+    Refuse(fault);
+    return false;
+  }
+  del_curterm(cur_term);
+  return true;
+}
+
+std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
+  // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
+  const std::string fault = ReadDescription();
+  if (!fault.empty()) return Refuse(fault);
+  const char* term = std::getenv("TERM");
   TerminalCodes codes = ReadCodes();
   std::string enterbytes = Cap("smcup") + Cap("smkx");
   // CAN first: it ends any control sequence a signal may have cut short.
@@ -370,6 +388,7 @@ std::unique_ptr<Host> StartTerminal() {
   auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
   SetHost(host.get());
-  StartAudio();
+  SetSpeakerMuted(options.mute);
+  if (!options.mute) StartAudio();
   return host;
 }

@@ -7,11 +7,17 @@
 
 MenuChoice mode = MenuChoice::kQuit;
 
-void GameMain() {
+void GameMain(const std::string& boardfile) {
+  // Saves an earlier run was stopped in the middle of leave their temporary files behind.
+  RemoveStaleTempFiles();
   GetSettings();
   DisplayIntro();
   Pause();
   ClearScreen();
+  if (!boardfile.empty()) {
+    mode = MenuChoice::kBoardPlayer;
+    BoardPlay(boardfile);
+  }
   do {
     score = 0;
     levels = 0;
@@ -88,5 +94,5 @@ void EndProgram() {
   Pause();
   ShowCursor();
   ClearScreen();
-  EndProcess(1);
+  EndProcess(0);
 }
