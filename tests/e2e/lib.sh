@@ -59,7 +59,9 @@
 #                                 goldens instead, each from the screen once it has stood still
 #                                 for 2 s, longer than the game's longest pause (so a screen
 #                                 that shows only during a pause is waited for by its text, not
-#                                 made a golden). MASK hides what differs from run to run, in
+#                                 made a golden). The goldens come from tmux 3.3a: another
+#                                 tmux may write the same cells with other escapes, and its
+#                                 goldens are rewritten. MASK hides what differs from run to run, in
 #                                 the capture and the golden alike:
 #                                   random  what a scrambled board changes: the colours of
 #                                           the lights, the letters of the hint and the last move
