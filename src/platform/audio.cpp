@@ -9,11 +9,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <condition_variable>
 #include <thread>
 #include <vector>
@@ -200,6 +202,18 @@ void CloseDevice() {
   speaker.device = 0;
 }
 
+// The tones asked for while the device could not be opened: dropped, as they were not heard.
+void DropUnsounded() {
+  std::lock_guard<std::mutex> hold(speaker.lock);
+  speaker.unsounded.fetch_sub(static_cast<int>(speaker.made.size()));
+  speaker.made.clear();
+}
+
+bool Pending() {
+  std::lock_guard<std::mutex> hold(speaker.lock);
+  return !speaker.made.empty();
+}
+
 void Open() {
   {
     std::lock_guard<std::mutex> hold(speaker.opening);
@@ -207,13 +221,19 @@ void Open() {
     speaker.open = true;
     speaker.ready = true;
   }
+  // A device that worked and cannot be opened again (unplugged, its server restarted) is tried
+  // again only after a pause that doubles from kFirstBackOff up to kLastBackOff, and only for a
+  // tone asked for meanwhile; the game's own timing never waits for it.
+  constexpr auto kFirstBackOff = std::chrono::milliseconds(50);
+  constexpr auto kLastBackOff = std::chrono::milliseconds(3200);
+  std::chrono::milliseconds backoff{0};
+  std::chrono::steady_clock::time_point retry{};
   // The keeper: closes the device after two seconds of silence, opens it again for the next tone.
   for (;;) {
     std::unique_lock<std::mutex> wait(speaker.keeping);
+    if (backoff.count() > 0) speaker.wake.wait_until(wait, retry, [] { return !speaker.ready; });
     speaker.wake.wait(wait, [] {
-      bool pending;
-      { std::lock_guard<std::mutex> h(speaker.lock); pending = !speaker.made.empty(); }
-      return (speaker.open && speaker.wantclose) || (!speaker.open && pending) || !speaker.ready;
+      return (speaker.open && speaker.wantclose) || (!speaker.open && Pending()) || !speaker.ready;
     });
     wait.unlock();
     std::lock_guard<std::mutex> hold(speaker.opening);
@@ -222,9 +242,16 @@ void Open() {
       CloseDevice();
       speaker.open = false;
     }
-    bool pending;
-    { std::lock_guard<std::mutex> h(speaker.lock); pending = !speaker.made.empty(); }
-    if (!speaker.open && pending) speaker.open = OpenDevice();
+    if (!speaker.open && Pending()) {
+      speaker.open = OpenDevice();
+      if (speaker.open) {
+        backoff = std::chrono::milliseconds(0);
+      } else {
+        DropUnsounded();
+        backoff = backoff.count() == 0 ? kFirstBackOff : std::min(backoff * 2, kLastBackOff);
+        retry = std::chrono::steady_clock::now() + backoff;
+      }
+    }
   }
 }
 
@@ -236,7 +263,12 @@ void StartAudio() {
   sigfillset(&all);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&all, sig);
   pthread_sigmask(SIG_BLOCK, &all, &previous);
-  std::thread(Open).detach();
+  try {
+    std::thread(Open).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had (memory or thread limits): the speaker stays silent, the game's
+    // timing is its own and does not change.
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 

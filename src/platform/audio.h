@@ -6,8 +6,9 @@
 #pragma once
 
 // Opens the sound device on a background thread, so the first screen never waits for it; the
-// tones asked for before the device is ready are not heard. Whatever the audio libraries print
-// while the device opens is kept off the screen.
+// tones asked for before the device is ready are not heard, and when no thread can be started
+// the speaker stays silent. Whatever the audio libraries print while the device opens is kept
+// off the screen.
 void StartAudio();
 // The speaker sounds `hertz` (0: silence) from the steady-clock moment `when` (nanoseconds, as
 // std::chrono::steady_clock counts them; not in the future) until the next change. Returns at

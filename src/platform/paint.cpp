@@ -52,22 +52,65 @@ std::string SizeNotice(int width, int height) {
          std::to_string(height) + ". Please enlarge it.";
 }
 
+bool BlankCode(std::uint8_t code) { return code == ' ' || code == 0 || code == 0xFF; }
+
+void CellPainter::Resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  rows_ = height < Screen::kRows ? Screen::kRows - 1 : Screen::kRows;
+  top_ = (height - rows_) / 2;
+  left_ = (width - Screen::kColumns) / 2;
+  if (top_ < 0) top_ = 0;
+  if (left_ < 0) left_ = 0;
+  known_ = false;
+}
+
+Cell CellPainter::Wanted(const Screen& screen, int row, int column) const {
+  const Cell& cell = screen.At(column + 1, row + 1);
+  // Folded: the last row shows row 25 where it holds something, and row 24 elsewhere.
+  if (rows_ < Screen::kRows && row == rows_ - 1) {
+    const Cell& below = screen.At(column + 1, Screen::kRows);
+    if (!BlankCode(below.ch)) return below;
+  }
+  return cell;
+}
+
+std::uint8_t CellPainter::DrawnCode(const Cell& cell) const {
+  if (cell.ch == 0xDB && codes_.block[cell.colour & 0x0F] != 0) return codes_.block[cell.colour & 0x0F];
+  return cell.ch;
+}
+
+std::uint8_t CellPainter::DrawnModes(const Cell& cell) const {
+  std::uint8_t modes = codes_.modes[cell.colour & 0x0F];
+  if (BlankCode(cell.ch)) modes &= ~(TerminalCodes::kReverse | TerminalCodes::kUnderline);
+  if (cell.ch == 0xDB) modes &= ~TerminalCodes::kReverse;
+  return modes;
+}
+
 void CellPainter::ResetAttributes(std::string& out) {
   out += codes_.normal;
   out += codes_.background;
   bold_ = blink_ = false;
+  modes_ = 0;
   fg_ = -1;
   colour_ = -1;
+  // Some terminals leave the line-drawing set with the attributes, some do not.
+  if (!codes_.enteralternate.empty()) alternate_ = -1;
 }
 
-void CellPainter::SetColour(std::string& out, int colour) {
-  int want = DrawnColour(colour);
+void CellPainter::SetColour(std::string& out, int colour, std::uint8_t code) {
+  Cell cell{code, static_cast<std::uint8_t>(colour)};
+  std::uint8_t modes = DrawnModes(cell);
+  // The colours a cell is told apart by: its drawn colour and, on a terminal without colours,
+  // the attributes that stand for it.
+  int want = DrawnColour(colour) | (modes << 8);
   if (want == colour_) return;
   int fg = want & 0x0F;
   bool blink = (want & 0x80) != 0;
   bool bold = codes_.needsbold[fg];
-  // Bold and blinking can only be switched off with every other attribute.
-  if (colour_ < 0 || (bold_ && !bold) || (blink_ && !blink)) ResetAttributes(out);
+  // Attributes can only be switched off with every other attribute.
+  if (colour_ < 0 || (bold_ && !bold) || (blink_ && !blink) || (modes_ & ~modes) != 0)
+    ResetAttributes(out);
   if (bold && !bold_) {
     out += codes_.bold;
     bold_ = true;
@@ -76,9 +119,28 @@ void CellPainter::SetColour(std::string& out, int colour) {
     out += codes_.blink;
     blink_ = true;
   }
+  std::uint8_t adding = modes & ~modes_;
+  if (adding & TerminalCodes::kDim) out += codes_.dim;
+  if (adding & TerminalCodes::kReverse) out += codes_.reverse;
+  if (adding & TerminalCodes::kUnderline) out += codes_.underline;
+  modes_ = modes;
   if (fg_ < 0 || codes_.foreground[fg] != codes_.foreground[fg_]) out += codes_.foreground[fg];
   fg_ = fg;
   colour_ = want;
+}
+
+void CellPainter::Draw(std::string& out, const Cell& cell) {
+  std::uint8_t code = DrawnCode(cell);
+  if (codes_.glyphs[code].empty()) {
+    Glyph(out, code);
+    return;
+  }
+  int alternate = codes_.alternate[code] ? 1 : 0;
+  if (alternate != alternate_) {
+    out += alternate ? codes_.enteralternate : codes_.leavealternate;
+    alternate_ = alternate;
+  }
+  out += codes_.glyphs[code];
 }
 
 void CellPainter::MoveTo(std::string& out, int row, int column) {
@@ -93,16 +155,23 @@ void CellPainter::MoveTo(std::string& out, int row, int column) {
       int count = column - column_;
       consider(count == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right(count));
       // Writing again the unchanged cells in between, when they are in the colour in force.
-      if (known_ && colour_ >= 0) {
+      int first = column_ - left_, last = column - left_, screenrow = row - top_;
+      if (known_ && colour_ >= 0 && first >= 0 && last <= Screen::kColumns && screenrow >= 0 &&
+          screenrow < rows_) {
         std::string again;
-        int k = column_;
-        for (; k < column; ++k) {
-          const Cell& cell = shown_[row][k];
-          if (DrawnColour(cell.colour) != colour_) break;
-          Glyph(again, cell.ch);
+        int saved = alternate_;
+        int k = first;
+        for (; k < last; ++k) {
+          const Cell& cell = shown_[screenrow][k];
+          if ((DrawnColour(cell.colour) | (DrawnModes(cell) << 8)) != colour_) break;
+          Draw(again, cell);
           if (again.size() >= best.size()) break;
         }
-        if (k == column) best = std::move(again);
+        if (k == last) {
+          best = std::move(again);
+        } else {
+          alternate_ = saved;
+        }
       }
     } else {
       int count = column_ - column;
@@ -131,22 +200,26 @@ std::string CellPainter::Paint(const Screen& screen) {
     out += codes_.hidecursor;
     cursor_ = 0;
   }
-  for (int r = 0; r < Screen::kRows; ++r) {
+  // Writing the terminal's bottom-right cell may scroll it: that cell is left alone then.
+  const bool corner = !codes_.lastcell && top_ + rows_ == height_ && left_ + Screen::kColumns == width_;
+  for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
-      const Cell& cell = screen.At(c + 1, r + 1);
+      Cell cell = Wanted(screen, r, c);
       if (known_ && shown_[r][c] == cell) continue;
       shown_[r][c] = cell;
-      if (r == Screen::kRows - 1 && c == Screen::kColumns - 1 && !codes_.lastcell) continue;
-      MoveTo(out, r, c);
-      SetColour(out, cell.colour);
-      Glyph(out, cell.ch);
+      if (corner && r == rows_ - 1 && c == Screen::kColumns - 1) continue;
+      MoveTo(out, top_ + r, left_ + c);
+      SetColour(out, cell.colour, cell.ch);
+      Draw(out, cell);
       // After the last column the terminal's cursor waits to wrap: its place is not known.
-      if (++column_ >= Screen::kColumns) row_ = column_ = -1;
+      if (++column_ >= width_) row_ = column_ = -1;
     }
   }
   known_ = true;
   if (wantcursor) {
-    MoveTo(out, screen.row() - 1, screen.column() - 1);
+    int row = screen.row() - 1;
+    if (row >= rows_) row = rows_ - 1;
+    MoveTo(out, top_ + row, left_ + screen.column() - 1);
     if (cursor_ != 1) {
       out += codes_.showcursor;
       cursor_ = 1;
@@ -158,7 +231,9 @@ std::string CellPainter::Paint(const Screen& screen) {
 std::string CellPainter::Notice(int width, int height) {
   std::string out;
   colour_ = -1;
-  SetColour(out, 7);
+  SetColour(out, 7, ' ');
+  if (alternate_ != 0) out += codes_.leavealternate;
+  alternate_ = 0;
   out += codes_.hidecursor;
   out += codes_.clear;
   // The last column is left free, so no terminal wraps or scrolls under the notice.

@@ -1,13 +1,19 @@
 // The painter of the terminal host: turns the 80x25 cell model into the bytes that bring a real
 // terminal from what it shows to what the model holds. It keeps a copy of what it last sent and
 // sends only the cells that changed, by the shortest cursor moves and the fewest colour changes,
-// each code page 437 code as its UTF-8 glyph, never a byte of the game's text itself.
+// each code page 437 code as its UTF-8 glyph (or the terminal's line drawing and plain ASCII where
+// it has no UTF-8), never a byte of the game's text itself.
+//
+// On a terminal larger than 80x25 the screen stands in its middle, the cells around it blank. On
+// a terminal of 24 rows the 25th row is folded onto the 24th: each cell of the last row shows row
+// 25's character where row 25 holds one, and row 24's otherwise (the cursor likewise).
 //
 // It knows nothing of curses: the terminal host hands it the terminal's control strings
 // (terminfo) as `TerminalCodes`, and the tests hand it those of an xterm.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,15 +31,29 @@ struct TerminalCodes {
   std::string clear;                                        // clear the whole terminal
   std::string normal;                                       // sgr0: every attribute off
   std::string bold, blink;
+  std::string dim, reverse, underline;  // "" where the terminal has none
   // The text colour of each DOS colour 0..15, and whether the terminal shows it only with bold
   // (8-colour terminals: the bright colours are the base colour in bold).
   std::array<std::string, 16> foreground;
   std::array<bool, 16> needsbold{};
+  // On a terminal without colours: the attributes that tell each DOS colour from the others
+  // (kDim, kReverse, kUnderline), and the code page 437 code a full block of the colour is drawn
+  // as (0: the full block itself). A blank never shows reverse video or an underline, and a
+  // block never shows reverse video: it would look like a hole.
+  static constexpr std::uint8_t kDim = 1, kReverse = 2, kUnderline = 4;
+  std::array<std::uint8_t, 16> modes{};
+  std::array<std::uint8_t, 16> block{};
   std::string background;  // black
   std::string hidecursor, showcursor;  // civis; cnorm followed by the underline shape when known
   // False when writing the bottom-right cell of the terminal would scroll it (automatic margins
-  // without the xterm's delayed wrap) and the terminal is exactly 80x25.
+  // without the xterm's delayed wrap).
   bool lastcell = true;
+  // Where the terminal cannot show UTF-8: the bytes of each code page 437 code, and whether they
+  // are of the terminal's line-drawing set (sent between enteralternate and leavealternate).
+  // Empty: every code goes out as its UTF-8 glyph.
+  std::array<std::string, 256> glyphs;
+  std::array<bool, 256> alternate{};
+  std::string enteralternate, leavealternate;  // smacs, rmacs
 };
 
 class CellPainter {
@@ -46,6 +66,8 @@ class CellPainter {
   // What the terminal shows is no longer known (start, resize, return from a suspension): the
   // next Paint clears it and draws every cell.
   void Forget() { known_ = false; }
+  // The terminal is now width x height (at least 80x24); the next Paint draws every cell there.
+  void Resize(int width, int height);
   // The bytes of a notice on a blank terminal of width x height that is too small for the game,
   // its text wrapped at blanks to fit. The next Paint draws every cell.
   std::string Notice(int width, int height);
@@ -54,19 +76,37 @@ class CellPainter {
   // Brings the terminal's cursor to (row, column), by the shortest of the moves the terminal
   // has, or by writing again the cells in between when they are in the current colour.
   void MoveTo(std::string& out, int row, int column);
-  // Switches the terminal's attributes to those of a DOS colour (0..15, plus 128 blinking).
-  void SetColour(std::string& out, int colour);
+  // Switches the terminal's attributes to those of a DOS colour (0..15, plus 128 blinking) for
+  // a cell showing `code`.
+  void SetColour(std::string& out, int colour, std::uint8_t code);
   void ResetAttributes(std::string& out);
+  // The bytes of one cell's character, the line-drawing set switched on or off as it needs.
+  void Draw(std::string& out, const Cell& cell);
+  // The code a cell is drawn as: a full block may stand for its colour.
+  std::uint8_t DrawnCode(const Cell& cell) const;
+  // The attributes a cell is drawn with: its colour's, without those a blank or a block never
+  // shows.
+  std::uint8_t DrawnModes(const Cell& cell) const;
+  // The cell the terminal's row `row` (of the rows the screen takes) shows at `column`.
+  Cell Wanted(const Screen& screen, int row, int column) const;
 
   TerminalCodes codes_;
-  std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> shown_{};
+  int width_ = Screen::kColumns, height_ = Screen::kRows;  // the terminal's size
+  int rows_ = Screen::kRows;  // terminal rows the screen takes: 25, or 24 folded
+  int top_ = 0, left_ = 0;    // where the screen's first cell stands on the terminal
+  std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> shown_{};  // by terminal row
   bool known_ = false;        // shown_ is what the terminal shows
-  int row_ = -1, column_ = -1;  // the terminal's cursor; -1: not known (after column 80, say)
+  int row_ = -1, column_ = -1;  // the terminal's cursor; -1: not known (after the last column)
   int colour_ = -1;           // the colour the attributes stand for; -1: not known
   int fg_ = -1;               // the foreground code in force (index into foreground)
   bool bold_ = false, blink_ = false;
+  std::uint8_t modes_ = 0;    // the kDim, kReverse, kUnderline in force
+  int alternate_ = -1;        // the line-drawing set: 1 on, 0 off, -1 not known
   int cursor_ = -1;           // 1 shown, 0 hidden, -1 not known
 };
+
+// True for a code that shows nothing: the blank, code 0 and the no-break blank (255).
+bool BlankCode(std::uint8_t code);
 
 // The notice shown while the terminal is smaller than the game needs.
 std::string SizeNotice(int width, int height);

@@ -1,6 +1,6 @@
 // The terminal host: the game in the player's terminal. ncursesw reads the keys and gives the
-// terminal's control strings (terminfo); the painter writes the cells that changed with those
-// strings itself, which costs a fraction of what a curses refresh sends for the same change.
+// terminal's control strings (terminfo), each put through ncurses' tputs for its padding; the
+// painter writes the cells that changed with those strings itself, which costs a fraction of what a curses refresh sends for the same change.
 // Curses is told nothing of the screen after its start, so it never draws over the painter.
 //
 // Everything blocks without polling: a key read waits in poll() on the terminal and on the
@@ -36,6 +36,7 @@ namespace {
 
 // ---- the terminal's control strings ----
 
+// A capability's string as terminfo holds it, its padding ("$<5>") still in it.
 std::string Cap(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -44,11 +45,33 @@ std::string Cap(const char* name) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-// A parametrised string with its parameters filled in ("" when the terminal lacks it).
+// tputs hands its bytes to a function of one character: they are collected here.
+std::string* collecting = nullptr;
+int Collect(int c) {
+  collecting->push_back(static_cast<char>(c));
+  return c;
+}
+
+// What the terminal is sent for a capability's string: ncurses does its padding (time to wait,
+// pad characters, or nothing on a terminal with flow control) and drops the "$<..>" marks.
+std::string Padded(const std::string& value) {
+  std::string out;
+  if (value.empty()) return out;
+  collecting = &out;
+  tputs(value.c_str(), 1, Collect);
+  collecting = nullptr;
+  return out;
+}
+
+// A capability ready to be sent ("" when the terminal lacks it).
+std::string Out(const char* name) { return Padded(Cap(name)); }
+
+// A parametrised string with its parameters filled in, ready to be sent ("" when the terminal
+// lacks it).
 std::string Fill(const std::string& cap, long first, long second = 0) {
   if (cap.empty()) return {};
   const char* filled = tiparm(cap.c_str(), first, second);
-  return filled != nullptr ? filled : "";
+  return filled != nullptr ? Padded(filled) : "";
 }
 
 std::function<std::string(int)> OneParameter(const char* name) {
@@ -67,6 +90,29 @@ constexpr long kRgb[16] = {0x010101, 0x0000af, 0x00af00, 0x00afaf, 0xaf0000, 0xa
                            0xaf5f00, 0xa8a8a8, 0x585858, 0x5f5fff, 0x5fff5f, 0x5fffff,
                            0xff5f5f, 0xff5fff, 0xffff5f, 0xffffff};
 
+// A terminal without colours tells the colours apart by attributes, and full blocks (the
+// lights, the colour samples) by their shade as well. Light grey and black are plain, dark grey
+// (an off light) dim where the terminal can, white bold. Every other colour is in reverse video,
+// in bold when it is a bright one, underlined for red, magenta and brown, and its blocks full
+// (blue, red), dark-shaded (green, magenta) or half-shaded (cyan, brown): each of the thirteen
+// colours an ON light may take looks different from the others and from an off light, whose
+// blocks are lightly shaded.
+void NoColours(TerminalCodes& codes) {
+  constexpr std::uint8_t kShadeOf[8] = {0, 0, 0xB2, 0xB1, 0, 0xB2, 0xB1, 0};
+  for (int c = 0; c < 16; ++c) {
+    int hue = c & 7;
+    codes.needsbold[c] = c == 15 || (c > 8 && hue != 7);
+    if (c == 8) {
+      codes.modes[c] = codes.dim.empty() ? 0 : TerminalCodes::kDim;
+      codes.block[c] = 0xB0;
+    } else if (hue != 0 && hue != 7) {
+      codes.modes[c] = TerminalCodes::kReverse;
+      if (hue >= 4) codes.modes[c] |= TerminalCodes::kUnderline;
+      codes.block[c] = kShadeOf[hue];
+    }
+  }
+}
+
 TerminalCodes ReadCodes() {
   TerminalCodes codes;
   std::string cup = Cap("cup");
@@ -75,13 +121,13 @@ TerminalCodes ReadCodes() {
   codes.row = OneParameter("vpa");
   codes.right = OneParameter("cuf");
   codes.left = OneParameter("cub");
-  codes.right1 = Cap("cuf1");
-  codes.left1 = Cap("cub1");
-  codes.carriagereturn = Cap("cr");
-  codes.clear = Cap("clear");
-  codes.normal = Cap("sgr0");
-  codes.bold = Cap("bold");
-  codes.blink = Cap("blink");
+  codes.right1 = Out("cuf1");
+  codes.left1 = Out("cub1");
+  codes.carriagereturn = Out("cr");
+  codes.clear = Out("clear");
+  codes.normal = Out("sgr0");
+  codes.bold = Out("bold");
+  codes.blink = Out("blink");
   std::string setaf = Cap("setaf"), setab = Cap("setab");
   int colours = tigetnum("colors");
   if (setaf.empty() || setab.empty()) colours = 0;
@@ -95,19 +141,21 @@ TerminalCodes ReadCodes() {
     } else if (colours >= 8) {
       codes.foreground[c] = Fill(setaf, kAnsi[c & 7]);
       codes.needsbold[c] = c >= 8;
-    } else {
-      codes.needsbold[c] = c >= 8;  // no colours: the bright ones at least stand out
     }
   }
+  codes.dim = Out("dim");
+  codes.reverse = Out("rev");
+  codes.underline = Out("smul");
+  if (colours < 8) NoColours(codes);
   if (colours >= 0x1000000)
     codes.background = Fill(setab, kRgb[0]);
   else if (colours >= 256)
     codes.background = Fill(setab, kXterm256[0]);
   else if (colours >= 8)
     codes.background = Fill(setab, 0);
-  codes.hidecursor = Cap("civis");
+  codes.hidecursor = Out("civis");
   // The DOS cursor is a blinking underline: Ss 3 where the terminal can set the cursor's shape.
-  codes.showcursor = Cap("cnorm") + Fill(Cap("Ss"), 3);
+  codes.showcursor = Out("cnorm") + Fill(Cap("Ss"), 3);
   codes.lastcell = !(Flag("am") && !Flag("xenl"));
   return codes;
 }
@@ -131,7 +179,11 @@ int GameKey(int kind, wint_t value) {
   if (value == 8 || value == 127) return 8;
   if (value == 0) return -1;  // a DOS key read gives 0 only before a key without a character
   if (value < 32) return static_cast<int>(value);  // Escape, Tab and the other control keys
-  return UnicodeToCp437(static_cast<char32_t>(value));
+  // A typed character is text, never a control key: a glyph whose code page 437 code is a
+  // control code (the note is 13, Enter's code; the inverse bullet 8, Backspace's) is dropped,
+  // as the prompts refuse control codes.
+  int code = UnicodeToCp437(static_cast<char32_t>(value));
+  return code < 32 || code == 127 ? -1 : code;
 }
 
 class TerminalHost : public Host {
@@ -199,14 +251,13 @@ class TerminalHost : public Host {
 
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {
-    int width = 0, height = 0;
+    // A size the terminal does not report (0, as some serial consoles say) is unknown, not
+    // small: the game plays at 80x25, as the DOS console was.
+    int width = Screen::kColumns, height = Screen::kRows;
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      width = size.ws_col;
-      height = size.ws_row;
-    } else {
-      width = tigetnum("cols") > 0 ? tigetnum("cols") : Screen::kColumns;
-      height = tigetnum("lines") > 0 ? tigetnum("lines") : Screen::kRows;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+      if (size.ws_col > 0) width = size.ws_col;
+      if (size.ws_row > 0) height = size.ws_row;
     }
     bool small = width < Screen::kColumns || height < Screen::kRows;
     if (small) {
@@ -334,10 +385,11 @@ std::unique_ptr<Host> StartTerminal() {
     return Refuse(std::string("the terminal \"") + term + "\" cannot place the cursor");
   }
   TerminalCodes codes = ReadCodes();
-  std::string enterbytes = Cap("smcup") + Cap("smkx");
+  std::string enterbytes = Out("smcup") + Out("smkx");
   // CAN first: it ends any control sequence a signal may have cut short.
   std::string leavebytes =
-      std::string("\x18") + Cap("sgr0") + Cap("cnorm") + Cap("Se") + Cap("rmkx") + Cap("rmcup");
+      std::string("\x18") + Out("sgr0") + Out("rmacs") + Out("cnorm") + Out("Se") + Out("rmkx") +
+      Out("rmcup");
   del_curterm(cur_term);
 
   termios playermodes{};

@@ -14,9 +14,15 @@
 
 namespace {
 
-// The signals that end the game. Those the player's shell ignores (nohup) stay ignored.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
+// The signals that end the game: every one whose default action ends the process, the
+// real-time ones (SIGRTMIN to SIGRTMAX) too. Those the player's shell ignores (nohup) stay ignored.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,  SIGILL,  SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1,  SIGSEGV, SIGUSR2, SIGALRM,
+                                  SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+                                  SIGPWR,  SIGSYS};
+// The signals that say a write failed: ignored, so that the write itself fails and the game
+// handles it as any other failed write (a save that cannot be made, a terminal gone).
+constexpr int kFailedWriteSignals[] = {SIGPIPE, SIGXFSZ};
 
 termios playermodes_;
 char leavebytes_[512];
@@ -60,7 +66,7 @@ void OnEndingSignal(int sig, siginfo_t* info, void*) {
   sigaction(sig, &previous_[sig], nullptr);
   // A real fault returns to the faulting instruction, which faults again into the handler that
   // was there before (the default, or a sanitizer's); a signal sent by someone is raised again.
-  bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+  bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGSYS) &&
                info != nullptr && info->si_code > 0;
   if (fault) return;
   Unblock(sig);
@@ -114,6 +120,19 @@ void Catch(int sig, void (*handler)(int)) {
   sigaction(sig, &act, nullptr);
 }
 
+// Takes one ending signal.
+void CatchEnding(int sig) {
+  if (Ignored(sig)) return;
+  struct sigaction act;
+  std::memset(&act, 0, sizeof act);
+  act.sa_sigaction = OnEndingSignal;
+  sigemptyset(&act.sa_mask);
+  for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH})
+    sigaddset(&act.sa_mask, other);
+  act.sa_flags = SA_SIGINFO;
+  sigaction(sig, &act, &previous_[sig]);
+}
+
 }  // namespace
 
 void PrepareRestore(const termios& playermodes, const std::string& leavebytes) {
@@ -132,17 +151,9 @@ void PrepareRestore(const termios& playermodes, const std::string& leavebytes) {
 }
 
 void InstallRestoreHandlers() {
-  for (int sig : kEndingSignals) {
-    if (Ignored(sig)) continue;
-    struct sigaction act;
-    std::memset(&act, 0, sizeof act);
-    act.sa_sigaction = OnEndingSignal;
-    sigemptyset(&act.sa_mask);
-    for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH})
-      sigaddset(&act.sa_mask, other);
-    act.sa_flags = SA_SIGINFO;
-    sigaction(sig, &act, &previous_[sig]);
-  }
+  for (int sig : kEndingSignals) CatchEnding(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CatchEnding(sig);
+  for (int sig : kFailedWriteSignals) signal(sig, SIG_IGN);
   if (!Ignored(SIGTSTP)) {
     Catch(SIGTSTP, OnStop);
     sigaction(SIGTSTP, nullptr, &stopaction_);

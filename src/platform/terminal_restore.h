@@ -16,7 +16,8 @@
 // cursor, keypad mode, alternate screen), and opens the wake-up channel. Call once, before the
 // terminal is changed.
 void PrepareRestore(const termios& playermodes, const std::string& leavebytes);
-// Takes the signals that end or suspend the game, the resize signal, atexit and std::terminate.
+// Takes the signals that end or suspend the game, the resize signal, atexit and std::terminate;
+// SIGPIPE and SIGXFSZ are ignored, so a write that raises them fails instead.
 // Call before curses starts, so that it leaves these signals alone.
 void InstallRestoreHandlers();
 // Gives the terminal back; does nothing when it is not in the game's hands. Safe in a handler.
