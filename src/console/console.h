@@ -4,7 +4,8 @@
 #pragma once
 
 // ---- helpers.cpp: the console helpers ----
-// Shows "Press ENTER to continue . . ." on row 25 and waits for Enter; then the three-note cue.
+// Shows "Press ENTER to continue . . ." on row 25 and waits for Enter, or a click anywhere;
+// then the three-note cue.
 void Pause();
 // The sound cues: the click of a move or a step, the three-note cue of a choice or success, and
 // the two-note cue of a loss or farewell.

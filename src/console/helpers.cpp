@@ -19,13 +19,15 @@ void Pause() {
   CPrintf("ENTER");
   TextColour(kLightGrey);
   CPrintf(" to continue . . .");
-  int key;
+  // Enter goes on, and so does a click anywhere.
+  Input input;
   do {
-    key = ReadKeyEcho();
+    input = ReadInput();
+    if (input.action == Action::kKey) CPrintf("%c", input.key);  // echoed as it is typed
     // Whatever the key left at column 78 is blanked again at once.
     GotoXY(78, 25);
     Printf(" \b");
-  } while (key != kEnter);
+  } while (input.action == Action::kKey && input.key != kEnter);
   Tune(Cue::kThreeNote);
   HideCursor();
 }

@@ -5,7 +5,15 @@
 
 #include "platform/host.h"
 
+// What the player asked of the terminal host on the command line.
+struct TerminalOptions {
+  bool mute = false;   // no tones and no sound device; every wait keeps its length
+  bool mouse = true;   // mouse reports may be asked of the terminal (false: never)
+};
+
 // Takes over the terminal and installs the terminal host, which the caller keeps for as long as
 // the game runs. Null (after one line on stderr) when standard input or output is not a terminal
-// or the terminal type is unknown.
-std::unique_ptr<Host> StartTerminal();
+// or the terminal type is unknown. Clicks come where the terminal can report the mouse and
+// `options.mouse` allows it; the reports are switched off again on every way out and while the
+// game is suspended.
+std::unique_ptr<Host> StartTerminal(const TerminalOptions& options = {});

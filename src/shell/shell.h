@@ -23,7 +23,7 @@ extern MenuChoice mode;
 // Runs the whole game from the settings load to the exit screen; never returns.
 [[noreturn]] void GameMain();
 void DisplayIntro();
-// Draws the main menu and waits for one of its digits.
+// Draws the main menu and waits for one of its digits, or a click on a choice's text.
 MenuChoice Menu();
 [[noreturn]] void EndProgram();
 
