@@ -202,9 +202,10 @@ int GameKey(Typed typed) {
   return code < 32 || code == 127 ? -1 : code;
 }
 
-// The mouse event curses gives the game: a press of the first button. Curses reads the other
-// reports (releases, the other buttons, the wheel) and drops them.
-constexpr mmask_t kMouseEvents = BUTTON1_PRESSED;
+// The mouse events curses is asked to give: every event of every button (the host keeps the
+// presses of the first one). Curses goes on to read after an event it was not asked for, and
+// with nothing more to read that read blocks, deaf to a resize or a return from suspension.
+constexpr mmask_t kMouseEvents = ALL_MOUSE_EVENTS & ~REPORT_MOUSE_POSITION;
 // How long curses waits after an Escape for the rest of a key's sequence.
 constexpr int kEscapeDelayMs = 25;
 
