@@ -3,7 +3,7 @@
 //
 //   quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N] [--term TYPE]...
 //                    [--size COLSxROWS]... [--audio-format KIND:CHANNELS:RATE] [--rules FILE]
-//                    [--keep] [--only starts,presses,idle,cues,tour] PROGRAM
+//                    [--keep] [--only starts,presses,idle,cues,tour,solver] PROGRAM
 //
 // Every run is made in a terminal of 80x25; the presses also in each --size given (80x24, where
 // the game folds its last row onto the one above; bigger, where it draws centred).
@@ -43,11 +43,11 @@ struct Options {
   std::string rules = BENCH_RULES_FILE;
   std::vector<std::string> terms;
   std::vector<Size> sizes;  // the other terminal sizes the presses are measured in
-  int presses = 240, warmup = 10, starts = 7;
+  int presses = 240, warmup = 10, starts = 7, boards = 20000;
   double idle = 10;
   std::optional<AudioFormat> format;
   bool keep = false;
-  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour; empty for all
+  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour, solver; empty for all
   bool Runs(const char* name) const { return only.empty() || ("," + only + ",").find(std::string(",") + name + ",") != std::string::npos; }
 };
 
@@ -56,7 +56,7 @@ struct Options {
                "usage: quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N]\n"
                "                        [--term TYPE]... [--size COLSxROWS]...\n"
                "                        [--audio-format KIND:CHANNELS:RATE]\n"
-               "                        [--rules FILE] [--only starts,presses,idle,cues,tour] [--keep]\n"
+               "                        [--rules FILE] [--only starts,presses,idle,cues,tour,solver] [--keep]\n"
                "                        PROGRAM\n");
   std::exit(2);
 }
@@ -74,6 +74,7 @@ Options Parse(int argc, char** argv) {
       o.warmup = 2;
       o.starts = 2;
       o.idle = 1;
+      o.boards = 2000;
     } else if (a == "--presses") {
       o.presses = std::max(1, std::atoi(value().c_str()));
     } else if (a == "--idle") {
@@ -219,6 +220,11 @@ int main(int argc, char** argv) {
     }
     results.push_back(std::move(r));
   }
+  SolverRun solver;
+  if (o.Runs("solver")) {
+    std::fprintf(stderr, "fewest presses of %d boards per number of colours...\n", o.boards);
+    solver = RunSolver(o.boards);
+  }
 
   std::vector<Row> rows;
   auto row = [&](const std::string& figure, const std::string& target, const std::function<Entry(const TermResults&)>& f) {
@@ -322,6 +328,21 @@ int main(int argc, char** argv) {
       std::printf(" %-*s |", static_cast<int>(widths[k]), text.c_str());
     }
     std::printf("\n");
+  }
+
+  if (!solver.us[1].empty()) {
+    std::printf("\n| fewest presses, in the game's process | target | median | worst | boards solvable |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (int colours = 1; colours <= 3; ++colours) {
+      const std::vector<double>& us = solver.us[colours];
+      const Entry median = Judge(Percentile(us, 0.5) / 1000, "%.4f ms", [](double v) { return v < 1; });
+      const Entry worst = Judge(Percentile(us, 1.0) / 1000, "%.4f ms", [](double v) { return v < 1; });
+      for (const Entry* e : {&median, &worst})
+        if (e->verdict == Verdict::kMissed) status = std::max(status, 1);
+      std::printf("| %d ON colour%s, %zu random boards | < 1 ms | %s%s | %s%s | %d |\n", colours, colours == 1 ? "" : "s",
+                  us.size(), median.text.c_str(), median.verdict == Verdict::kMet ? " ok" : " MISS", worst.text.c_str(),
+                  worst.verdict == Verdict::kMet ? " ok" : " MISS", solver.solvable[colours]);
+    }
   }
 
   for (const auto& t : results) {

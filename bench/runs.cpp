@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "session.h"
 
 namespace bench {
@@ -516,6 +519,34 @@ TourRun RunTour(const Setup& setup) {
     run.exit_status = s.Finish(3000);
   }
   RemoveDirectory(setup, dir);
+  return run;
+}
+
+SolverRun RunSolver(int boards) {
+  SolverRun run;
+  std::mt19937 random(2026);
+  for (int colours = 1; colours <= 3; ++colours) {
+    const int m = colours + 1;
+    for (int b = 0; b < boards; ++b) {
+      Lights lights{};
+      lights.colours = colours;
+      int places[25] = {};
+      if (b % 2 == 0) {
+        for (int& p : places) p = static_cast<int>(random() % m);
+      } else {
+        for (int light = 0; light < 25; ++light) {
+          const int times = static_cast<int>(random() % m);
+          for (int reached : Cross(light)) places[reached] = (places[reached] + times) % m;
+        }
+      }
+      for (int i = 0; i < 25; ++i) lights.state[i / 5][i % 5] = static_cast<signed char>(places[i] == 0 ? -1 : places[i]);
+      const auto start = std::chrono::steady_clock::now();
+      const Solution answer = FewestPresses(lights);
+      const auto end = std::chrono::steady_clock::now();
+      run.us[colours].push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      run.solvable[colours] += answer.solvable;
+    }
+  }
   return run;
 }
 

@@ -70,4 +70,12 @@ struct TourRun {
 };
 TourRun RunTour(const Setup& setup);
 
+// The fewest-press solver in this process, on random boards of each number of ON colours: half
+// of them any pattern of lights, half made by random presses so that they can be solved.
+struct SolverRun {
+  std::vector<double> us[4];  // the time of each answer in microseconds, by ON colours 1..3
+  int solvable[4] = {};       // how many of the boards could be solved
+};
+SolverRun RunSolver(int boards);
+
 }  // namespace bench

@@ -17,7 +17,7 @@ root=$PWD
 # The targets: fuzz/fuzz_<name>.cpp each, built by fuzz/CMakeLists.txt and replayed by
 # fuzz/replay.cmake. A new target is one more name here (and there); its seeds are
 # tests/fixtures/fuzz/<name>/, with more folders and a shorter input length in target_options.
-all_targets=(settings highscores board textstream rules)
+all_targets=(settings highscores board textstream rules boardcode)
 target_options() {  # prints: the longest input, then any seed folders besides its own
   case $1 in
     board) echo 4096 "$root/tests/fixtures/boards" "$root/tests/fixtures/boards/damaged" ;;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -247,7 +248,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
       {"champ_escape.brd", "the champion's name is damaged"},
       {"champ_short.brd", "it ends inside the champion's name"},
       {"trailing.brd", "something follows the champion's name"},
-      {"garbage.brd", "the version digit is not 1 or 2"},
+      {"garbage.brd", "it is longer than any board"},
   };
   nocolours = 2;
   for (const Case& c : cases) {
@@ -291,6 +292,66 @@ TEST_F(BoardPlayTest, LinksAndOtherKindsOfFileAreRefused) {
   }
   EXPECT_EQ(FileBytes("Real.brd"), kCross);
   EXPECT_TRUE(std::filesystem::is_symlink("Link.brd"));
+}
+
+// A board its owner made read-only is not offered, whoever plays, root included: no record can be
+// written into it.
+TEST_F(BoardPlayTest, ABoardWithoutItsOwnersWriteBitIsNotOfferedToAnyone) {
+  WriteFile("Cross.brd", kCross);
+  ASSERT_EQ(::chmod("Cross.brd", 0444), 0);
+  Play("Cross\rn\r");
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(Row(8), "");
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+TEST_F(BoardPlayTest, AHugeBoardIsRefusedAtOnceWithoutBeingRead) {
+  WriteFile("Huge.brd", kCross);
+  std::filesystem::resize_file("Huge.brd", 1ull << 30);
+  WriteFile("Over.brd", kCross + std::string(128 - kCross.size() + 1, '\n'));
+  const auto start = std::chrono::steady_clock::now();
+  Play("Huge\ry" "Over\rn\r");
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(ms, 100.0);
+  EXPECT_EQ(Row(23), "Over.brd cannot be played: it is longer than any board.");
+  EXPECT_EQ(std::filesystem::file_size("Huge.brd"), 1ull << 30);
+}
+
+// The board file is changed under the player between the choice and the record: the record lands
+// where the bytes that were checked and played say, in that board, or nowhere.
+TEST_F(BoardPlayTest, ARecordIsWrittenOnlyIntoTheBoardThatWasPlayed) {
+  struct Case {
+    const char* name;
+    std::string meanwhile;  // what the file holds by the time the board is solved
+    std::string after;      // and after the record
+    std::string row22;
+  };
+  const std::string other = "Another cross\r\n11AGM 100\r\n\r\n";
+  const Case cases[] = {
+      {"another board under the name", other, other,
+       "Cross.brd no longer holds the board you played: no record can be kept."},
+      {"the same board, another record in its tail", kCrossAnn, kCrossAnn,
+       "Unfortunately, there is one even greater than yourself."},
+      {"the same board, unchanged", kCross, "Cross\r\n11AGM 3    Bea" + std::string(17, ' '),
+       "What is more, you are now the greatest of all time!!!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("Cross.brd", kCross);
+    bool changed = false;
+    // Once the board is up and waits for the first move, the file is changed in place.
+    host.onkeysrunout = [&] {
+      if (changed) return;
+      changed = true;
+      WriteFile("Cross.brd", c.meanwhile);
+      host.Type("agmBea\r\r");
+    };
+    host.Type("Cross\r");
+    BoardPlay();
+    host.onkeysrunout = nullptr;
+    EXPECT_EQ(FileBytes("Cross.brd"), c.after);
+    EXPECT_EQ(Row(22), c.row22);
+  }
 }
 
 }  // namespace

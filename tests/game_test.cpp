@@ -1,8 +1,11 @@
 // The scripted world of a test.
 #include "game_test.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -78,8 +81,48 @@ void GameTest::WriteFile(const std::string& name, const std::string& bytes) cons
 
 bool GameTest::FileExists(const std::string& name) const { return std::filesystem::exists(name); }
 
+int RunInChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+  return RunInChild([&body] {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      return 99;
+    return body();
+  });
+}
+
 int GameTest::OpenDescriptors() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
   return count;
+}
+
+std::string GameTest::ScreenOfOrdinaryUser(const std::string& keys, const std::function<void()>& routine) {
+  std::filesystem::permissions(directory, std::filesystem::perms::all);
+  int result[2];
+  if (::pipe(result) != 0) return "";
+  const int status = RunAsOrdinaryUser([&] {
+    ::close(result[0]);
+    host.Type(keys);
+    try {
+      routine();
+    } catch (const ScriptExhausted&) {
+    }
+    const std::string screen = ScreenText();
+    return ::write(result[1], screen.data(), screen.size()) == static_cast<ssize_t>(screen.size()) ? 0 : 1;
+  });
+  ::close(result[1]);
+  std::string screen;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;) screen.append(buffer, static_cast<size_t>(n));
+  ::close(result[0]);
+  return status == 0 ? screen : "";
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/host.h"
@@ -33,6 +34,12 @@ class GameTest : public ::testing::Test {
   // How many files the process holds open: a routine that closes what it opens leaves it as it was.
   static int OpenDescriptors();
 
+  // Types `keys` and runs `routine` in a child process as an ordinary user (nobody), for whom
+  // file permissions hold as for a player even when the tests run as the superuser; returns
+  // the screen as ScreenText gives it when the routine returned or the keys ran out, "" when
+  // the child failed. The test directory is opened to everyone for it.
+  std::string ScreenOfOrdinaryUser(const std::string& keys, const std::function<void()>& routine);
+
   ScriptedHost host;
   std::filesystem::path directory;
 
@@ -50,3 +57,9 @@ void RunUntilKeysRunOut(Body body) {
   } catch (const ScriptExhausted&) {
   }
 }
+
+// Runs `body` in a child process and returns its exit status, or 128 + N when signal N ended it.
+int RunInChild(const std::function<int()>& body);
+// The same, as an ordinary user (nobody): file permissions hold for it as for a player, even when
+// the tests run as the superuser.
+int RunAsOrdinaryUser(const std::function<int()>& body);

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game_test.h"
+#include "modes/modes.h"
 #include "records/records.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -146,15 +150,68 @@ TEST_F(HighScoresTest, AFileThatCannotBeMadeLeavesTheDefaultTableAndTheGameGoing
   EXPECT_EQ(Text(77, 22, 1), "0");
 }
 
-TEST_F(HighScoresTest, AFileThatCannotBeReadIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+// A table file the player may write but not read: the defaults are shown and used, the player is
+// told, and the file is never replaced, neither by the top ten nor at a game over.
+TEST_F(HighScoresTest, AFileThatCannotBeReadIsNeverReplaced) {
+  const std::string bytes = "Ann\r\n3\r\n30\r\n";
+  WriteFile("highsco1.sav", bytes);
+  ASSERT_EQ(::chown("highsco1.sav", 65534, 65534), 0);
+  ASSERT_EQ(::chmod("highsco1.sav", 0200), 0);
+  const std::string notice = "highsco1.sav cannot be read and is left as it is: this is the default table.";
+  struct Case {
+    const char* name;
+    std::function<void()> routine;
+    std::string keys;
+    int row;
+    std::string text;
+    std::string firstplace;  // row 3 of the top ten: the defaults' first place
+  };
+  const Case cases[] = {
+      {"the top ten", [] { TopTen(); }, "\r", 23, notice,
+       Line({{2, "The Champ"}, {27, "10"}, {32, "45"}, {61, "1-COLOUR MODE"}})},
+      {"a game over", [] {
+         mode = MenuChoice::kNormalGame;
+         PlayGame();
+       },
+       "z\r", 23, "The top-ten file cannot be read, so it is left as it is: no place is kept.", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string screen = ScreenOfOrdinaryUser(c.keys, c.routine);
+    ASSERT_NE(screen, "") << c.name;
+    std::vector<std::string> rows;
+    for (size_t start = 0, end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1)
+      rows.push_back(screen.substr(start, end - start));
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[c.row - 1], c.text) << c.name;
+    if (!c.firstplace.empty()) {
+      EXPECT_EQ(rows[2], c.firstplace) << c.name;
+    }
+    struct stat st;
+    ASSERT_EQ(::stat("highsco1.sav", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0200u) << c.name;
+    EXPECT_EQ(FileBytes("highsco1.sav"), bytes) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1)
+        << c.name << ": no other file is made";
+  }
+}
+
+// Far longer than thirty short lines: damaged, refused at once without reading it, the defaults
+// shown; the next game over replaces it with a sound table.
+TEST_F(HighScoresTest, AHugeFileIsDamagedAndRefusedAtOnce) {
   WriteFile("highsco1.sav", "Ann\r\n3\r\n30\r\n");
-  ::chmod("highsco1.sav", 0);
+  std::filesystem::resize_file("highsco1.sav", 1ull << 30);
   Scribble();
-  GetHighScores();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(GetHighScores(), FileState::kDamaged);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(ms, 50.0);
   EXPECT_EQ(Table(), DefaultTable(1));
-  ::chmod("highsco1.sav", 0644);
-  EXPECT_EQ(FileBytes("highsco1.sav"), "Ann\r\n3\r\n30\r\n");
+  EXPECT_EQ(std::filesystem::file_size("highsco1.sav"), 1ull << 30);
+  int place = -1;
+  EXPECT_EQ(SaveNewPlace(TopTenPlace{"Bea", 2, 50}, place), SaveOutcome::kSaved);
+  EXPECT_EQ(place, 0);
+  const std::string last = "The Champ\r\n1\r\n0\r\n";
+  EXPECT_EQ(FileBytes("highsco1.sav"), "Bea\r\n2\r\n50\r\n" + DefaultFile(1).substr(0, DefaultFile(1).size() - last.size()));
 }
 
 TEST_F(HighScoresTest, TheTopTenScreenOfAFreshStart) {

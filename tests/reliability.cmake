@@ -1,9 +1,9 @@
-# The torn-save checks: a driver that makes one save of the game, killed or failed by strace at
-# each system call of the save in turn.
+# The torn-save checks: a driver that makes one save of the game, killed, signalled or failed by
+# strace at each system call of the save in turn. It takes the ending signals as the game does.
 add_executable(reliability_save_driver ${CMAKE_CURRENT_LIST_DIR}/reliability/save_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reliability_files.cpp)
 target_include_directories(reliability_save_driver PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(reliability_save_driver PRIVATE quendarium_core)
+target_link_libraries(reliability_save_driver PRIVATE quendarium_terminal)
 # Run from the plain build only: a sanitizer makes system calls of its own inside the save.
 if(NOT QUENDARIUM_SANITIZE)
 add_test(NAME reliability.saves_never_torn

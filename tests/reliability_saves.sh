@@ -2,7 +2,9 @@
 # Saves are never torn. For every save of the game (the settings, each high-score table, a new
 # board over an old one, a record written into a board) the save is run under strace once to
 # list its system calls, then once per system call, killed (SIGKILL) just as that call begins:
-# afterwards the file must be byte for byte the old version or the new one. Then every write of
+# afterwards the file must be byte for byte the old version or the new one. Then once per system
+# call with an ending signal the game takes: the file is old or new and no temporary file of the
+# save is left. Then every write of
 # the save fails with ENOSPC, and with EIO: the old file stays intact, the game goes on to its
 # next screen, and the player is told where the game has a message for it.
 #   tests/reliability_saves.sh SAVE_DRIVER
@@ -66,6 +68,24 @@ for entry in "${saves[@]}"; do
     fi
   done
   echo "$kind: killed at each of ${#calls[@]} system calls: $kept_old old, $kept_new new, $torn torn"
+
+  # An ending signal the game takes (INT, TERM and HUP in turn) at each system call: the save's
+  # temporary file goes with the game.
+  signals=(INT TERM HUP)
+  signalled=0 i=0
+  for call in "${calls[@]}"; do
+    name=${call%%:*} nth=${call##*:} sig=${signals[$((i++ % 3))]}
+    fresh "$kind"
+    status=$(exec 2>/dev/null; cd "$work/run" && strace -qq -o /dev/null -e trace="$name" \
+      -e inject="$name:signal=$sig:when=$nth" "$driver" save "$kind" >/dev/null; echo $?)
+    expected=$((128 + $(kill -l "$sig")))
+    [ "$status" -eq "$expected" ] || fail "$kind: SIG$sig at $name #$nth, the status was $status, not $expected"
+    now=$(cd "$work/run" && base64 -w0 "$file" 2>/dev/null)
+    [ "$now" = "$old" ] || [ "$now" = "$new" ] || fail "$kind: SIG$sig at $name #$nth, $file is torn"
+    leftover=$(cd "$work/run" && ls -A | grep -v -x "$file")
+    if [ -n "$leftover" ]; then fail "$kind: SIG$sig at $name #$nth left $leftover behind"; else signalled=$((signalled + 1)); fi
+  done
+  echo "$kind: SIGINT, SIGTERM, SIGHUP in turn at each of ${#calls[@]} system calls: $signalled left nothing behind"
 
   # Every write of the save fails.
   writes=$(printf '%s\n' "${calls[@]}" | grep -c '^write:')

@@ -1,6 +1,9 @@
 // The settings file: its default bytes, loading, and the repair of hand-edited values.
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
+
 #include "game_test.h"
 #include "records/records.h"
 
@@ -78,6 +81,47 @@ TEST_F(SettingsTest, SavingReplacesTheFileWholeAndReportsFailure) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// A settings file the player may write but not read: the game runs on the defaults, the editor
+// says the file is left as it is, and it never is replaced.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+  const std::string bytes = "10\r\n12\r\n14\r\n3\r\n15\r\n15\r\n15\r\n";
+  WriteFile("vornix.cfg", bytes);
+  ASSERT_EQ(::chown("vornix.cfg", 65534, 65534), 0);
+  ASSERT_EQ(::chmod("vornix.cfg", 0200), 0);
+  // Start-up, then the editor walked through with one change (two colours).
+  const std::string screen = ScreenOfOrdinaryUser(" \r\r\r\r\r\r", [this] {
+    if (GetSettings() != FileState::kUnreadable || Values() != std::vector<int>{9, 12, 14, 1, 1, 8, 5}) return;
+    PutSettings();
+  });
+  ASSERT_NE(screen, "");
+  EXPECT_NE(screen.find("\nThe settings file cannot be read, so it is left as it is.\nThese settings last until you quit.\n"),
+            std::string::npos)
+      << screen;
+  struct stat st;
+  ASSERT_EQ(::stat("vornix.cfg", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0200u);
+  EXPECT_EQ(FileBytes("vornix.cfg"), bytes);
+}
+
+// Far longer than seven short lines: damaged, refused at once without reading it, the defaults in
+// force; the file is left until the next save replaces it.
+TEST_F(SettingsTest, AHugeFileIsDamagedAndRefusedAtOnce) {
+  {
+    std::ofstream out("vornix.cfg", std::ios::binary);
+    out << "10\r\n";
+  }
+  std::filesystem::resize_file("vornix.cfg", 1ull << 30);
+  nocolours = 3;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(GetSettings(), FileState::kDamaged);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(ms, 50.0);
+  EXPECT_EQ(Values(), (std::vector<int>{9, 12, 14, 1, 1, 8, 5}));
+  EXPECT_EQ(std::filesystem::file_size("vornix.cfg"), 1ull << 30);
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_EQ(FileBytes("vornix.cfg"), kDefaultBytes);
 }
 
 }  // namespace

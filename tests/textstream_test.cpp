@@ -1,6 +1,11 @@
-// Text-file streams: CR LF on disk, one line feed in memory, bounded line reads and offsets.
+// Text-file streams: CR LF on disk, one line feed in memory, bounded line reads and offsets,
+// files bounded by their format, and files their owner made read-only.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 
 #include "game_test.h"
 
@@ -104,6 +109,203 @@ TEST_F(TextStreamTest, ASaveReplacesTheFileOnlyWhenClosedAndKeepsItsPermissions)
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "a save keeps the file's permissions";
 }
 
+// Everything a stream gives from a file: through GetChar, the line ends made one line feed.
+std::string ReadThrough(TextStream& in) {
+  std::string text;
+  for (int c; (c = in.GetChar()) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+TEST_F(TextStreamTest, AFileLongerThanItsReadersBoundIsDamagedAndNeverRead) {
+  struct Case {
+    std::string bytes;
+    long most;
+    bool opens;
+    std::string text;  // what a reader gets when it opens
+  };
+  const Case cases[] = {
+      {"9\r\n12\r\n", 7, true, "9\n12\n"},  // exactly the bound
+      {"9\r\n12\r\n", 6, false, ""},          // one byte past it
+      {"", 0, true, ""},
+      {"x", 0, false, ""},
+      {std::string(5000, 'a'), TextStream::kNoBound, true, std::string(5000, 'a')},
+  };
+  for (const Case& c : cases) {
+    WriteFile("a.cfg", c.bytes);
+    for (const char* mode : {"r", "r+"}) {
+      TextStream in;
+      EXPECT_EQ(in.Open("a.cfg", mode, c.most), c.opens) << c.bytes.size() << " bytes, bound " << c.most << ", " << mode;
+      EXPECT_EQ(in.Fault(), c.opens ? FileFault::kNone : FileFault::kTooLong);
+      if (c.opens) {
+        EXPECT_EQ(ReadThrough(in), c.text);
+        EXPECT_EQ(in.Fault(), FileFault::kNone);
+      }
+    }
+  }
+}
+
+TEST_F(TextStreamTest, ASparseGigabyteIsRefusedAtOnce) {
+  const int fd = ::open("highsco1.sav", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 1L << 30), 0);
+  ::close(fd);
+  const auto start = std::chrono::steady_clock::now();
+  TextStream in;
+  EXPECT_FALSE(in.Open("highsco1.sav", "r", 512));
+  EXPECT_EQ(in.Fault(), FileFault::kTooLong);
+  TextStream board;
+  EXPECT_FALSE(board.Open("highsco1.sav", "r+", 256));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(ms, 50.0);
+}
+
+TEST_F(TextStreamTest, AFileThatGrowsWhileReadStopsAtTheBound) {
+  WriteFile("grow.sav", "ab\r\n");
+  TextStream in;
+  ASSERT_TRUE(in.Open("grow.sav", "r", 8));
+  {
+    std::ofstream more("grow.sav", std::ios::binary | std::ios::app);
+    more << std::string(1 << 20, '\0');
+  }
+  EXPECT_EQ(ReadThrough(in), std::string("ab\n") + std::string(4, '\0'));
+  EXPECT_EQ(in.Fault(), FileFault::kTooLong);
+
+  WriteFile("grow.sav", "ab\r\n");
+  TextStream raw;
+  ASSERT_TRUE(raw.Open("grow.sav", "r", 8));
+  {
+    std::ofstream more("grow.sav", std::ios::binary | std::ios::app);
+    more << std::string(1 << 20, 'x');
+  }
+  std::string bytes;
+  EXPECT_FALSE(raw.ReadAll(bytes));
+  EXPECT_EQ(bytes, "ab\r\nxxxx");
+  EXPECT_EQ(raw.Fault(), FileFault::kTooLong);
+}
+
+TEST_F(TextStreamTest, ReadAllGivesTheBytesAsOnDisk) {
+  WriteFile("b.brd", "Ab\r\n11A 100\r\n\r\n");
+  TextStream in;
+  ASSERT_TRUE(in.Open("b.brd", "r+", 18));
+  std::string bytes;
+  EXPECT_TRUE(in.ReadAll(bytes));
+  EXPECT_EQ(bytes, "Ab\r\n11A 100\r\n\r\n");
+  EXPECT_EQ(in.Fault(), FileFault::kNone);
+  in.Close();
+  EXPECT_EQ(FileBytes("b.brd"), bytes);
+}
+
+TEST_F(TextStreamTest, BytesInMemoryReadAsTheFileTheyCameFrom) {
+  const std::string bytes = "Ab\r\nxy 100\r\n\r\n";
+  WriteFile("b.brd", bytes);
+  TextStream file;
+  TextStream memory;
+  ASSERT_TRUE(file.Open("b.brd", "r"));
+  ASSERT_TRUE(memory.OpenBytes(bytes));
+  for (;;) {
+    EXPECT_EQ(memory.Tell(), file.Tell());
+    const int c = file.GetChar();
+    EXPECT_EQ(memory.GetChar(), c);
+    if (c == EOF) break;
+  }
+  EXPECT_TRUE(memory.AtEnd());
+  ASSERT_TRUE(memory.Seek(4));
+  char line[8];
+  memory.GetLine(line, sizeof line);
+  EXPECT_EQ(std::string(line), "xy 100\n");
+  TextStream empty;
+  ASSERT_TRUE(empty.OpenBytes(""));
+  EXPECT_EQ(empty.GetChar(), EOF);
+}
+
+TEST_F(TextStreamTest, WhyAFileDoesNotOpen) {
+  std::filesystem::create_directory("dir.sav");
+  WriteFile("real.brd", "x\r\n");
+  ASSERT_EQ(::symlink("real.brd", "link.brd"), 0);
+  struct Case {
+    const char* name;
+    const char* mode;
+    FileFault fault;
+  };
+  const Case cases[] = {
+      {"missing.sav", "r", FileFault::kMissing},  {"missing.brd", "r+", FileFault::kMissing},
+      {"dir.sav", "r", FileFault::kNotAFile},     {"dir.sav", "w", FileFault::kNotAFile},
+      {"link.brd", "r+", FileFault::kNotAFile},   {"nodir/x.sav", "r", FileFault::kMissing},
+  };
+  for (const Case& c : cases) {
+    TextStream s;
+    EXPECT_FALSE(s.Open(c.name, c.mode)) << c.name << " " << c.mode;
+    EXPECT_EQ(s.Fault(), c.fault) << c.name << " " << c.mode;
+  }
+}
+
+TEST_F(TextStreamTest, AFileThePlayerCannotReadIsUnreadableNotMissing) {
+  WriteFile("highsco1.sav", "Ann\r\n3\r\n30\r\n");
+  ::chmod("highsco1.sav", 0);
+  ::chmod(".", 0777);
+  const int status = RunAsOrdinaryUser([] {
+    TextStream in;
+    if (in.Open("highsco1.sav", "r")) return 1;
+    return in.Fault() == FileFault::kUnreadable ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(TextStreamTest, AReadErrorIsUnreadableNotTheEndOfTheFile) {
+  WriteFile("vornix.cfg", "9\r\n12\r\n");
+  WriteFile("other.txt", "");
+  // The stream takes the lowest free descriptor; it is then swapped for one that cannot be read.
+  const int probe = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(probe, 0);
+  ::close(probe);
+  TextStream in;
+  ASSERT_TRUE(in.Open("vornix.cfg", "r", 64));
+  const int writeonly = ::open("other.txt", O_WRONLY);
+  ASSERT_EQ(::dup2(writeonly, probe), probe);
+  ::close(writeonly);
+  EXPECT_EQ(in.GetChar(), EOF);
+  EXPECT_EQ(in.Fault(), FileFault::kUnreadable);
+  TextStream raw;
+  ASSERT_TRUE(raw.Open("vornix.cfg", "r", 64));
+  const int again = ::open("other.txt", O_WRONLY);
+  ASSERT_GE(again, 0);
+  // The second stream took the next free descriptor, probe + 1.
+  ASSERT_EQ(::dup2(again, probe + 1), probe + 1);
+  ::close(again);
+  std::string bytes;
+  EXPECT_FALSE(raw.ReadAll(bytes));
+  EXPECT_EQ(raw.Fault(), FileFault::kUnreadable);
+}
+
+// Whoever runs the game, root included: a file whose owner has no write bit is neither updated
+// in place nor replaced, and a file owned by another that the player cannot write is not replaced.
+TEST_F(TextStreamTest, AFileWithoutItsOwnersWriteBitIsNotWritableForAnyone) {
+  const std::string board = "Cross\r\n11AGM 100\r\n\r\n";
+  for (mode_t perms : {0444, 0464, 0555}) {
+    WriteFile("ro.brd", board);
+    ASSERT_EQ(::chmod("ro.brd", perms), 0);
+    for (const char* mode : {"r+", "w"}) {
+      TextStream s;
+      EXPECT_FALSE(s.Open("ro.brd", mode)) << std::oct << perms << " " << mode;
+      EXPECT_EQ(s.Fault(), FileFault::kNotWritable);
+    }
+    TextStream r;
+    EXPECT_TRUE(r.Open("ro.brd", "r"));
+    ::chmod("ro.brd", 0644);
+    EXPECT_EQ(FileBytes("ro.brd"), board);
+  }
+  // Another's file the ordinary user may not write, in a directory where anyone may rename.
+  WriteFile("theirs.sav", "x\r\n");
+  ::chmod("theirs.sav", 0644);
+  ::chmod(".", 0777);
+  EXPECT_EQ(RunAsOrdinaryUser([] {
+              TextStream t;
+              return t.Open("theirs.sav", "w") || t.Fault() != FileFault::kNotWritable ? 1 : 0;
+            }),
+            0);
+  EXPECT_EQ(FileBytes("theirs.sav"), "x\r\n");
+}
+
 TEST_F(TextStreamTest, AStreamStillOpenRefusesAnotherOpenAndAnUnfinishedSaveIsNotKept) {
   WriteFile("a.txt", "old\r\n");
   WriteFile("b.txt", "other\r\n");
@@ -129,3 +331,4 @@ TEST_F(TextStreamTest, AStreamStillOpenRefusesAnotherOpenAndAnUnfinishedSaveIsNo
 }
 
 }  // namespace
+

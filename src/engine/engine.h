@@ -2,6 +2,8 @@
 // making of a puzzle by random scramble or by replay of a board file.
 #pragma once
 
+#include <string_view>
+
 #include "platform/platform.h"
 
 // ---- board.cpp: the board model and the light rule ----
@@ -63,3 +65,29 @@ void GenerateGame(int level);
 // space that ends it, each pressed with `reach`; the record is left blank. Keys struck meanwhile
 // are thrown away.
 void GenerateGame(TextStream& moves, Reach reach);
+
+// ---- solve.cpp: the fewest presses that switch a board off ----
+// A position to solve: each light's state as `status` holds it (-1 off, 1..colours on), indexed
+// [row][column] from 0 ('A' is [0][0], 'Y' is [4][4]), and the number of ON colours (1..3).
+struct Lights {
+  signed char state[5][5];
+  int colours;
+};
+// The answer for a position: whether ordinary presses can switch every light off, the fewest
+// presses that do (a light pressed k times counts k), and one such way: how many times
+// (0..colours) each light is pressed, in any order. Not solvable: presses is 0, times all 0.
+struct Solution {
+  bool solvable;
+  int presses;
+  signed char times[5][5];
+};
+// The exact fewest ordinary presses for a position; well under a millisecond.
+Solution FewestPresses(const Lights& lights);
+// The position on the board now: `status` with `boardcolours` ON colours.
+Lights LightsNow();
+// The position that ordinary presses of these letters ('A'..'Y', either case), one after
+// another, leave on a dark board with `colours` ON colours; other characters press nothing.
+Lights LightsAfter(std::string_view moves, int colours);
+// The letter ('A'..'Y') of the first light, in board order, that a way of solving presses; a
+// blank when it presses none.
+char FirstPress(const Solution& solution);

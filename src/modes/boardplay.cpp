@@ -1,6 +1,7 @@
-// The board player: a board file from anyone is checked, rebuilt by replaying its record, and
-// played with ordinary presses; a player who beats the board's best score becomes its champion,
-// written into the file in place.
+// The board player: a board file from anyone is read once into memory, checked, rebuilt by
+// replaying its record from those same bytes, and played with ordinary presses; a player who
+// beats the board's best score becomes its champion, written into the file in place, but only
+// while the file still holds the board that was played and no better record made meanwhile.
 //
 // The tail of a board file is a five-byte best-score field and a champion field, each in one of
 // two forms: "100" and a line end with an empty line (no champion yet), or the score padded with
@@ -20,6 +21,9 @@ namespace {
 constexpr int kTitleMost = 40;
 constexpr int kScoreField = 5;
 constexpr int kChampionField = 20;
+// The longest board the designer writes is 109 bytes (a title of 40, 39 moves, a record); a few
+// blank lines an editor may leave at the end are allowed too.
+constexpr long kBoardFileMost = 128;
 // A board file's best score when nobody has solved it yet; every record is below it.
 constexpr int kNoRecord = 100;
 
@@ -110,20 +114,46 @@ bool TryAgain() {
   }
 }
 
-// Asks for boards until one opens on `file` and passes the check; false when the player gives
-// up. A damaged board is closed again untouched, and what is wrong stays on row 23.
-bool ChooseBoard(TextStream& file, long& fileend) {
+// Reads the whole board file `filename` into `bytes`, opened for reading and updating: nullptr,
+// or why it cannot be played. `unopened` is set when it could not be opened at all.
+const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::string& bytes,
+                          bool& unopened) {
+  unopened = false;
+  if (!disk.Open(filename.c_str(), "r+", kBoardFileMost)) {
+    if (disk.Fault() == FileFault::kTooLong) return "it is longer than any board";
+    unopened = true;
+    return "it cannot be opened";
+  }
+  if (!disk.ReadAll(bytes)) {
+    if (disk.Fault() == FileFault::kTooLong) return "it is longer than any board";
+    return "it cannot be read";
+  }
+  return nullptr;
+}
+
+// Asks for boards until one is read and passes the check; false when the player gives up. The
+// bytes checked are kept in `bytes` and are what is played. A damaged board is left untouched,
+// and what is wrong stays on row 23.
+bool ChooseBoard(std::string& filename, std::string& bytes) {
   for (;;) {
     char typed[13];
     Statement(22);
     Printf("Please Enter the filename of the board you wish to load: ");
     GetString(9, InputKind::kFileName, typed);
     Statement(23);
-    const std::string filename = MatchNameIgnoringCase(std::string(typed) + ".brd");
-    if (file.Open(filename.c_str(), "r+")) {
-      const char* fault = BoardFault(file, fileend);
+    filename = MatchNameIgnoringCase(std::string(typed) + ".brd");
+    TextStream disk;
+    bool unopened = false;
+    const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+    disk.Close();
+    if (!unopened) {
+      if (fault == nullptr) {
+        TextStream check;
+        long fileend = 0;
+        check.OpenBytes(bytes);
+        fault = BoardFault(check, fileend);
+      }
       if (fault == nullptr) return true;
-      file.Close();
       Statement(22);
       Printf("%s cannot be played: %s.", filename.c_str(), fault);
       Hold();
@@ -151,10 +181,11 @@ bool PutRecord(TextStream& file, long scorepos, long champos, long fileend, int 
   return true;
 }
 
-// The board in play: its file, held open from the choice to the end, and what its head and
-// tail hold.
+// The board in play: its file's name, the bytes read from it once and checked, which are what is
+// played, and what its head and tail hold.
 struct OpenBoard {
-  TextStream file;
+  std::string filename;
+  std::string bytes;
   long fileend = 0;
   char title[kTitleMost + 2] = {};
   int colours = 1;
@@ -166,28 +197,80 @@ struct OpenBoard {
   char champion[kChampionField + 1] = {};
 };
 
+// Reads the best-score and champion fields that follow the record, from the position of `file`.
+void ReadTail(TextStream& file, OpenBoard& b) {
+  b.scorepos = file.Tell();
+  file.GetLine(b.bestscores, sizeof b.bestscores);
+  b.bestscore = DecimalValue(b.bestscores);
+  b.champos = file.Tell();
+  file.GetLine(b.champion, sizeof b.champion);
+  // The champion field begins five bytes after the score in every board the designer wrote;
+  // a tail of another form is rewritten to that form.
+  if (b.champos != b.scorepos + kScoreField) b.champos = b.scorepos + kScoreField;
+}
+
 // Reads the head, draws the board screen and rebuilds the board by replaying its record, then
-// reads the tail that follows the record.
+// reads the tail that follows the record: all from the bytes that were checked.
 void RebuildBoard(OpenBoard& b) {
-  b.file.Seek(0);
-  b.file.GetLine(b.title, sizeof b.title);
+  TextStream file;
+  file.OpenBytes(b.bytes);
+  b.fileend = static_cast<long>(b.bytes.size());
+  file.GetLine(b.title, sizeof b.title);
   b.title[std::strcspn(b.title, "\n")] = '\0';
-  const BoardVersion version = static_cast<BoardVersion>(b.file.GetChar() - '0');
-  b.colours = b.file.GetChar() - '0';
+  const BoardVersion version = static_cast<BoardVersion>(file.GetChar() - '0');
+  b.colours = file.GetChar() - '0';
 
   ClearScreen();
   InitBoard(b.colours);
   DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
-  GenerateGame(b.file, ReplayReach(version));
+  GenerateGame(file, ReplayReach(version));
+  ReadTail(file, b);
+}
 
-  b.scorepos = b.file.Tell();
-  b.file.GetLine(b.bestscores, sizeof b.bestscores);
-  b.bestscore = DecimalValue(b.bestscores);
-  b.champos = b.file.Tell();
-  b.file.GetLine(b.champion, sizeof b.champion);
-  // The champion field begins five bytes after the score in every board the designer wrote;
-  // a tail of another form is rewritten to that form.
-  if (b.champos != b.scorepos + kScoreField) b.champos = b.scorepos + kScoreField;
+// What the board file holds now, against the board that was played.
+enum class FileNow {
+  kSameBoard,  // the same board: its record as it stands now is in `b`
+  kChanged,    // another board, or a damaged one, stands under that name now
+  kGone,       // it can no longer be read or written
+};
+
+// Reads the board file again, open for updating on `disk`, and compares it with the board that
+// was played: the same head (title, digits and moves) and a sound tail. For the same board its
+// record as the file holds it now replaces the one read at the start, and `disk` stays open.
+FileNow ReadFileNow(OpenBoard& b, TextStream& disk) {
+  std::string now;
+  bool unopened = false;
+  const char* fault = ReadBoardFile(b.filename, disk, now, unopened);
+  if (unopened) return FileNow::kGone;
+  const size_t head = static_cast<size_t>(b.scorepos);
+  long fileend = 0;
+  TextStream check;
+  check.OpenBytes(now);
+  if (fault != nullptr || BoardFault(check, fileend) != nullptr ||
+      now.compare(0, head, b.bytes, 0, head) != 0) {
+    disk.Close();
+    return FileNow::kChanged;
+  }
+  check.Seek(b.scorepos);
+  ReadTail(check, b);
+  b.fileend = fileend;
+  return FileNow::kSameBoard;
+}
+
+// The champion's name as the field holds it, without its padding (the line end of an empty field
+// stays).
+std::string ChampionName(const OpenBoard& b) {
+  std::string name = b.champion;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+// The best score and the champion's name of the file now, over what was shown at the start.
+void ShowRecordNow(const OpenBoard& b) {
+  GotoXY(57, 4);
+  Printf("%-*.*s", kScoreField, static_cast<int>(std::strcspn(b.bestscores, "\n")), b.bestscores);
+  GotoXY(57, 5);
+  Printf("%-*.*s", kChampionField, static_cast<int>(std::strcspn(b.champion, "\n")), b.champion);
 }
 
 // The title, the board's colours, its best score and champion, and no moves used yet.
@@ -225,7 +308,9 @@ int PlayMoves() {
   return depth;
 }
 
-// A solve in fewer moves than the record: the new champion's name, written into the board file.
+// A solve in fewer moves than the record: the new champion's name, written into the board file
+// under the save lock, if the file still holds the board that was played and the record is still
+// better than the one it holds by then.
 void CrownChampion(OpenBoard& b, int depth) {
   Tune(Cue::kClick);
   Statement(22);
@@ -234,8 +319,28 @@ void CrownChampion(OpenBoard& b, int depth) {
   Printf("Please Enter your name, oh brave one: ");
   char newchamp[kChampionField + 1];
   GetString(21, InputKind::kFreeText, newchamp);
-  bool kept = PutRecord(b.file, b.scorepos, b.champos, b.fileend, depth, newchamp);
-  if (!b.file.Close()) kept = false;
+  SaveLock lock;
+  TextStream disk;
+  const FileNow now = lock.Held() ? ReadFileNow(b, disk) : FileNow::kGone;
+  if (now == FileNow::kChanged) {
+    Statement(22);
+    Printf("%s no longer holds the board you played: your record is not written.",
+           b.filename.c_str());
+    return;
+  }
+  if (now == FileNow::kSameBoard && depth >= b.bestscore) {
+    // Another player beat it, or matched it, while the name was typed.
+    ShowRecordNow(b);
+    std::string name = ChampionName(b);
+    if (name.empty() || name == "\n") name = "someone";
+    Statement(22);
+    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(), b.bestscore);
+    Statement(23);
+    return;
+  }
+  bool kept = now == FileNow::kSameBoard &&
+              PutRecord(disk, b.scorepos, b.champos, b.fileend, depth, newchamp);
+  if (disk.IsOpen() && !disk.Close()) kept = false;
   if (!kept) {
     Statement(22);
     Printf("Your record could not be written to the board file.");
@@ -244,14 +349,40 @@ void CrownChampion(OpenBoard& b, int depth) {
 
 // A solve that does not beat the record: the champion is hailed, without the padding of the name
 // (the line end of an empty field stays).
-void HailChampion(OpenBoard& b) {
+void HailChampion(const OpenBoard& b) {
   Statement(22);
   Printf("Unfortunately, there is one even greater than yourself.");
   Statement(23);
-  size_t length = std::strlen(b.champion);
-  while (length > 0 && b.champion[length - 1] == ' ') --length;
-  b.champion[length] = '\0';
-  Printf("And that one is %s!    ALL HAIL %s!!!", b.champion, b.champion);
+  const std::string name = ChampionName(b);
+  Printf("And that one is %s!    ALL HAIL %s!!!", name.c_str(), name.c_str());
+}
+
+// The board is solved: a record when it beats the one the file holds now.
+void Completed(OpenBoard& b, int depth) {
+  Tune(Cue::kThreeNote);
+  Statement(22);
+  Printf("You have completed this test! . . .");
+  Hold();
+  const std::string shown = std::string(b.bestscores) + "|" + b.champion;
+  TextStream disk;
+  switch (ReadFileNow(b, disk)) {
+    case FileNow::kChanged:
+      Statement(22);
+      Printf("%s no longer holds the board you played: no record can be kept.", b.filename.c_str());
+      return;
+    case FileNow::kGone:
+      // Said when the record cannot be written; a solve that sets none needs no word of it.
+      break;
+    case FileNow::kSameBoard:
+      // Someone may have set a new record while this one was played.
+      disk.Close();
+      if (std::string(b.bestscores) + "|" + b.champion != shown) ShowRecordNow(b);
+      break;
+  }
+  if (depth < b.bestscore)
+    CrownChampion(b, depth);
+  else
+    HailChampion(b);
 }
 
 }  // namespace
@@ -262,24 +393,16 @@ void BoardPlay() {
   GotoXY(1, 1);
   ListBoards();
   OpenBoard b;
-  if (ChooseBoard(b.file, b.fileend)) {
+  if (ChooseBoard(b.filename, b.bytes)) {
     RebuildBoard(b);
     ShowBoardHead(b);
     const int depth = PlayMoves();
     if (Check()) {
-      Tune(Cue::kThreeNote);
-      Statement(22);
-      Printf("You have completed this test! . . .");
-      Hold();
-      if (depth < b.bestscore)
-        CrownChampion(b, depth);
-      else
-        HailChampion(b);
+      Completed(b, depth);
     } else {
       Statement(22);
       Printf("This task was obviously beyond your abilities, train hard and . . .");
     }
-    if (b.file.IsOpen()) b.file.Close();
   }
   Pause();
 }

@@ -1,6 +1,10 @@
 // The game modes: each owns the screen while it runs and returns to the main menu.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/engine.h"
 
 // ---- normalgame.cpp: the normal game ----
@@ -20,3 +24,44 @@ void BoardGen(BoardVersion version);
 
 // ---- boardplay.cpp: the board player ----
 void BoardPlay();
+
+// ---- boardcode.cpp: a board as one line of text ----
+// What a board file holds apart from its best score and champion: the title (1 to 40 bytes), the
+// version digit ('1' normal, '2' wildcat), the colours digit ('1' to '3') and the move letters.
+struct BoardHead {
+  std::string title;
+  char version = '1';
+  char colours = '1';
+  std::string moves;
+  bool operator==(const BoardHead&) const = default;
+};
+// The code of a board: letters, digits, '_' and '-' only, with a check value; "" for a head that
+// no board file could hold.
+std::string BoardCode(const BoardHead& head);
+// The board a code stands for, or nothing when the code is damaged (a character changed, lost or
+// swapped) or holds a board that no board file could hold. Reads no further than the code.
+std::optional<BoardHead> ReadBoardCode(std::string_view code);
+// The bytes of the board file the designer would write for this head, with no record yet.
+std::string BoardFileBytes(const BoardHead& head);
+// A name for a board that came as a code: one to eight letters and digits taken from it.
+std::string BoardCodeFileName(std::string_view code);
+
+// ---- daily.cpp: the board of the day ----
+// A date of the calendar, 2000-01-01 to 2099-12-31 for the board of the day.
+struct Date {
+  int year;
+  int month;
+  int day;
+};
+// A date written YYYY-MM-DD, or nothing when it is not one (2026-02-30, 26-12-22, "").
+std::optional<Date> ReadDate(std::string_view text);
+std::string DateText(const Date& date);
+// 0 for Monday to 6 for Sunday.
+int Weekday(const Date& date);
+// The ON colours of the day's board: one on Monday and Tuesday, two to Friday, then three.
+int DailyColours(const Date& date);
+// The day's board, the same for every copy of the game: solvable, not solved, and no easier
+// than the day before it with the same number of colours.
+BoardHead DailyBoard(const Date& date);
+// The name the day's board is kept under in the game directory ("D261222").
+std::string DailyFileName(const Date& date);

@@ -45,31 +45,34 @@ short Raised(short value, int by) {
   return static_cast<short>(raised > SHRT_MAX ? SHRT_MAX : raised);
 }
 
-// The score enters the table of the current difficulty at the first place it beats, and the
-// table is saved whether or not it did. `depth` is the count of moves left when the game ended.
-// True when the player's new entry could not be saved.
-bool EnterTopTen(int depth) {
-  GetHighScores();
+// The score enters the table of the current difficulty at the first place it beats; the name is
+// asked for, and the entry goes into the table as its file holds it by then (another copy may
+// have saved meanwhile). The table is saved whether or not the score placed. `depth` is the count of moves left when the game ended. A table file
+// that cannot be read takes no entry and is left as it is.
+SaveOutcome EnterTopTen(int depth) {
+  const FileState state = GetHighScores();
   ShowMovesLeft(depth, kLightGrey);
+  if (state == FileState::kUnreadable) return SaveOutcome::kUnreadable;
   int place = 0;
   while (place <= 9 && champs[place].score >= score) ++place;
-  if (place <= 9) {
-    Message("While you are no longer competing, you have established yourself . . .");
-    Hold();
-    Message("as one of the greatest of all time!!!!");
-    Hold();
-    Statement(22);
-    TextColour(kLightGrey);
-    CPrintf("You are #%d on the top ten list!!!", place + 1);
-    Hold();
-    Message("Please enter your name, oh worthy one: ");
-    char playername[kMostNameCharacters + 1];
-    GetString(kMostNameCharacters + 1, InputKind::kFreeText, playername);
-    // Every place from this one down moves one lower, and the last drops out.
-    std::move_backward(champs.begin() + place, champs.end() - 1, champs.end());
-    champs[place] = {playername, levels, score};
+  if (place > 9) {
+    // The table is saved again even when the score makes no place; nothing of the player's is
+    // lost when that fails.
+    SaveNewPlace(std::nullopt, place);
+    return SaveOutcome::kSaved;
   }
-  return !PutHighScores() && place <= 9;
+  Message("While you are no longer competing, you have established yourself . . .");
+  Hold();
+  Message("as one of the greatest of all time!!!!");
+  Hold();
+  Statement(22);
+  TextColour(kLightGrey);
+  CPrintf("You are #%d on the top ten list!!!", place + 1);
+  Hold();
+  Message("Please enter your name, oh worthy one: ");
+  char playername[kMostNameCharacters + 1];
+  GetString(kMostNameCharacters + 1, InputKind::kFreeText, playername);
+  return SaveNewPlace(TopTenPlace{playername, levels, score}, place);
 }
 
 // The moves allowed on the level being played.
@@ -168,12 +171,25 @@ void PlayGame() {
     else
       quit = true;
   }
-  const bool entrylost = EnterTopTen(depth);
+  const SaveOutcome entry = EnterTopTen(depth);
   DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
   Message("                                    GAME OVER");
-  if (entrylost) {
+  const char* note = nullptr;
+  switch (entry) {
+    case SaveOutcome::kSaved: break;
+    case SaveOutcome::kFailed:
+      note = "Your place on the top ten could not be saved: the table on disk is unchanged.";
+      break;
+    case SaveOutcome::kUnreadable:
+      note = "The top-ten file cannot be read, so it is left as it is: no place is kept.";
+      break;
+    case SaveOutcome::kOutdone:
+      note = "Others have done better meanwhile: your score no longer makes the top ten.";
+      break;
+  }
+  if (note != nullptr) {
     Statement(23);
-    Printf("Your place on the top ten could not be saved: the table on disk is unchanged.");
+    Printf("%s", note);
   }
   Pause();
 }

@@ -1,5 +1,6 @@
 // The board listing and the matching of typed names to the files of the current directory.
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,16 +19,10 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A board file the player could name at the prompt: one to eight letters, digits or '!', then
-// ".brd" in any case.
-bool IsTypableBoardName(const std::string& name) {
-  if (name.size() < 5 || name.size() > 12) return false;
-  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
-  for (size_t i = 0; i + 4 < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (!std::isalnum(c) && c != '!') return false;
-  }
-  return true;
+// A regular file, or a link to one: a folder or a device of a board's name is no board.
+bool IsRegularFile(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::vector<std::string> DirectoryNames() {
@@ -42,12 +37,22 @@ std::vector<std::string> DirectoryNames() {
 
 }  // namespace
 
+bool IsTypableBoardName(const std::string& name) {
+  if (name.size() < 5 || name.size() > 12) return false;
+  if (!SameIgnoringCase(name.substr(name.size() - 4), ".brd")) return false;
+  for (size_t i = 0; i + 4 < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) && c != '!') return false;
+  }
+  return true;
+}
+
 void ListBoards() {
   constexpr int kPerRow = 5;
   constexpr int kNameRows = 17;  // rows 3 to 19, leaving room for the prompt on row 22
   std::vector<std::string> boards;
   for (const std::string& name : DirectoryNames())
-    if (IsTypableBoardName(name)) boards.push_back(name);
+    if (IsTypableBoardName(name) && IsRegularFile(name)) boards.push_back(name);
   Printf(" Board files in this directory\n\n");
   int shown = 0;
   for (const std::string& name : boards) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // ---- console (console.cpp) ----
@@ -88,6 +89,34 @@ void ListBoards();
 // The name of an existing file of the current directory that equals `name` but for the case of
 // its letters, or `name` itself when there is none.
 std::string MatchNameIgnoringCase(const std::string& name);
+// A board file name the player could type at the prompt: one to eight letters, digits or '!',
+// then ".brd" in any case.
+bool IsTypableBoardName(const std::string& name);
+
+// ---- saves shared with other copies of the game (savefiles.cpp) ----
+// Two copies of the game may share a directory. A read-modify-write of one of its files holds a
+// SaveLock from the re-read of the file to its replacing, so that no other copy saves in
+// between; every save (a stream in mode "w") holds one from its opening to its closing. The lock
+// is an advisory flock on the current directory itself: a save renames a new file over the old
+// one, so a lock on the file would stay behind on the old version, and a lock file would be one
+// more file in the player's directory. A SaveLock taken while this copy holds one nests in it.
+// Blocks while another copy saves, 2 s at the most.
+class SaveLock {
+ public:
+  SaveLock();
+  ~SaveLock();
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  // False when another copy held the lock all the while: the save must not go ahead. On a file
+  // system without locks, true: a lone copy saves as ever.
+  bool Held() const { return held_; }
+
+ private:
+  bool held_ = false;
+};
+// Removes what saves of an earlier run left behind when they were stopped (killed, or the
+// machine went down): the temporary files of the game's own names, nothing else. Call at start.
+void RemoveStaleTempFiles();
 
 // ---- text-file streams (textstream.cpp) ----
 // A text file of the current directory, as the game's files are kept: a line feed written
@@ -97,19 +126,48 @@ std::string MatchNameIgnoringCase(const std::string& name);
 // Mode "r" reads, "r+" reads and updates in place (regular files only, never through a symbolic
 // link), and "w" writes a new version of the file that replaces the old one only when Close
 // succeeds: the old file or the new one is on disk, never a torn one. Each user of a file holds a
-// stream of its own, open for as long as it uses the file.
+// stream of its own, open for as long as it uses the file. A file whose owner has no write bit is
+// not writable, whoever runs the game: "r+" and "w" refuse it.
+//
+// A reader gives the most bytes its format can hold: a longer file does not open (kTooLong),
+// however long it is, and reads stop at that bound if the file grows while it is read.
+
+// Why a stream did not open, or why its reading stopped short.
+enum class FileFault {
+  kNone,
+  kMissing,      // there is no file of that name
+  kUnreadable,   // it is there but cannot be read: permissions, or a read error
+  kTooLong,      // longer than its reader's bound: damaged
+  kNotAFile,     // a directory, pipe or device; for "r+" a symbolic link
+  kNotWritable,  // "r+", "w": the file or its directory cannot be written
+  kBusy,         // "w": another copy of the game held its save lock too long
+};
+
 class TextStream {
  public:
+  // A bound no file reaches.
+  static constexpr long kNoBound = -1;
+
   TextStream() = default;
   TextStream(const TextStream&) = delete;
   TextStream& operator=(const TextStream&) = delete;
   // A stream still open is closed; a new version that was never closed is thrown away.
   ~TextStream();
 
-  // Opens `name` in mode "r", "r+" or "w". False when the file cannot be opened so, and when this
-  // stream is still open on a file (which stays open as it was).
-  bool Open(const char* name, const char* mode);
+  // Opens `name` in mode "r", "r+" or "w"; `most` bounds the bytes "r" and "r+" read. False
+  // when the file cannot be opened so (Fault() says why), and when this stream is still open on
+  // a file (which stays open as it was).
+  bool Open(const char* name, const char* mode, long most = kNoBound);
+  // Reads `bytes` as if they were a file opened in mode "r": a file read once into memory. False
+  // when this stream is still open.
+  bool OpenBytes(const std::string& bytes);
   bool IsOpen() const { return file_ != nullptr; }
+  // Why the last Open failed, or why reading stopped before the end of the file (a read error,
+  // the bound); kNone otherwise.
+  FileFault Fault() const { return fault_; }
+  // The rest of the file from the position, as it is on disk (CR LF kept), up to the bound.
+  // False on a read error or when the file goes past its bound.
+  bool ReadAll(std::string& bytes);
   // Reads at most size - 1 characters into buffer, up to and including a line feed, and ends
   // them with a zero; a CR LF pair counts as one character. Returns how many were read (a zero
   // byte of the file among them), 0 when nothing was left to read.
@@ -133,6 +191,12 @@ class TextStream {
   std::FILE* file_ = nullptr;
   std::string name_;
   std::string tempname_;  // mode "w": the new version until Close renames it over the old
+  int tempslot_ = -1;     // mode "w": its place on the list of saves under way
+  std::unique_ptr<SaveLock> lock_;  // mode "w": held from Open to Close
+  std::string memory_;    // OpenBytes: the bytes read
+  long most_ = kNoBound;
+  long position_ = 0;     // bytes read from the start, to hold reads to `most_`
+  FileFault fault_ = FileFault::kNone;
   bool atend_ = false;
   bool failed_ = false;
   bool writing_ = false;   // mode "w"

@@ -17,6 +17,7 @@ void ScriptedHost::Click(int column, int row) {
 
 int ScriptedHost::ReadKey() {
   while (!keys_.empty() && keys_.front().input.action == Action::kClick) keys_.pop_front();
+  if (keys_.empty() && onkeysrunout) onkeysrunout();
   if (keys_.empty()) throw ScriptExhausted{};
   int code = keys_.front().input.key;
   keys_.pop_front();
@@ -24,6 +25,7 @@ int ScriptedHost::ReadKey() {
 }
 
 Input ScriptedHost::ReadInput() {
+  if (keys_.empty() && onkeysrunout) onkeysrunout();
   if (!keys_.empty() && keys_.front().input.action == Action::kClick) {
     Input click = keys_.front().input;
     keys_.pop_front();

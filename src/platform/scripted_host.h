@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,10 @@ class ScriptedHost : public Host {
   long now = 0;              // virtual milliseconds since start
   long calendar = 1000000;   // the calendar seconds the game sees
   long presents = 0;         // how often the screen was shown
+  // Called when the game waits for a key and the script has none left; it may type more (a test
+  // that holds a game at a prompt while another copy runs). Without it, or when it types nothing,
+  // ReadKey throws ScriptExhausted.
+  std::function<void()> onkeysrunout;
 
  private:
   struct Key {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/savefiles.h"
+
 namespace {
 
 // The signals that end the game: every one whose default action ends the process, the
@@ -63,6 +65,7 @@ void Unblock(int sig) {
 
 void OnEndingSignal(int sig, siginfo_t* info, void*) {
   LeaveTerminal();
+  RemovePendingTempFiles();
   sigaction(sig, &previous_[sig], nullptr);
   // A real fault returns to the faulting instruction, which faults again into the handler that
   // was there before (the default, or a sanitizer's); a signal sent by someone is raised again.

@@ -10,15 +10,37 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/savefiles.h"
 
 namespace {
 
+// Why opening failed, from the errno of open(2).
+FileFault FaultOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileFault::kMissing;
+    case ELOOP:
+    case EISDIR:
+    case ENXIO:
+      return FileFault::kNotAFile;
+    default:
+      return FileFault::kUnreadable;
+  }
+}
+
 // Opens a regular file without blocking on a pipe or a device; `flags` adds to O_RDONLY/O_RDWR.
-int OpenRegular(const char* name, int flags) {
+// Fills `st` with what the file is; -1 with `fault` set when it cannot be opened so.
+int OpenRegular(const char* name, int flags, struct stat& st, FileFault& fault) {
   int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat st;
+  if (fd < 0) {
+    fault = FaultOf(errno);
+    const bool denied = errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+    if ((flags & O_RDWR) && denied) fault = FileFault::kNotWritable;
+    return -1;
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fault = FileFault::kNotAFile;
     ::close(fd);
     return -1;
   }
@@ -44,10 +66,14 @@ TextStream::~TextStream() {
   Close();
 }
 
-bool TextStream::Open(const char* name, const char* mode) {
+bool TextStream::Open(const char* name, const char* mode, long most) {
   if (file_ != nullptr) return false;
   name_ = name;
   tempname_.clear();
+  memory_.clear();
+  most_ = most;
+  position_ = 0;
+  fault_ = FileFault::kNone;
   atend_ = false;
   failed_ = false;
   writing_ = false;
@@ -55,48 +81,93 @@ bool TextStream::Open(const char* name, const char* mode) {
   std::string m = mode;
   int fd = -1;
   const char* fmode = nullptr;
-  if (m == "r") {
-    fd = OpenRegular(name, O_RDONLY);
-    fmode = "rb";
-    readonly_ = true;
-  } else if (m == "r+") {
-    fd = OpenRegular(name, O_RDWR | O_NOFOLLOW);
-    fmode = "r+b";
+  struct stat st;
+  if (m == "r" || m == "r+") {
+    readonly_ = m == "r";
+    fd = OpenRegular(name, readonly_ ? O_RDONLY : O_RDWR | O_NOFOLLOW, st, fault_);
+    if (fd < 0) return false;
+    if (!readonly_ && (st.st_mode & S_IWUSR) == 0) {
+      // A file its owner made read-only is not updated, whoever runs the game.
+      fault_ = FileFault::kNotWritable;
+    } else if (most >= 0 && st.st_size > most) {
+      // Too long for its format: damaged, and never read.
+      fault_ = FileFault::kTooLong;
+    }
+    if (fault_ != FileFault::kNone) {
+      ::close(fd);
+      return false;
+    }
+    fmode = readonly_ ? "rb" : "r+b";
   } else if (m == "w") {
     mode_t perms = 0666;
     mode_t mask = ::umask(0);
     ::umask(mask);
     perms &= ~mask;
-    struct stat st;
     if (::lstat(name, &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return false;
+      if (S_ISDIR(st.st_mode)) {
+        fault_ = FileFault::kNotAFile;
+        return false;
+      }
       if (S_ISREG(st.st_mode)) {
-        // A file its owner made read-only is not replaced, whoever runs the game.
-        if ((st.st_mode & 0222) == 0) return false;
+        // A file its owner made read-only is not replaced, whoever runs the game; nor is a file
+        // this player could not write, though the directory would let it be renamed over.
+        if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) {
+          fault_ = FileFault::kNotWritable;
+          return false;
+        }
         perms = st.st_mode & 07777;
       }
     }
-    tempname_ = std::string(".") + name + ".XXXXXX";
-    fd = ::mkstemp(tempname_.data());
-    if (fd < 0) {
-      tempname_.clear();
+    lock_ = std::make_unique<SaveLock>();
+    if (!lock_->Held()) {
+      lock_.reset();
+      fault_ = FileFault::kBusy;
       return false;
     }
-    ::fchmod(fd, perms);
+    fd = CreateTempFile(name, perms, tempname_, tempslot_);
+    if (fd < 0) {
+      tempname_.clear();
+      lock_.reset();
+      fault_ = FileFault::kNotWritable;
+      return false;
+    }
     fmode = "wb";
     writing_ = true;
   } else {
     return false;
   }
-  if (fd < 0) return false;
   file_ = ::fdopen(fd, fmode);
   if (file_ == nullptr) {
     ::close(fd);
-    if (!tempname_.empty()) ::unlink(tempname_.c_str());
-    tempname_.clear();
+    if (writing_) {
+      ::unlink(tempname_.c_str());
+      ForgetTempFile(tempslot_);
+      tempname_.clear();
+      lock_.reset();
+      writing_ = false;
+    }
+    fault_ = FileFault::kUnreadable;
     return false;
   }
   return true;
+}
+
+bool TextStream::OpenBytes(const std::string& bytes) {
+  if (file_ != nullptr) return false;
+  name_.clear();
+  tempname_.clear();
+  memory_ = bytes;
+  most_ = kNoBound;
+  position_ = 0;
+  fault_ = FileFault::kNone;
+  atend_ = false;
+  failed_ = false;
+  writing_ = false;
+  readonly_ = true;
+  // An empty buffer still needs a byte of room to stand on.
+  if (memory_.empty()) memory_.reserve(1);
+  file_ = ::fmemopen(memory_.data(), memory_.size(), "rb");
+  return file_ != nullptr;
 }
 
 int TextStream::GetChar() {
@@ -104,20 +175,63 @@ int TextStream::GetChar() {
     atend_ = true;
     return EOF;
   }
-  int c = std::fgetc(file_);
-  if (c == EOF) {
+  if (most_ >= 0 && position_ >= most_) {
+    // The bound is reached: a file that goes on past it has grown since it was opened.
+    int more = std::fgetc(file_);
+    if (more != EOF) {
+      std::ungetc(more, file_);
+      fault_ = FileFault::kTooLong;
+    }
     atend_ = true;
     return EOF;
   }
-  if (c == '\r') {
+  int c = std::fgetc(file_);
+  if (c == EOF) {
+    if (std::ferror(file_)) fault_ = FileFault::kUnreadable;
+    atend_ = true;
+    return EOF;
+  }
+  ++position_;
+  if (c == '\r' && (most_ < 0 || position_ < most_)) {
     int d = std::fgetc(file_);
-    if (d == '\n') return '\n';
-    if (d == EOF)
+    if (d == '\n') {
+      ++position_;
+      return '\n';
+    }
+    if (d == EOF) {
+      if (std::ferror(file_)) fault_ = FileFault::kUnreadable;
       std::clearerr(file_);
-    else
+    } else {
       std::ungetc(d, file_);
+    }
   }
   return c;
+}
+
+bool TextStream::ReadAll(std::string& bytes) {
+  bytes.clear();
+  if (file_ == nullptr) return false;
+  char buffer[4096];
+  for (;;) {
+    size_t want = sizeof buffer;
+    if (most_ >= 0) {
+      // One byte past the bound, to tell a file that ends there from one that goes on.
+      const long room = most_ - position_ + 1;
+      if (room <= 0) break;
+      if (static_cast<long>(want) > room) want = static_cast<size_t>(room);
+    }
+    const size_t got = std::fread(buffer, 1, want, file_);
+    position_ += static_cast<long>(got);
+    bytes.append(buffer, got);
+    if (got < want) break;
+  }
+  if (std::ferror(file_)) fault_ = FileFault::kUnreadable;
+  if (most_ >= 0 && position_ > most_) {
+    bytes.resize(bytes.size() - static_cast<size_t>(position_ - most_));
+    fault_ = FileFault::kTooLong;
+  }
+  atend_ = true;
+  return fault_ == FileFault::kNone;
 }
 
 int TextStream::GetLine(char* buffer, int size) {
@@ -142,8 +256,12 @@ void TextStream::PutChar(char c) {
     failed_ = true;
     return;
   }
-  if (c == '\n' && std::fputc('\r', file_) == EOF) failed_ = true;
+  if (c == '\n') {
+    if (std::fputc('\r', file_) == EOF) failed_ = true;
+    ++position_;
+  }
   if (std::fputc(static_cast<unsigned char>(c), file_) == EOF) failed_ = true;
+  ++position_;
 }
 
 void TextStream::Print(const char* format, ...) {
@@ -165,7 +283,9 @@ long TextStream::Tell() { return file_ ? std::ftell(file_) : -1; }
 bool TextStream::Seek(long offset) {
   if (file_ == nullptr) return false;
   atend_ = false;
-  return std::fseek(file_, offset, SEEK_SET) == 0;
+  if (std::fseek(file_, offset, SEEK_SET) != 0) return false;
+  position_ = offset;
+  return true;
 }
 
 bool TextStream::Truncate(long offset) {
@@ -189,8 +309,11 @@ bool TextStream::Close() {
       ::unlink(tempname_.c_str());
     else
       SyncDirectory();
+    ForgetTempFile(tempslot_);
+    tempslot_ = -1;
     tempname_.clear();
     writing_ = false;
+    lock_.reset();
   }
   return ok;
 }

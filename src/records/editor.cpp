@@ -81,6 +81,7 @@ void EditColour(int i) {
 }  // namespace
 
 void PutSettings() {
+  const SettingValues before = CurrentSettings();
   ClearScreen();
   TextColour(kLightGrey);
   GotoXY(1, 1);
@@ -90,9 +91,21 @@ void PutSettings() {
   EditCounter(11, "Depth of starting level: ", kSettings[kFirstLevelEntry]);
   EditCounter(13, "Number of extra moves allowed on each level: ", kSettings[kGraceEntry]);
   EditCounter(15, "Number of levels between extra lives: ", kSettings[kExtraLifeEntry]);
-  if (!SaveSettings()) {
-    // The new settings still hold until the game ends; the player is told they will not last.
-    Message("The settings file cannot be written.  These settings last until you quit.");
-    Pause();
+  // The new settings hold until the game ends either way; the player is told when they will not
+  // last.
+  switch (SaveChangedSettings(before)) {
+    case SaveOutcome::kSaved:
+    case SaveOutcome::kOutdone:
+      return;
+    case SaveOutcome::kFailed:
+      Message("The settings file cannot be written.  These settings last until you quit.");
+      break;
+    case SaveOutcome::kUnreadable:
+      Message("The settings file cannot be read, so it is left as it is.");
+      Statement(23);
+      TextColour(kLightGrey);
+      CPrintf("These settings last until you quit.");
+      break;
   }
+  Pause();
 }

@@ -1,5 +1,7 @@
 // The top-ten tables, one file per difficulty ("highsco1.sav" to "highsco3.sav"): thirty lines,
 // a name, a level and a score for each place, and the top-ten screen of menu choice 7.
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -45,25 +47,66 @@ void InitHighScores() {
   file.Close();
 }
 
-void GetHighScores() {
+namespace {
+
+// Thirty lines: names of at most 19 characters, levels of two, scores of six, each with its line
+// end, make 330 bytes at the most; a hand edit may add a little.
+constexpr long kTableFileMost = 512;
+
+// Reads the current difficulty's file into `table`: the defaults where it gives nothing, and
+// all of them when it cannot be read or is too long to be a table.
+FileState ReadTable(std::array<TopTenPlace, 10>& table) {
+  for (int i = 0; i <= 9; ++i) table[i] = DefaultPlace(i);
   const std::string filename = TableFileName();
-  // Whatever the file does not give keeps its default, so the table is always full.
-  for (int i = 0; i <= 9; ++i) champs[i] = DefaultPlace(i);
   TextStream file;
-  if (!file.Open(filename.c_str(), "r")) {
-    InitHighScores();
-    if (!file.Open(filename.c_str(), "r")) return;
-  }
+  if (!file.Open(filename.c_str(), "r", kTableFileMost)) return StateOfFault(file.Fault());
   std::string line;
   for (int i = 0; i <= 9; ++i) {
     if (!ReadWholeLine(file, line)) break;
-    champs[i].name = StoredName(line);
+    table[i].name = StoredName(line);
     if (!ReadWholeLine(file, line)) break;
-    champs[i].level = DecimalValue(line.c_str());
+    table[i].level = DecimalValue(line.c_str());
     if (!ReadWholeLine(file, line)) break;
-    champs[i].score = DecimalValue(line.c_str());
+    table[i].score = DecimalValue(line.c_str());
   }
-  file.Close();
+  if (file.Fault() == FileFault::kNone) return FileState::kRead;
+  for (int i = 0; i <= 9; ++i) table[i] = DefaultPlace(i);
+  return StateOfFault(file.Fault());
+}
+
+}  // namespace
+
+FileState GetHighScores() {
+  FileState state = ReadTable(champs);
+  if (state == FileState::kMissing) {
+    // Another copy may make the file first; then that one is read.
+    SaveLock lock;
+    state = ReadTable(champs);
+    if (state == FileState::kMissing && lock.Held()) {
+      InitHighScores();
+      ReadTable(champs);
+    }
+  }
+  return state;
+}
+
+SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
+  SaveLock lock;
+  if (!lock.Held()) return SaveOutcome::kFailed;
+  std::array<TopTenPlace, 10> now;
+  if (ReadTable(now) == FileState::kUnreadable) return SaveOutcome::kUnreadable;
+  place = 0;
+  if (entry) {
+    while (place <= 9 && now[place].score >= entry->score) ++place;
+    if (place <= 9) {
+      // Every place from this one down moves one lower, and the last drops out.
+      std::move_backward(now.begin() + place, now.end() - 1, now.end());
+      now[place] = *entry;
+    }
+  }
+  champs = now;
+  if (!PutHighScores()) return SaveOutcome::kFailed;
+  return entry && place > 9 ? SaveOutcome::kOutdone : SaveOutcome::kSaved;
 }
 
 bool PutHighScores() {
@@ -97,7 +140,7 @@ void ShowPlace(int i, int column, int row) {
 }  // namespace
 
 void TopTen() {
-  GetHighScores();
+  const FileState state = GetHighScores();
   ClearScreen();
   TextColour(lightcolour[nocolours]);
   GotoXY(60, 2);
@@ -121,5 +164,11 @@ void TopTen() {
   TextColour(kCyan);
   for (int i = 5; i <= 9; ++i) ShowPlace(i, 43, i + 13);
   TextColour(kLightGrey);
+  if (state == FileState::kUnreadable) {
+    // Under the last place, on the second message row of the game's screens.
+    GotoXY(1, 23);
+    CPrintf("%s cannot be read and is left as it is: this is the default table.",
+            TableFileName().c_str());
+  }
   Pause();
 }

@@ -3,11 +3,28 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
 
 // ---- settings.cpp: the settings and "vornix.cfg" ----
+// What a load found in its file.
+enum class FileState {
+  kRead,        // read as it stands (bad values repaired in memory)
+  kMissing,     // there was none: the defaults, and a new file made with them
+  kDamaged,     // longer than its format allows: the defaults, and the next save replaces it
+  kUnreadable,  // it is there but cannot be read: the defaults in memory, and it is never written
+};
+// How a save of a shared file went.
+enum class SaveOutcome {
+  kSaved,
+  kFailed,      // it could not be written: the old file stays
+  kUnreadable,  // the file on disk cannot be read, so it is left as it is
+  kOutdone,     // meanwhile another copy saved something better: nothing to save
+};
+// What a stream's fault says about the file it was reading.
+FileState StateOfFault(FileFault fault);
 // The number of ON colours, the difficulty (1..3).
 extern short nocolours;
 // The text colour of each light state: entry 0 (off) is 8, entries 1..3 the ON colours.
@@ -24,12 +41,22 @@ struct SettingInfo {
   short most;
 };
 extern const SettingInfo kSettings[7];
+// The seven stored values, in the order of the file.
+using SettingValues = std::array<short, 7>;
+SettingValues CurrentSettings();
 // All settings to their defaults, and the file written with them.
 void InitSettings();
-// Loads the settings file, or creates it with the defaults; bad values take their defaults.
-void GetSettings();
+// Loads the settings file, or creates it with the defaults when there is none; bad values take
+// their defaults. A file that cannot be read, or is too long to be a settings file, leaves the
+// defaults in force.
+FileState GetSettings();
 // Writes the seven settings lines to the settings file; false when it could not be saved.
 bool SaveSettings();
+// Saves the settings as the editor leaves them, against the file as it is now, under the save
+// lock: a setting changed since `before` is saved as it is here, every other keeps the value
+// the file holds now (so that a change another copy saved meanwhile stays). A file that cannot
+// be read is left as it is.
+SaveOutcome SaveChangedSettings(const SettingValues& before);
 // Reads one whole line of `file`, its line feed dropped; false when the file had ended. A line is
 // always taken whole, so an overlong field never shifts the ones after it.
 bool ReadWholeLine(TextStream& file, std::string& line);
@@ -51,7 +78,14 @@ constexpr int kMostNameCharacters = 19;
 // The table of the difficulty loaded last, index 0 first place.
 extern std::array<TopTenPlace, 10> champs;
 void InitHighScores();
-void GetHighScores();
+// Loads the table of the current difficulty into `champs`: the defaults where the file gives
+// nothing, or when it cannot be read or is too long to be a table; a missing file is made.
+FileState GetHighScores();
 // Saves the table of the current difficulty; false when the old file had to be kept.
 bool PutHighScores();
+// Saves the table of the current difficulty as its file holds it now, under the save lock, with
+// `entry` (when there is one) entered at the first place whose score is lower, the places below
+// moving one down; `champs` is then that table and `place` the index the entry took. A file that
+// cannot be read is left as it is; kOutdone when the entry no longer makes the table.
+SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place);
 void TopTen();

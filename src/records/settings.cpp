@@ -23,12 +23,73 @@ const SettingInfo kSettings[7] = {
 
 namespace {
 
+// Seven lines of at most two digits and a line end make 28 bytes; a hand edit may add blanks.
+constexpr long kSettingsFileMost = 64;
+
 // An ON colour is never black, nor the light grey of the texts or the dark grey of an off light.
 bool UsableOnColour(short colour) {
   return colour >= kBlue && colour <= kWhite && colour != kLightGrey && colour != kDarkGrey;
 }
 
+SettingValues Defaults() {
+  SettingValues values;
+  for (size_t i = 0; i < values.size(); ++i) values[i] = kSettings[i].fallback;
+  return values;
+}
+
+// What a hand-edited file got wrong takes its default: a value out of its range, an ON colour
+// that cannot be an ON colour, or two equal ON colours (all three then).
+void Repair(SettingValues& values) {
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i] < kSettings[i].least || values[i] > kSettings[i].most)
+      values[i] = kSettings[i].fallback;
+  for (int i = 0; i < 3; ++i)
+    if (!UsableOnColour(values[i])) values[i] = kSettings[i].fallback;
+  if (values[0] == values[1] || values[0] == values[2] || values[1] == values[2])
+    for (int i = 0; i < 3; ++i) values[i] = kSettings[i].fallback;
+}
+
+// Reads the settings file into `values`, repaired; the defaults when it gives none.
+FileState ReadSettingsFile(SettingValues& values) {
+  values = Defaults();
+  TextStream file;
+  if (!file.Open(kSettingsFile, "r", kSettingsFileMost)) return StateOfFault(file.Fault());
+  for (size_t i = 0; i < values.size(); ++i) {
+    std::string line;
+    if (ReadWholeLine(file, line)) values[i] = DecimalValue(line.c_str());
+  }
+  if (file.Fault() != FileFault::kNone) {
+    values = Defaults();
+    return StateOfFault(file.Fault());
+  }
+  Repair(values);
+  return FileState::kRead;
+}
+
+void PutInForce(const SettingValues& values) {
+  lightcolour[0] = kDarkGrey;
+  for (size_t i = 0; i < values.size(); ++i) *kSettings[i].value = values[i];
+}
+
+// Writes `values` as the settings file; false when the old file had to be kept.
+bool WriteSettingsFile(const SettingValues& values) {
+  TextStream file;
+  if (!file.Open(kSettingsFile, "w")) return false;
+  file.Print("%d\n%d\n%d\n%d\n%d\n%d\n%d\n", values[0], values[1], values[2], values[3], values[4],
+             values[5], values[6]);
+  return file.Close();
+}
+
 }  // namespace
+
+FileState StateOfFault(FileFault fault) {
+  switch (fault) {
+    case FileFault::kNone: return FileState::kRead;
+    case FileFault::kMissing: return FileState::kMissing;
+    case FileFault::kTooLong: return FileState::kDamaged;
+    default: return FileState::kUnreadable;
+  }
+}
 
 bool ReadWholeLine(TextStream& file, std::string& line) {
   line.clear();
@@ -37,42 +98,48 @@ bool ReadWholeLine(TextStream& file, std::string& line) {
   return c != EOF || !line.empty();
 }
 
-bool SaveSettings() {
-  TextStream file;
-  if (!file.Open(kSettingsFile, "w")) return false;
-  file.Print("%d\n%d\n%d\n%d\n%d\n%d\n%d\n", lightcolour[1], lightcolour[2], lightcolour[3],
-                nocolours, firstlevel, GRACE, XLIFE);
-  return file.Close();
+SettingValues CurrentSettings() {
+  SettingValues values;
+  for (size_t i = 0; i < values.size(); ++i) values[i] = *kSettings[i].value;
+  return values;
 }
 
+bool SaveSettings() { return WriteSettingsFile(CurrentSettings()); }
+
 void InitSettings() {
-  lightcolour[0] = kDarkGrey;
-  for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
+  PutInForce(Defaults());
   SaveSettings();
 }
 
-void GetSettings() {
-  TextStream file;
-  if (!file.Open(kSettingsFile, "r")) {
-    InitSettings();
-    return;
+FileState GetSettings() {
+  SettingValues values;
+  FileState state = ReadSettingsFile(values);
+  if (state == FileState::kMissing) {
+    // Another copy starting at the same moment may make the file first; then it is read.
+    SaveLock lock;
+    state = ReadSettingsFile(values);
+    if (state == FileState::kMissing && lock.Held()) WriteSettingsFile(values);
   }
-  lightcolour[0] = kDarkGrey;
-  for (const SettingInfo& setting : kSettings) {
-    std::string line;
-    if (ReadWholeLine(file, line))
-      *setting.value = DecimalValue(line.c_str());
-    else
-      *setting.value = setting.fallback;
+  PutInForce(values);
+  return state;
+}
+
+SaveOutcome SaveChangedSettings(const SettingValues& before) {
+  SaveLock lock;
+  if (!lock.Held()) return SaveOutcome::kFailed;
+  SettingValues ondisk;
+  const FileState state = ReadSettingsFile(ondisk);
+  if (state == FileState::kUnreadable) return SaveOutcome::kUnreadable;
+  const SettingValues ours = CurrentSettings();
+  SettingValues merged = ours;
+  if (state == FileState::kRead) {
+    for (size_t i = 0; i < merged.size(); ++i)
+      if (ours[i] == before[i]) merged[i] = ondisk[i];
+    // Colours from both copies that clash: this player's three.
+    SettingValues check = merged;
+    Repair(check);
+    if (check != merged)
+      for (int i = 0; i < 3; ++i) merged[i] = ours[i];
   }
-  file.Close();
-  // Repair in memory what a hand-edited file got wrong; the file keeps it until the next save.
-  for (const SettingInfo& setting : kSettings)
-    if (*setting.value < setting.least || *setting.value > setting.most) *setting.value = setting.fallback;
-  for (int i = 1; i <= 3; ++i)
-    if (!UsableOnColour(lightcolour[i])) lightcolour[i] = kSettings[i - 1].fallback;
-  if (lightcolour[1] == lightcolour[2] || lightcolour[1] == lightcolour[3] ||
-      lightcolour[2] == lightcolour[3]) {
-    for (int i = 1; i <= 3; ++i) lightcolour[i] = kSettings[i - 1].fallback;
-  }
+  return WriteSettingsFile(merged) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
 }

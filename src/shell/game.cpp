@@ -11,6 +11,8 @@
 MenuChoice mode = MenuChoice::kQuit;
 
 void GameMain() {
+  // Saves an earlier run was stopped in the middle of leave their temporary files behind.
+  RemoveStaleTempFiles();
   GetSettings();
   DisplayIntro();
   Pause();

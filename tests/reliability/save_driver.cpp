@@ -5,11 +5,13 @@
 //   save_driver save KIND      makes the save, then prints the message rows 22 and 23
 //   save_driver check          checks every file of this directory as the game must leave it,
 //                              prints what is wrong with each, and fails if anything is
-// KIND: settings (the settings editor), highscores1..highscores3 (a table of each difficulty),
+// KIND: settings (the settings editor), highscores1..highscores3 (a game over's entry into the
+// table of each difficulty),
 // newboard (the designer saving over a board of the same name), record (the board player writing
 // a new champion into a board).
 //
-// The save itself lies between two getppid() calls, which the checks find in a trace.
+// The ending signals are taken as the game takes them, so that a save they stop cleans up as in
+// the game. The save itself lies between two getppid() calls, which the checks find in a trace.
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "platform/scripted_host.h"
+#include "platform/terminal_restore.h"
 #include "records/records.h"
 #include "reliability_files.h"
 #include "console/console.h"
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return Usage();
   const std::string step = argv[1];
   const std::string kind = argv[2];
+  InstallRestoreHandlers();
   ScriptedHost host;
   SetHost(&host);
   InitBoard(nocolours);
@@ -106,9 +110,10 @@ int main(int argc, char** argv) {
   } else if (kind.rfind("highscores", 0) == 0) {
     nocolours = colours;
     GetHighScores();
-    champs[9] = {"Driver", 1, 1};
+    // A game over's entry: the table re-read under the lock, the entry put in tenth place.
+    int place = 0;
     Mark();
-    PutHighScores();
+    SaveNewPlace(TopTenPlace{"Driver", 1, 1}, place);
     Mark();
   } else if (kind == "newboard") {
     // Named x over the old x.brd, titled New, presses B and C; declines another name if the save

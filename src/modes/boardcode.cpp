@@ -1,0 +1,194 @@
+// A board as one line of text: the title, the version and colours digits and the move record of a
+// board file packed into letters, digits, '_' and '-', so that a board can be pasted into a chat
+// line or a shell word, with a check value that refuses a code mistyped by one character.
+//
+// The code is a stream of bits, six to a character (A-Z, a-z, 0-9, '_', '-' stand for 0 to 63),
+// the first bit the highest of the first character:
+//   1 bit   version digit - 1            (a normal or a wildcat board)
+//   2 bits  colours digit - 1            (one to three ON colours)
+//   6 bits  title length - 1             (1 to 40 bytes)
+//   6 bits  number of moves              (0 to 39)
+//   1 bit   set when a move letter is in lower case
+//   8 bits  each byte of the title, as it stands in the file
+//   5 bits  each move, the light 0 ('A') to 24 ('Y')
+//   1 bit   each move's case, only when the case bit above is set (1: lower case)
+//   zeros   up to a whole number of characters
+//   24 bits the check value: a CRC of every bit before it
+// Every change of one character, and every swap of two neighbours, changes at most twelve bits
+// in a row, which a 24-bit CRC always notices; a dropped character also changes the length,
+// which must agree with the lengths in the head.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "modes/modes.h"
+
+namespace {
+
+constexpr std::string_view kDigits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+constexpr int kTitleMost = 40;
+constexpr int kMovesMost = 39;
+constexpr int kHeadBits = 16;
+constexpr int kCheckBits = 24;
+constexpr uint32_t kCheckPolynomial = 0x864CFB;
+constexpr uint32_t kCheckStart = 0xB704CE;
+
+int DigitValue(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '_') return 62;
+  if (c == '-') return 63;
+  return -1;
+}
+
+bool IsLowerLight(char c) { return c >= 'a' && c <= 'y'; }
+bool IsLight(char c) { return (c >= 'A' && c <= 'Y') || IsLowerLight(c); }
+bool IsControl(unsigned char c) { return c < 32 || c == 127; }
+
+// The bits of a code being written, with the CRC of every bit put so far.
+class BitWriter {
+ public:
+  void Put(uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) PutBit((value >> i) & 1);
+  }
+  void PutBit(unsigned bit) {
+    bits_.push_back(static_cast<char>(bit));
+    const bool top = ((check_ >> (kCheckBits - 1)) & 1) != bit;
+    check_ = (check_ << 1) & 0xFFFFFF;
+    if (top) check_ ^= kCheckPolynomial;
+  }
+  size_t size() const { return bits_.size(); }
+  uint32_t check() const { return check_; }
+  std::string Text() const {
+    std::string text;
+    for (size_t i = 0; i + 6 <= bits_.size(); i += 6) {
+      int value = 0;
+      for (size_t b = 0; b < 6; ++b) value = value * 2 + bits_[i + b];
+      text += kDigits[value];
+    }
+    return text;
+  }
+
+ private:
+  std::string bits_;
+  uint32_t check_ = kCheckStart;
+};
+
+// The bits of a code being read back, with the CRC of every bit taken so far.
+class BitReader {
+ public:
+  explicit BitReader(std::string_view code) : code_(code) {}
+  uint32_t Take(int bits) {
+    uint32_t value = 0;
+    for (int i = 0; i < bits; ++i) value = value * 2 + TakeBit();
+    return value;
+  }
+  size_t left() const { return code_.size() * 6 - taken_; }
+  uint32_t check() const { return check_; }
+
+ private:
+  unsigned TakeBit() {
+    const int digit = DigitValue(code_[taken_ / 6]);
+    const unsigned bit = (digit >> (5 - taken_ % 6)) & 1;
+    ++taken_;
+    const bool top = ((check_ >> (kCheckBits - 1)) & 1) != bit;
+    check_ = (check_ << 1) & 0xFFFFFF;
+    if (top) check_ ^= kCheckPolynomial;
+    return bit;
+  }
+  std::string_view code_;
+  size_t taken_ = 0;
+  uint32_t check_ = kCheckStart;
+};
+
+// The number of characters of the code of a board with this head.
+size_t CodeLength(int titlelength, int moves, bool lowercase) {
+  const int bits = kHeadBits + 8 * titlelength + 5 * moves + (lowercase ? moves : 0) + kCheckBits;
+  return static_cast<size_t>((bits + 5) / 6);
+}
+
+bool HeadIsSound(const BoardHead& head) {
+  if (head.title.empty() || head.title.size() > kTitleMost) return false;
+  for (char c : head.title)
+    if (IsControl(static_cast<unsigned char>(c))) return false;
+  if (head.version != '1' && head.version != '2') return false;
+  if (head.colours < '1' || head.colours > '3') return false;
+  if (head.moves.size() > kMovesMost) return false;
+  for (char c : head.moves)
+    if (!IsLight(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string BoardCode(const BoardHead& head) {
+  if (!HeadIsSound(head)) return "";
+  bool lowercase = false;
+  for (char c : head.moves) lowercase = lowercase || IsLowerLight(c);
+  BitWriter out;
+  out.Put(head.version - '1', 1);
+  out.Put(head.colours - '1', 2);
+  out.Put(static_cast<uint32_t>(head.title.size() - 1), 6);
+  out.Put(static_cast<uint32_t>(head.moves.size()), 6);
+  out.Put(lowercase ? 1 : 0, 1);
+  for (char c : head.title) out.Put(static_cast<unsigned char>(c), 8);
+  for (char c : head.moves) out.Put(static_cast<uint32_t>(IsLowerLight(c) ? c - 'a' : c - 'A'), 5);
+  if (lowercase)
+    for (char c : head.moves) out.PutBit(IsLowerLight(c) ? 1 : 0);
+  while ((out.size() + kCheckBits) % 6 != 0) out.PutBit(0);
+  out.Put(out.check(), kCheckBits);
+  return out.Text();
+}
+
+std::optional<BoardHead> ReadBoardCode(std::string_view code) {
+  if (code.size() < CodeLength(1, 0, false) || code.size() > CodeLength(kTitleMost, kMovesMost, true))
+    return std::nullopt;
+  for (char c : code)
+    if (DigitValue(c) < 0) return std::nullopt;
+  BitReader in(code);
+  BoardHead head;
+  head.version = static_cast<char>('1' + in.Take(1));
+  head.colours = static_cast<char>('1' + in.Take(2));
+  const int titlelength = static_cast<int>(in.Take(6)) + 1;
+  const int moves = static_cast<int>(in.Take(6));
+  const bool lowercase = in.Take(1) != 0;
+  if (titlelength > kTitleMost || moves > kMovesMost) return std::nullopt;
+  if (code.size() != CodeLength(titlelength, moves, lowercase)) return std::nullopt;
+  for (int i = 0; i < titlelength; ++i) head.title += static_cast<char>(in.Take(8));
+  for (int i = 0; i < moves; ++i) {
+    const uint32_t light = in.Take(5);
+    if (light > 24) return std::nullopt;
+    head.moves += static_cast<char>('A' + light);
+  }
+  bool anylower = false;
+  if (lowercase) {
+    for (char& c : head.moves) {
+      if (in.Take(1) != 0) {
+        c = static_cast<char>(c - 'A' + 'a');
+        anylower = true;
+      }
+    }
+    // A case bit set with no lower-case move is not how a code is written.
+    if (!anylower) return std::nullopt;
+  }
+  while (in.left() > kCheckBits)
+    if (in.Take(1) != 0) return std::nullopt;
+  const uint32_t expected = in.check();
+  if (in.Take(kCheckBits) != expected) return std::nullopt;
+  if (!HeadIsSound(head)) return std::nullopt;
+  return head;
+}
+
+std::string BoardFileBytes(const BoardHead& head) {
+  return head.title + "\r\n" + head.version + head.colours + head.moves + " 100\r\n\r\n";
+}
+
+std::string BoardCodeFileName(std::string_view code) {
+  // The check value stands at the end of a code, so its last characters tell boards apart best.
+  std::string name;
+  for (auto c = code.rbegin(); c != code.rend() && name.size() < 8; ++c)
+    if (DigitValue(*c) >= 0 && DigitValue(*c) < 62) name.insert(name.begin(), *c);
+  return name.empty() ? "board" : name;
+}

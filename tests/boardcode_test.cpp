@@ -1,0 +1,136 @@
+// Boards as codes: every board makes the round trip through its code byte for byte, codes are
+// short enough to paste, and a code damaged by one slip of the keyboard is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "modes/modes.h"
+
+namespace {
+
+// The head of a board file as it stands in the file: the title line, the two digits, the moves.
+BoardHead HeadOfFile(const std::string& bytes) {
+  BoardHead head;
+  size_t end = bytes.find('\n');
+  head.title = bytes.substr(0, end);
+  if (!head.title.empty() && head.title.back() == '\r') head.title.pop_back();
+  head.version = bytes[end + 1];
+  head.colours = bytes[end + 2];
+  head.moves = bytes.substr(end + 3, bytes.find(' ', end + 3) - (end + 3));
+  return head;
+}
+
+const BoardHead kCross{"Cross", '1', '1', "AGM"};
+
+TEST(BoardCodeTest, EveryBoardFileOfTheTestsMakesTheRoundTrip) {
+  int boards = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(FIXTURES_DIR) + "/boards")) {
+    if (entry.path().extension() != ".brd") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const BoardHead head = HeadOfFile(bytes.str());
+    const std::string code = BoardCode(head);
+    ASSERT_FALSE(code.empty()) << entry.path();
+    EXPECT_EQ(ReadBoardCode(code), head) << entry.path();
+    ++boards;
+  }
+  EXPECT_GE(boards, 5);
+}
+
+TEST(BoardCodeTest, RandomBoardsOfEveryShapeMakeTheRoundTrip) {
+  std::mt19937 random(1);
+  for (int i = 0; i < 4000; ++i) {
+    BoardHead head;
+    const int titlelength = 1 + i % 40;
+    const int moves = (i / 40) % 40;
+    for (int c = 0; c < titlelength; ++c) {
+      int byte;
+      do byte = static_cast<int>(random() % 256);
+      while (byte < 32 || byte == 127);
+      head.title += static_cast<char>(byte);
+    }
+    head.version = static_cast<char>('1' + random() % 2);
+    head.colours = static_cast<char>('1' + random() % 3);
+    const bool mixed = i % 3 == 0;
+    for (int m = 0; m < moves; ++m) {
+      char letter = static_cast<char>('A' + random() % 25);
+      if (mixed && random() % 2) letter = static_cast<char>(letter - 'A' + 'a');
+      head.moves += letter;
+    }
+    const std::string code = BoardCode(head);
+    ASSERT_LE(code.size(), 110u);
+    ASSERT_EQ(code.find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-"),
+              std::string::npos);
+    ASSERT_EQ(ReadBoardCode(code), head) << code;
+  }
+}
+
+TEST(BoardCodeTest, CodesAreShortAndStayReadableAsPasted) {
+  // A code once shared must read the same board in every later version of the game.
+  EXPECT_EQ(BoardCode(kCross), "AgZDcm9zcwGYSdSo");
+  EXPECT_LT(BoardCode(kCross).size(), 30u);
+  const BoardHead largest{std::string(40, '\xDB'), '2', '3', std::string(39, 'y')};
+  EXPECT_LE(BoardCode(largest).size(), 110u);
+  EXPECT_EQ(BoardFileBytes(kCross), "Cross\r\n11AGM 100\r\n\r\n");
+}
+
+TEST(BoardCodeTest, EverySlipOfOneCharacterIsRefused) {
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+  const BoardHead table[] = {kCross,
+                             {"Board of the day 2026-12-22", '1', '3', "ABCDEFGHIJKLM"},
+                             {"x", '2', '2', ""},
+                             {"Lower case", '1', '2', "aBcY"}};
+  for (const BoardHead& head : table) {
+    const std::string code = BoardCode(head);
+    ASSERT_TRUE(ReadBoardCode(code));
+    for (size_t i = 0; i < code.size(); ++i) {
+      for (char c : digits) {
+        if (c == code[i]) continue;
+        std::string changed = code;
+        changed[i] = c;
+        EXPECT_FALSE(ReadBoardCode(changed)) << "changed " << changed;
+      }
+      std::string dropped = code;
+      dropped.erase(i, 1);
+      EXPECT_FALSE(ReadBoardCode(dropped)) << "dropped " << dropped;
+      if (i + 1 < code.size() && code[i] != code[i + 1]) {
+        std::string swapped = code;
+        std::swap(swapped[i], swapped[i + 1]);
+        EXPECT_FALSE(ReadBoardCode(swapped)) << "swapped " << swapped;
+      }
+    }
+  }
+}
+
+TEST(BoardCodeTest, WhatNoBoardCouldHoldIsRefused) {
+  const BoardHead refused[] = {{"", '1', '1', ""},
+                               {std::string(41, 'a'), '1', '1', ""},
+                               {"tab\there", '1', '1', ""},
+                               {"ok", '3', '1', ""},
+                               {"ok", '1', '4', ""},
+                               {"ok", '1', '1', "AZ"},
+                               {"ok", '1', '1', std::string(40, 'A')}};
+  for (const BoardHead& head : refused) EXPECT_EQ(BoardCode(head), "") << head.title;
+  const std::string cross = BoardCode(kCross);
+  for (const std::string& code : {std::string(""), std::string("A"), cross + " ",
+                                  cross.substr(0, 5) + "+" + cross.substr(6), std::string(200, 'A'),
+                                  std::string(16, 'A'), std::string(16, '-')})
+    EXPECT_FALSE(ReadBoardCode(code)) << code;
+}
+
+TEST(BoardCodeTest, ACodedBoardIsNamedAsAPlayerCouldType) {
+  const std::string name = BoardCodeFileName(BoardCode(kCross));
+  EXPECT_GE(name.size(), 1u);
+  EXPECT_LE(name.size(), 8u);
+  EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+            std::string::npos);
+  EXPECT_EQ(BoardCodeFileName("__--"), "board");
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Two copies of the game in one directory, each a process of its own on a scripted host: both
+// load a shared file, then save one after the other. Neither may lose what the other saved.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "game_test.h"
+#include "modes/modes.h"
+#include "records/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+class TwoCopiesTest : public GameTest {};
+
+// A copy of the game in a child process. It types `first`, runs `routine` until the script runs
+// out (where it has loaded what it will save), and waits there for its turn; then it types
+// `rest` and plays on to the end of the routine.
+class Copy {
+ public:
+  Copy(ScriptedHost& host, std::function<void()> routine, const std::string& first, const std::string& rest) {
+    int ready[2], go[2], result[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0 || ::pipe(result) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      ::close(result[0]);
+      bool waited = false;
+      host.Type(first);
+      host.onkeysrunout = [&] {
+        if (waited) return;
+        waited = true;
+        char c;
+        if (::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(3);
+        host.Type(rest);
+      };
+      int status = 0;
+      try {
+        routine();
+      } catch (const ScriptExhausted&) {
+        status = 1;
+      } catch (const ProcessEnded&) {
+        status = 2;
+      }
+      const std::string rows = TheScreen().RowText(22) + "\n" + TheScreen().RowText(23) + "\n";
+      if (::write(result[1], rows.data(), rows.size()) < 0) status = 4;
+      ::_exit(waited ? status : 5);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    ::close(result[1]);
+    ready_ = ready[0];
+    go_ = go[1];
+    result_ = result[0];
+  }
+
+  // Blocks until the copy has loaded its file and waits for its turn.
+  bool Ready() {
+    char c;
+    return pid_ > 0 && ::read(ready_, &c, 1) == 1;
+  }
+  // Lets it play to the end; returns its message rows 22 and 23, or "" when it failed.
+  std::string Finish() {
+    if (::write(go_, "g", 1) != 1) return "";
+    std::string rows;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(result_, buffer, sizeof buffer)) > 0;) rows.append(buffer, static_cast<size_t>(n));
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    ::close(ready_);
+    ::close(go_);
+    ::close(result_);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? rows : "";
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int ready_ = -1, go_ = -1, result_ = -1;
+};
+
+std::string Trimmed(std::string rows) {
+  std::string out;
+  size_t start = 0;
+  while (start < rows.size()) {
+    size_t end = rows.find('\n', start);
+    std::string row = rows.substr(start, end - start);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    out += row + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+// A table whose last two places any score of 0 beats.
+std::string LowTable() {
+  std::string bytes;
+  for (int place = 1; place <= 10; ++place) {
+    const int value = place <= 8 ? (10 - place) * 10 : 8 - place;
+    bytes += "The Champ\r\n" + std::to_string(11 - place) + "\r\n" + std::to_string(value) + "\r\n";
+  }
+  return bytes;
+}
+
+TEST_F(TwoCopiesTest, TwoGamesEndingTogetherBothKeepTheirPlaceOnTheTopTen) {
+  WriteFile("highsco1.sav", LowTable());
+  const auto game = [] {
+    mode = MenuChoice::kNormalGame;
+    PlayGame();
+  };
+  // Each quits its first level at once (score 0) and is held at the name prompt.
+  Copy ann(host, game, "z", "Ann\r\r");
+  Copy bob(host, game, "z", "Bob\r\r");
+  ASSERT_TRUE(ann.Ready());
+  ASSERT_TRUE(bob.Ready());
+  EXPECT_NE(ann.Finish(), "");
+  EXPECT_NE(bob.Finish(), "");
+  std::string expected = LowTable();
+  const std::string eighth = "The Champ\r\n3\r\n20\r\n";
+  const size_t cut = expected.find(eighth) + eighth.size();
+  expected = expected.substr(0, cut) + "Ann\r\n1\r\n0\r\nBob\r\n1\r\n0\r\n";
+  EXPECT_EQ(FileBytes("highsco1.sav"), expected);
+}
+
+struct BoardRace {
+  const char* name;
+  std::string first;        // the moves and name of the copy that finishes first
+  std::string secondstart;  // the other opened the board at the same time, and played this far
+  std::string secondrest;   // what it does after the first has finished
+  std::string file;         // the board afterwards
+  std::string rows;         // the second copy's message rows at the end
+};
+
+TEST_F(TwoCopiesTest, ABoardsRecordIsWrittenOnlyIfItBeatsTheOneNowInTheFile) {
+  const std::string board = "Cross\r\n11AGM 100\r\n\r\n";
+  const BoardRace races[] = {
+      {"a worse solve after a record is hailed as no record", "agmAnn\r\r", "cross\r", "aaagmBob\r\r",
+       "Cross\r\n11AGM 3    Ann                 ",
+       "Unfortunately, there is one even greater than yourself.\nAnd that one is Ann!    ALL HAIL Ann!!!\n"},
+      {"a record beaten while the name is typed is not written", "agmAnn\r\r", "cross\raaagm", "Bob\r\r",
+       "Cross\r\n11AGM 3    Ann                 ", "Meanwhile Ann solved it in 3 moves: that record stands.\n\n"},
+      {"a better record made later is written", "aaagmAnn\r\r", "cross\r", "agmBob\r\r",
+       "Cross\r\n11AGM 3    Bob                 ", ""},
+  };
+  for (const BoardRace& race : races) {
+    WriteFile("cross.brd", board);
+    const auto play = [] {
+      mode = MenuChoice::kBoardPlayer;
+      BoardPlay();
+    };
+    Copy first(host, play, "cross\r", race.first);
+    Copy second(host, play, race.secondstart, race.secondrest);
+    ASSERT_TRUE(first.Ready()) << race.name;
+    ASSERT_TRUE(second.Ready()) << race.name;
+    EXPECT_NE(first.Finish(), "") << race.name;
+    const std::string rows = Trimmed(second.Finish());
+    EXPECT_EQ(FileBytes("cross.brd"), race.file) << race.name;
+    if (!race.rows.empty()) {
+      EXPECT_EQ(rows, race.rows) << race.name;
+    }
+  }
+}
+
+TEST_F(TwoCopiesTest, TwoSettingsEditorsBothKeepTheirChanges) {
+  WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  const auto editor = [] {
+    GetSettings();
+    PutSettings();
+  };
+  // Each opens the editor at the same time; one gives one more extra move a level, the other one
+  // more level between extra lives.
+  Copy grace(host, editor, "", "\r\r\r \r\r");
+  Copy xlife(host, editor, "", "\r\r\r\r \r");
+  ASSERT_TRUE(grace.Ready());
+  ASSERT_TRUE(xlife.Ready());
+  EXPECT_NE(grace.Finish(), "");
+  EXPECT_NE(xlife.Finish(), "");
+  EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n9\r\n6\r\n");
+}
+
+}  // namespace
