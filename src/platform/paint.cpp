@@ -47,6 +47,84 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
 
 }  // namespace
 
+// A terminal without colours tells the colours apart by attributes, and full blocks (the
+// lights, the colour samples) by their shade as well. Light grey and black are plain, dark grey
+// (an off light) dim where the terminal can, white bold. Every other colour is in reverse video,
+// in bold when it is a bright one, underlined for red, magenta and brown, and its blocks full
+// (blue, red), dark-shaded (green, magenta) or half-shaded (cyan, brown): each of the thirteen
+// colours an ON light may take looks different from the others and from an off light, whose
+// blocks are lightly shaded.
+void TellColoursApart(TerminalCodes& codes) {
+  constexpr std::uint8_t kShadeOf[8] = {0, 0, 0xB2, 0xB1, 0, 0xB2, 0xB1, 0};
+  for (int c = 0; c < 16; ++c) {
+    int hue = c & 7;
+    codes.needsbold[c] = c == 15 || (c > 8 && hue != 7);
+    if (c == 8) {
+      codes.modes[c] = codes.dim.empty() ? 0 : TerminalCodes::kDim;
+      codes.block[c] = 0xB0;
+    } else if (hue != 0 && hue != 7) {
+      codes.modes[c] = TerminalCodes::kReverse;
+      if (hue >= 4) codes.modes[c] |= TerminalCodes::kUnderline;
+      codes.block[c] = kShadeOf[hue];
+    }
+  }
+}
+
+// The glyphs of code page 437 for a terminal that is not sent UTF-8: the frames, blocks, arrows
+// and signs that the terminal's line-drawing set has, every other glyph as the ASCII character
+// nearest to it. Double lines are drawn as single ones.
+void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::string& leave,
+                     const std::function<std::pair<char, bool>(char name)>& linedrawing) {
+  // The line-drawing character of each code that has one, as the VT100 names them.
+  static const std::pair<int, char> kDrawn[] = {
+      {0x04, '`'}, {0x07, '~'}, {0x10, '+'}, {0x11, ','}, {0x18, '-'}, {0x19, '.'}, {0x1A, '+'},
+      {0x1B, ','}, {0x1E, '-'}, {0x1F, '.'}, {0x9C, '}'}, {0xB0, 'a'}, {0xB1, 'a'}, {0xB2, 'h'},
+      {0xB3, 'x'}, {0xB4, 'u'}, {0xB5, 'u'}, {0xB6, 'u'}, {0xB7, 'k'}, {0xB8, 'k'}, {0xB9, 'u'},
+      {0xBA, 'x'}, {0xBB, 'k'}, {0xBC, 'j'}, {0xBD, 'j'}, {0xBE, 'j'}, {0xBF, 'k'}, {0xC0, 'm'},
+      {0xC1, 'v'}, {0xC2, 'w'}, {0xC3, 't'}, {0xC4, 'q'}, {0xC5, 'n'}, {0xC6, 't'}, {0xC7, 't'},
+      {0xC8, 'm'}, {0xC9, 'l'}, {0xCA, 'v'}, {0xCB, 'w'}, {0xCC, 't'}, {0xCD, 'q'}, {0xCE, 'n'},
+      {0xCF, 'v'}, {0xD0, 'v'}, {0xD1, 'w'}, {0xD2, 'w'}, {0xD3, 'm'}, {0xD4, 'm'}, {0xD5, 'l'},
+      {0xD6, 'l'}, {0xD7, 'n'}, {0xD8, 'n'}, {0xD9, 'j'}, {0xDA, 'l'}, {0xDB, '0'}, {0xE3, '{'},
+      {0xF1, 'g'}, {0xF2, 'z'}, {0xF3, 'y'}, {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'}, {0xFE, '0'},
+  };
+  // The ASCII stand-in of every code, sixteen to a line.
+  static const char kAscii[] =
+      " oOv***.ooomfdd*"  // 00
+      "><|!PS_|^v><L-^v"  // 10
+      " !\"#$%&'()*+,-./"  // 20
+      "0123456789:;<=>?"  // 30
+      "@ABCDEFGHIJKLMNO"  // 40
+      "PQRSTUVWXYZ[\\]^_"  // 50
+      "`abcdefghijklmno"  // 60
+      "pqrstuvwxyz{|}~^"  // 70
+      "CueaaaaceeeiiiAA"  // 80
+      "EaAooouuyOUcLYPf"  // 90
+      "aiounNao?--%%!<>"  // A0
+      "::#|++++++|+++++"  // B0
+      "+++++-++++++=+=+"  // C0
+      "+++++++++++#_[]\""  // D0
+      "aBGpSsutFOOdbfen"  // E0
+      "=+><()/~o..vn2# ";  // F0
+  static_assert(sizeof kAscii == 257);
+  for (int code = 0; code < 256; ++code) codes.glyphs[code] = std::string(1, kAscii[code]);
+  for (const auto& [code, name] : kDrawn) {
+    auto [ch, alternate] = linedrawing(name);
+    if (ch == 0) continue;
+    codes.glyphs[code] = std::string(1, ch);
+    codes.alternate[code] = alternate;
+  }
+  codes.enteralternate = enter;
+  codes.leavealternate = leave;
+  if (codes.enteralternate.empty() || codes.leavealternate.empty()) {
+    for (int code = 0; code < 256; ++code) {
+      if (codes.alternate[code]) codes.glyphs[code] = std::string(1, kAscii[code]);
+    }
+    codes.alternate.fill(false);
+    codes.enteralternate.clear();
+    codes.leavealternate.clear();
+  }
+}
+
 std::string SizeNotice(int width, int height) {
   return "QUENDARIUM needs a terminal of 80 x 25; this one is " + std::to_string(width) + " x " +
          std::to_string(height) + ". Please enlarge it.";

@@ -116,5 +116,16 @@ class CellPainter {
 // True for a code that shows nothing: the blank, code 0 and the no-break blank (255).
 bool BlankCode(std::uint8_t code);
 
+// Sets `codes` up for a terminal without colours: each DOS colour gets attributes (and its full
+// blocks a shade) that tell it from the others, dim only where `codes.dim` is known.
+void TellColoursApart(TerminalCodes& codes);
+// Sets `codes` up for a terminal that is not sent UTF-8: frames, blocks, arrows and a few signs
+// from its line-drawing set, switched on by `enter` and off by `leave`, every other code as the
+// nearest ASCII character. `linedrawing` gives, for a VT100 line-drawing name ('q' the
+// horizontal line, 'l' the top-left corner...), the character to send and whether it is sent
+// inside the line-drawing set (false: a plain stand-in).
+void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::string& leave,
+                     const std::function<std::pair<char, bool>(char name)>& linedrawing);
+
 // The notice shown while the terminal is smaller than the game needs.
 std::string SizeNotice(int width, int height);

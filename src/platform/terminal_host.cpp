@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <utility>
 #include <string>
 
 #include "platform/audio.h"
@@ -91,29 +92,6 @@ constexpr long kRgb[16] = {0x010101, 0x0000af, 0x00af00, 0x00afaf, 0xaf0000, 0xa
                            0xaf5f00, 0xa8a8a8, 0x585858, 0x5f5fff, 0x5fff5f, 0x5fffff,
                            0xff5f5f, 0xff5fff, 0xffff5f, 0xffffff};
 
-// A terminal without colours tells the colours apart by attributes, and full blocks (the
-// lights, the colour samples) by their shade as well. Light grey and black are plain, dark grey
-// (an off light) dim where the terminal can, white bold. Every other colour is in reverse video,
-// in bold when it is a bright one, underlined for red, magenta and brown, and its blocks full
-// (blue, red), dark-shaded (green, magenta) or half-shaded (cyan, brown): each of the thirteen
-// colours an ON light may take looks different from the others and from an off light, whose
-// blocks are lightly shaded.
-void NoColours(TerminalCodes& codes) {
-  constexpr std::uint8_t kShadeOf[8] = {0, 0, 0xB2, 0xB1, 0, 0xB2, 0xB1, 0};
-  for (int c = 0; c < 16; ++c) {
-    int hue = c & 7;
-    codes.needsbold[c] = c == 15 || (c > 8 && hue != 7);
-    if (c == 8) {
-      codes.modes[c] = codes.dim.empty() ? 0 : TerminalCodes::kDim;
-      codes.block[c] = 0xB0;
-    } else if (hue != 0 && hue != 7) {
-      codes.modes[c] = TerminalCodes::kReverse;
-      if (hue >= 4) codes.modes[c] |= TerminalCodes::kUnderline;
-      codes.block[c] = kShadeOf[hue];
-    }
-  }
-}
-
 TerminalCodes ReadCodes() {
   TerminalCodes codes;
   std::string cup = Cap("cup");
@@ -147,7 +125,7 @@ TerminalCodes ReadCodes() {
   codes.dim = Out("dim");
   codes.reverse = Out("rev");
   codes.underline = Out("smul");
-  if (colours < 8) NoColours(codes);
+  if (colours < 8) TellColoursApart(codes);
   if (colours >= 0x1000000)
     codes.background = Fill(setab, kRgb[0]);
   else if (colours >= 256)
@@ -266,12 +244,13 @@ class TerminalHost : public Host {
       if (size.ws_col > 0) width = size.ws_col;
       if (size.ws_row > 0) height = size.ws_row;
     }
-    bool small = width < Screen::kColumns || height < Screen::kRows;
+    // One row short plays too, the last two rows folded into one.
+    bool small = width < Screen::kColumns || height < Screen::kRows - 1;
     if (small) {
       if (!toosmall_ || redraw || width != width_ || height != height_)
         Send(painter_.Notice(width, height));
-    } else if (toosmall_ || redraw) {
-      painter_.Forget();
+    } else if (toosmall_ || redraw || width != width_ || height != height_) {
+      painter_.Resize(width, height);
       if (shown_ != nullptr) Send(painter_.Paint(*shown_));
     }
     toosmall_ = small;
@@ -430,11 +409,27 @@ class TerminalHost : public Host {
   static constexpr long long kBackToBackNs = 2'000'000;
 };
 
-// Glyphs need a UTF-8 locale for curses to decode typed characters.
-void ChooseLocale() {
+// Glyphs need a UTF-8 locale for curses to decode typed characters. Returns whether the
+// player's own locale is UTF-8, that is whether the terminal is sent UTF-8.
+bool ChooseLocale() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return true;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  return false;
+}
+
+// A terminal that is not sent UTF-8 draws with its line-drawing set as ncurses knows it: the
+// terminal's own character for each VT100 line-drawing name, or ncurses' plain stand-in where the
+// terminal lacks one.
+void NoUtf8(TerminalCodes& codes) {
+  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"), [](char name) {
+    chtype drawn = NCURSES_ACS(name);
+    return std::pair<char, bool>(static_cast<char>(drawn & A_CHARTEXT), (drawn & A_ALTCHARSET) != 0);
+  });
+  // Some terminals need the line-drawing set enabled first (enacs): with every full repaint,
+  // so that it holds after a suspension too.
+  if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
 }
 
 std::nullptr_t Refuse(const std::string& why) {
@@ -447,7 +442,7 @@ std::nullptr_t Refuse(const std::string& why) {
 std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     return Refuse("standard input and output must be a terminal");
-  ChooseLocale();
+  const bool utf8 = ChooseLocale();
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return Refuse("TERM is not set");
   // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
@@ -502,6 +497,7 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   // on stdscr stays untouched, so the key reads never refresh it over the painter's cells.
   refresh();
 
+  if (!utf8) NoUtf8(codes);  // after curses' start: its line-drawing set is known from then on
   auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
   SetHost(host.get());

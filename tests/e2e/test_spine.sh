@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The spine end to end, in a real terminal: a first start in an empty directory from the title
 # through the menu to the farewell and back to a clean shell with status 1 and the settings file
-# written; a terminal one row short that grows, then a larger one; and Ctrl-C from the keyboard.
+# written; a terminal one column short that grows, then a larger one; and Ctrl-C from the keyboard.
 # Arguments: the game binary and the source folder.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -31,18 +31,18 @@ last_reset=$(grep -aobF "${esc}[2 q" "$E2E_ROOT/output" | tail -1 | cut -d: -f1)
 [ -n "$last_reset" ] && [ "$last_reset" -gt "$last_set" ] || e2e_fail "the cursor shape was not reset"
 [ "$(ls "$E2E_DIR")" = "vornix.cfg" ] || e2e_fail "files other than vornix.cfg: $(ls "$E2E_DIR")"
 
-# ---- a terminal one row short, then one that grows past 80x25 ----
-e2e_start -s 80x24 "$bin"
-e2e_expect_screen too-small-80x24
+# ---- a terminal one column short, then one that grows past 80x25 ----
+e2e_start -s 79x24 "$bin"
+e2e_expect_screen too-small-79x24
 # A key typed while the terminal is too small waits for it to grow.
 e2e_keys Enter
 sleep 0.3
 e2e_screen | grep -qF "MAIN MENU" && e2e_fail "the game went on in a terminal too small for it"
 e2e_resize 80 25
 e2e_expect_screen menu
-# In a larger terminal the game keeps to its 80x25 at the top left, the rest left blank.
+# In a larger terminal the game stands in the middle, the rest left blank.
 e2e_resize 100 30
-e2e_expect_screen menu
+e2e_expect_screen menu-100x30
 e2e_resize 80 25
 e2e_expect_screen menu
 e2e_quit

@@ -2,7 +2,8 @@
 # Terminals whose control strings carry padding (vt100 and vt102 write "$<5>" after a cursor
 # move): the padding is ncurses' to honour, never text for the screen. Under each, the title,
 # the menu and a board after a few presses read exactly as under tmux-256color, no "$<" reaches
-# the terminal, and after Ctrl-C none is left on the shell's line.
+# the terminal, and after Ctrl-C none is left on the shell's line. (Neither has colours: the blocks
+# of the lights are shaded by colour there, and are compared as full blocks.)
 # Arguments: the game binary and the source folder.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -31,6 +32,7 @@ visit() {
   e2e_type y
   e2e_wait_for "LAST MOVE:  Y"
   screens+=$'\n'$(e2e_screen)
+  screens=$(echo "$screens" | sed 's/[░▒▓]/█/g')
   e2e_keys C-c
   e2e_wait_exit > /dev/null
 }

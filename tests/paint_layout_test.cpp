@@ -1,0 +1,300 @@
+// The painter on terminals that are not 80x25 colour UTF-8 ones, judged by libvterm: one row short
+// (the last two rows folded), larger (the screen in the middle), without colours (each colour
+// its own look), and not sent UTF-8 (line drawing and plain ASCII).
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/paint.h"
+#include "platform/screen.h"
+
+namespace {
+
+std::string Csi(const char* format, int a, int b = 0) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+// The control strings of an xterm: in 16 colours, or (colours 0) as xterm-mono has them.
+TerminalCodes Codes(int colours) {
+  TerminalCodes codes;
+  codes.moveto = [](int row, int column) { return Csi("\033[%d;%dH", row + 1, column + 1); };
+  codes.column = [](int column) { return Csi("\033[%dG", column + 1); };
+  codes.row = [](int row) { return Csi("\033[%dd", row + 1); };
+  codes.right = [](int count) { return Csi("\033[%dC", count); };
+  codes.left = [](int count) { return Csi("\033[%dD", count); };
+  codes.right1 = "\033[C";
+  codes.left1 = "\b";
+  codes.carriagereturn = "\r";
+  codes.clear = "\033[H\033[2J";
+  codes.normal = "\033[m";
+  codes.bold = "\033[1m";
+  codes.blink = "\033[5m";
+  codes.reverse = "\033[7m";
+  codes.underline = "\033[4m";
+  codes.hidecursor = "\033[?25l";
+  codes.showcursor = "\033[?25h";
+  if (colours == 16) {
+    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int c = 0; c < 16; ++c)
+      codes.foreground[c] = Csi(c < 8 ? "\033[3%dm" : "\033[9%dm", kAnsi[c & 7]);
+    codes.background = "\033[40m";
+  } else {
+    TellColoursApart(codes);
+  }
+  return codes;
+}
+
+// A terminal nobody here wrote, of any size.
+class Terminal {
+ public:
+  Terminal(int width, int height) : width_(width), height_(height) {
+    vt_ = vterm_new(height, width);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Terminal() { vterm_free(vt_); }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  VTermScreenCell At(int row, int column) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    return cell;
+  }
+  char32_t Char(int row, int column) const {
+    char32_t ch = At(row, column).chars[0];
+    return ch == 0 ? U' ' : ch;
+  }
+  // A cell as it looks: its character and the attributes that show without colour.
+  std::string Look(int row, int column) const {
+    VTermScreenCell cell = At(row, column);
+    std::string look;
+    AppendUtf8(look, Char(row, column));
+    look += cell.attrs.bold ? "b" : "";
+    look += cell.attrs.reverse ? "r" : "";
+    look += cell.attrs.underline ? "u" : "";
+    look += cell.attrs.blink ? "k" : "";
+    return look;
+  }
+  VTermPos Cursor() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_, height_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+// A screen of random text and glyphs in random colours, the cursor somewhere.
+void Scribble(Screen& screen, std::mt19937& random, int writes) {
+  for (int i = 0; i < writes; ++i) {
+    screen.SetColour(static_cast<int>(random() % 16));
+    screen.MoveTo(static_cast<int>(random() % 80) + 1, static_cast<int>(random() % 25) + 1);
+    std::string text;
+    for (int k = static_cast<int>(random() % 12); k > 0; --k) {
+      int code = static_cast<int>(random() % 256);
+      text += static_cast<char>(code < 32 ? ' ' : code);
+    }
+    screen.ConsoleWrite(text);
+  }
+  screen.MoveTo(static_cast<int>(random() % 80) + 1, static_cast<int>(random() % 25) + 1);
+}
+
+TEST(PaintLayout, OneRowShortFoldsTheLastRowOntoTheOneAbove) {
+  CellPainter painter(Codes(16));
+  painter.Resize(80, 24);
+  Terminal term(80, 24);
+  Screen screen;
+  screen.MoveTo(1, 24);
+  screen.ConsoleWrite("Please enter a choice: ");
+  screen.MoveTo(55, 25);
+  screen.ConsoleWrite("Lives: \xEA \xEA");
+  screen.MoveTo(1, 23);
+  screen.ConsoleWrite("row 23");
+  term.Feed(painter.Paint(screen));
+  auto lastrow = [&term] {
+    std::string text;
+    for (int c = 0; c < 80; ++c) AppendUtf8(text, term.Char(23, c));
+    return text;
+  };
+  EXPECT_EQ(lastrow(), "Please enter a choice:" + std::string(32, ' ') + "Lives: \u03a9 \u03a9" +
+                           std::string(16, ' '));
+  EXPECT_EQ(term.Char(22, 0), U'r');
+  EXPECT_EQ(term.Cursor().row, 22);
+  EXPECT_EQ(term.Cursor().col, 6);
+  // Row 25 holding something where row 24 does: row 25 shows; blank again: row 24 shows again.
+  screen.MoveTo(1, 25);
+  screen.ConsoleWrite("XY");
+  term.Feed(painter.Paint(screen));
+  EXPECT_EQ(lastrow().substr(0, 5), "XYeas");
+  // The cursor on row 25 stands on the last row.
+  EXPECT_EQ(term.Cursor().row, 23);
+  EXPECT_EQ(term.Cursor().col, 2);
+  screen.MoveTo(1, 25);
+  screen.ConsoleWrite("  ");
+  screen.MoveTo(24, 24);
+  term.Feed(painter.Paint(screen));
+  EXPECT_EQ(lastrow().substr(0, 5), "Pleas");
+  EXPECT_EQ(term.Cursor().row, 23);
+  EXPECT_EQ(term.Cursor().col, 23);
+}
+
+TEST(PaintLayout, RandomWorkShowsTheSameOnEverySizeFoldedOrCentred) {
+  struct Case {
+    int width, height, top, left;
+  };
+  const Case cases[] = {{80, 25, 0, 0}, {80, 24, 0, 0}, {120, 40, 7, 20}, {81, 26, 0, 0}, {200, 60, 17, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::mt19937 random(c.width * 100 + c.height);
+    CellPainter painter(Codes(16));
+    Screen screen;
+    painter.Paint(screen);  // at 80x25 first: the resize must forget it
+    painter.Resize(c.width, c.height);
+    Terminal term(c.width, c.height);
+    for (int round = 0; round < 30; ++round) {
+      Scribble(screen, random, 20);
+      term.Feed(painter.Paint(screen));
+      const bool folded = c.height == 24;
+      for (int r = 0; r < c.height; ++r) {
+        for (int k = 0; k < c.width; ++k) {
+          int row = r - c.top + 1, column = k - c.left + 1;
+          char32_t want = U' ';
+          if (row >= 1 && row <= (folded ? 24 : 25) && column >= 1 && column <= 80) {
+            std::uint8_t code = screen.At(column, row).ch;
+            if (folded && row == 24 && !BlankCode(screen.At(column, 25).ch)) code = screen.At(column, 25).ch;
+            want = Cp437ToUnicode(code);
+          }
+          ASSERT_EQ(term.Char(r, k), want) << "round " << round << ", terminal row " << r << ", column " << k;
+        }
+      }
+      int cursorrow = screen.row() - 1;
+      if (folded && cursorrow == 24) cursorrow = 23;
+      EXPECT_EQ(term.Cursor().row, c.top + cursorrow);
+      EXPECT_EQ(term.Cursor().col, c.left + screen.column() - 1);
+    }
+  }
+}
+
+TEST(PaintLayout, ChangesPaintedOneAfterAnotherEndWhereOneWholePaintDoes) {
+  // Without colours and without UTF-8 too: the attributes that stand for colours and the
+  // switches in and out of the line-drawing set are kept track of across the changes.
+  for (int variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE("variant " + std::to_string(variant));
+    TerminalCodes codes = Codes(variant == 0 ? 16 : 0);
+    if (variant == 2) {
+      DrawWithoutUtf8(codes, "\033(0", "\033(B", [](char name) { return std::pair<char, bool>(name, true); });
+      codes.normal = "\033(B\033[m";  // as xterm's: every attribute off leaves the line drawing too
+    }
+    std::mt19937 random(variant + 7);
+    CellPainter painter(codes);
+    Terminal term(80, 25);
+    Screen screen;
+    for (int round = 0; round < 40; ++round) {
+      Scribble(screen, random, 15);
+      term.Feed(painter.Paint(screen));
+    }
+    CellPainter whole(codes);
+    Terminal fresh(80, 25);
+    fresh.Feed(whole.Paint(screen));
+    for (int r = 0; r < 25; ++r) {
+      for (int k = 0; k < 80; ++k) {
+        ASSERT_EQ(term.Look(r, k), fresh.Look(r, k)) << "row " << r << ", column " << k;
+        // A line-drawing character shows as a line, not as the letter that names it.
+        std::uint8_t code = screen.At(k + 1, r + 1).ch;
+        if (code == 0xDB && codes.block[screen.At(k + 1, r + 1).colour & 15] != 0)
+          code = codes.block[screen.At(k + 1, r + 1).colour & 15];
+        if (codes.alternate[code] && codes.glyphs[code][0] >= 0x60) {
+          ASSERT_GE(term.Char(r, k), 0x80u) << "row " << r << ", column " << k << " shows "
+                                            << static_cast<char>(term.Char(r, k));
+        }
+      }
+    }
+  }
+}
+
+TEST(PaintLayout, WithoutColoursEveryOnColourLooksItsOwnWayAndBlanksStayBlank) {
+  CellPainter painter(Codes(0));
+  Terminal term(80, 25);
+  Screen screen;
+  // A light of every colour an ON state may take (1..15 but 7 and 8), and an off light (8), each
+  // on a row of its own; a blank run and a frame line in red.
+  const std::vector<int> colours = {8, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    screen.SetColour(colours[i]);
+    screen.MoveTo(25, static_cast<int>(i) + 1);
+    screen.ConsoleWrite("\xDB" "A\xDB");
+  }
+  screen.SetColour(4);
+  screen.MoveTo(1, 20);
+  screen.ConsoleWrite("\xB3     \xB3");
+  screen.SetColour(7);
+  screen.MoveTo(1, 22);
+  screen.ConsoleWrite("MOVE?");
+  term.Feed(painter.Paint(screen));
+  std::set<std::string> looks;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    std::string look = term.Look(static_cast<int>(i), 24) + term.Look(static_cast<int>(i), 25) +
+                       term.Look(static_cast<int>(i), 26);
+    EXPECT_TRUE(looks.insert(look).second) << "colour " << colours[i] << " looks like another: " << look;
+  }
+  // The off light is not reversed, the ON lights' letters are.
+  EXPECT_FALSE(term.At(0, 25).attrs.reverse);
+  for (size_t i = 1; i < colours.size() - 1; ++i) EXPECT_TRUE(term.At(static_cast<int>(i), 25).attrs.reverse);
+  // Blanks in a colour show as blanks; plain text is plain.
+  for (int k = 1; k < 6; ++k) {
+    EXPECT_FALSE(term.At(19, k).attrs.reverse) << "column " << k;
+    EXPECT_FALSE(term.At(19, k).attrs.underline) << "column " << k;
+  }
+  EXPECT_EQ(term.Look(21, 0), "M");
+}
+
+TEST(PaintLayout, WithoutUtf8TheFrameIsLineDrawingAndEveryByteIsAscii) {
+  TerminalCodes codes = Codes(16);
+  // A terminal whose line-drawing set has the frames but no block: a plain stand-in for that.
+  DrawWithoutUtf8(codes, "\033(0", "\033(B", [](char name) {
+    return name == '0' ? std::pair<char, bool>('#', false) : std::pair<char, bool>(name, true);
+  });
+  CellPainter painter(codes);
+  Terminal term(80, 25);
+  Screen screen;
+  screen.SetColour(4);
+  screen.MoveTo(23, 6);
+  screen.ConsoleWrite("\xDA\xC4\xC4\xBF");
+  screen.MoveTo(23, 7);
+  screen.ConsoleWrite("\xB3\xDB" "A\xB3");
+  screen.MoveTo(23, 8);
+  screen.ConsoleWrite("\xC0\xCD\xCD\xD9");  // double lines drawn single
+  screen.SetColour(7);
+  screen.MoveTo(55, 25);
+  screen.ConsoleWrite("Lives: \xEA \xEA caf\x82 \x9C");
+  std::string bytes = painter.Paint(screen);
+  for (unsigned char b : bytes) ASSERT_LT(b, 0x80) << "a byte that is not ASCII";
+  term.Feed(bytes);
+  auto text = [&term](int row, int column, int length) {
+    std::string out;
+    for (int k = 0; k < length; ++k) AppendUtf8(out, term.Char(row, column + k));
+    return out;
+  };
+  EXPECT_EQ(text(5, 22, 4), "┌──┐");
+  EXPECT_EQ(text(6, 22, 4), "│#A│");
+  EXPECT_EQ(text(7, 22, 4), "└──┘");
+  EXPECT_EQ(text(24, 54, 17), "Lives: O O cafe £");
+}
+
+}  // namespace
