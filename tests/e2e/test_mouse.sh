@@ -7,7 +7,8 @@
 # reports of mode 1000; under vt100 (no mouse in its description) for none, and reports sent all
 # the same never become keys. Every way out (the quit choice, TERM, INT, HUP) switches the
 # reports off.
-# Arguments: the game binary and the source folder.
+# A terminal larger than 80x25 shows the screen in its middle: the clicks are found where the
+# screen shows what they click. Arguments: the game binary and the source folder.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$(realpath "$1")
@@ -142,10 +143,11 @@ status=$(e2e_wait_exit)
 e2e_expect_restored
 
 # ---- tmux-256color: the reports of mode 1000; an SGR report was not asked for ----
-e2e_start "$bin"
+# On a larger terminal, with the screen in its middle: a click is on the cell it shows.
+e2e_start -s 120x40 "$bin"
 e2e_wait_for "Press ENTER to continue . . ."
 expect_mouse "1 0" "the game asks for the reports of mode 1000"
-click x10 40 10
+click x10 1 1  # beside the game's screen, and still at the Enter prompt
 e2e_wait_for "Please enter a choice:"
 design x10 Tmux
 click_on x10 "█E█"
