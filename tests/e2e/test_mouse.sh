@@ -5,8 +5,8 @@
 # reports in other forms press nothing and leave no stray keys; suspended, the pane reports
 # nothing, and after the return it reports again. Under tmux-256color it asks for the older
 # reports of mode 1000; under vt100 (no mouse in its description) for none, and reports sent all
-# the same never become keys. Every way out (the quit choice, TERM, INT, HUP) switches the
-# reports off.
+# the same never become keys; nor under --no-mouse. Every way out (the quit choice, TERM, INT,
+# HUP) switches the reports off.
 # A terminal larger than 80x25 shows the screen in its middle: the clicks are found where the
 # screen shows what they click. Arguments: the game binary and the source folder.
 set -u
@@ -182,6 +182,30 @@ e2e_keys C-c
 status=$(e2e_wait_exit)
 [ "$status" = 130 ] || e2e_fail "Ctrl-C ended the game with status $status, not 130"
 e2e_expect_restored
+
+# ---- --no-mouse: the reports are never asked for, and those that come are no keys ----
+if "$bin" --help 2>/dev/null | grep -q -- --no-mouse; then
+  e2e_start -t xterm-256color -c '"$GAME" --no-mouse' "$bin"
+  e2e_wait_for "Press ENTER to continue . . ."
+  expect_mouse "0 0" "--no-mouse"
+  click sgr 5 5
+  sleep 0.3
+  e2e_screen | grep -qF "Please enter a choice:" && e2e_fail "--no-mouse: a click went on from the title"
+  e2e_keys Enter
+  e2e_wait_for "Please enter a choice:"
+  click sgr 10 4
+  click x10 17 4
+  sleep 0.3
+  e2e_type 8
+  e2e_wait_for "Press SPACE to change an option"
+  expect_mouse "0 0" "--no-mouse, at the settings"
+  e2e_keys C-c
+  status=$(e2e_wait_exit)
+  [ "$status" = 130 ] || e2e_fail "--no-mouse: Ctrl-C ended the game with status $status, not 130"
+  e2e_expect_restored
+else
+  echo "(no --no-mouse in this build's command line: its case left out)"
+fi
 
 # ---- every signal that ends the game switches the SGR reports off ----
 for sig in TERM INT HUP; do
