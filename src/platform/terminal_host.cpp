@@ -365,14 +365,21 @@ class TerminalHost : public Host {
     keys.clear();
   }
 
-  // The mouse report curses has taken apart: a press of the first button is a click on the
-  // cell of the model it stands on; every other event of the mouse is dropped.
+  // The mouse report curses has taken apart: each press of the first button is a click on the
+  // cell of the model it stands on; every other event of the mouse is dropped. A press and its
+  // release read at once come as one click event, and two or three of them as a double or
+  // triple click: each press counts.
   void TakeMouse() {
     MEVENT event{};
-    if (getmouse(&event) != OK || !(event.bstate & BUTTON1_PRESSED)) return;
+    if (getmouse(&event) != OK) return;
+    int presses = 0;
+    if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) presses = 1;
+    if (event.bstate & BUTTON1_DOUBLE_CLICKED) presses = 2;
+    if (event.bstate & BUTTON1_TRIPLE_CLICKED) presses = 3;
     static const Screen kBlank;
     const auto [column, row] = painter_.ModelCell(shown_ != nullptr ? *shown_ : kBlank, event.y, event.x);
-    inputs_.push_back(Input{.action = Action::kClick, .column = column, .row = row});
+    for (int i = 0; i < presses; ++i)
+      inputs_.push_back(Input{.action = Action::kClick, .column = column, .row = row});
   }
 
   // True when the terminal has input within `milliseconds`.

@@ -29,13 +29,16 @@ send() { e2e_keys -H $(printf "$@" | od -An -tx1 -v); }
 # An SGR report: button (0 the first, 2 the third, 64 the wheel), column, row, M for a press
 # (the default) or m for a release.
 sgr() { send '\033[<%d;%d;%d%s' "$1" "$2" "$3" "${4:-M}"; }
-# A report of mode 1000: button (3 a release), column, row, each a byte 32 on.
-x10() { send "\\033[M\\$(printf %03o $((32 + $1)))\\$(printf %03o $((32 + $2)))\\$(printf %03o $((32 + $3)))"; }
-# A click of the first button at COLUMN ROW, its press and its release, as form $1 sends them.
+# A report of mode 1000: button (3 a release), column, row, each a byte 32 on; x10_format gives
+# it as a printf format.
+x10_format() { printf '\\033[M\\%03o\\%03o\\%03o' $((32 + $1)) $((32 + $2)) $((32 + $3)); }
+x10() { send "$(x10_format "$@")"; }
+# A click of the first button at COLUMN ROW, its press and its release in one write, as form $1
+# sends them.
 click() {
   case $1 in
-    sgr) sgr 0 "$2" "$3"; sgr 0 "$2" "$3" m ;;
-    x10) x10 0 "$2" "$3"; x10 3 "$2" "$3" ;;
+    sgr) send '\033[<0;%d;%dM\033[<0;%d;%dm' "$2" "$3" "$2" "$3" ;;
+    x10) send "$(x10_format 0 "$2" "$3")$(x10_format 3 "$2" "$3")" ;;
   esac
 }
 
@@ -117,9 +120,12 @@ kill -CONT "$game"
 expect_mouse "1 1" "after the return from the suspension"
 e2e_wait_for "Depth:"
 # The left block of M, then the right one of Y: each cell of a light is the light.
+# The press and the release read apart.
 at=$(where "█M█")
 set -- $at
-click sgr "$1" "$2"
+sgr 0 "$1" "$2"
+sleep 0.1
+sgr 0 "$1" "$2" m
 e2e_wait_for "LAST MOVE:  M"
 at=$(where "█Y█")
 set -- $at
