@@ -127,9 +127,16 @@ sgr 0 "$1" "$2"
 sleep 0.1
 sgr 0 "$1" "$2" m
 e2e_wait_for "LAST MOVE:  M"
+# Two clicks on Y read at once (curses makes them one double click), then three: each click is a
+# press. With one colour a press of the last light pressed takes it back, so the five presses
+# leave Y recorded once; had the clicks read together counted once, or not at all, the record
+# would end with M.
 at=$(where "█Y█")
 set -- $at
-click sgr "$(($1 + 2))" "$2"
+twice='\033[<0;%d;%dM\033[<0;%d;%dm\033[<0;%d;%dM\033[<0;%d;%dm'
+send "$twice" $(for i in 1 2 3 4; do echo "$(($1 + 2)) $2"; done)
+sleep 0.3  # the two taken before the three come
+send "$twice"'\033[<0;%d;%dM\033[<0;%d;%dm' $(for i in 1 2 3 4 5 6; do echo "$(($1 + 1)) $2"; done)
 e2e_wait_for "LAST MOVE:  Y"
 e2e_type z
 e2e_wait_for "Press ENTER to continue . . ."
