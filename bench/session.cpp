@@ -52,7 +52,8 @@ Session::Session(const std::string& program, const std::string& directory, const
         setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
       }
     }
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    // The game keeps its files in the run's own directory.
+    execl(program.c_str(), program.c_str(), "--dir", ".", static_cast<char*>(nullptr));
     _exit(127);
   }
 }

@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in ./saves, where it keeps its settings, scores and boards.
+# Builds the game and starts it with ./saves as its directory, where it keeps its settings,
+# scores and boards. The rules come from beside the program, unless saves/ holds a copy of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh play
 cmake --preset release >/dev/null
 cmake --build --preset release
-mkdir -p saves
-# The rules travel with the game; a copy the player edited is left alone.
-[ -f saves/rules.txt ] || cp data/rules.txt saves/rules.txt
-cd saves
-exec ../build/release/quendarium
+exec build/release/quendarium --dir saves "$@"

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "game_test.h"
 #include "modes/modes.h"
 
 namespace {
@@ -131,6 +132,27 @@ TEST(BoardCodeTest, ACodedBoardIsNamedAsAPlayerCouldType) {
   EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
             std::string::npos);
   EXPECT_EQ(BoardCodeFileName("__--"), "board");
+}
+
+// A board that came as a code is kept in the game directory: a file that holds the same board is
+// played with its record, another board under the name is left alone.
+class KeepBoardTest : public GameTest {};
+
+TEST_F(KeepBoardTest, TheSameBoardKeepsItsFileAndAnotherBoardGetsANameOfItsOwn) {
+  std::string why;
+  EXPECT_EQ(KeepBoard(kCross, "abc", why), "abc.brd");
+  EXPECT_EQ(FileBytes("abc.brd"), "Cross\r\n11AGM 100\r\n\r\n");
+  const std::string record = "Cross\r\n11AGM 3    Ann" + std::string(17, ' ');
+  WriteFile("abc.brd", record);
+  EXPECT_EQ(KeepBoard(kCross, "abc", why), "abc.brd");
+  EXPECT_EQ(FileBytes("abc.brd"), record);
+
+  const BoardHead other{"Other", '2', '3', "ABC"};
+  EXPECT_EQ(KeepBoard(other, "ABC", why), "ABC1.brd");  // "ABC.brd" is abc.brd: names match in any case
+  EXPECT_EQ(FileBytes("abc.brd"), record);
+  WriteFile("full1234.brd", "damaged");
+  EXPECT_EQ(KeepBoard(other, "full1234", why), "full1231.brd");
+  EXPECT_EQ(FileBytes("full1234.brd"), "damaged");
 }
 
 }  // namespace

@@ -214,4 +214,26 @@ TEST_F(BoardGenTest, DesignerMayLeaveUnsavedAfterAFailedSave) {
   EXPECT_EQ(FileNames(), std::vector<std::string>{"Cross.brd"});  // no temporary file left
 }
 
+// Escape at the name prompt leaves for the menu at once, with nothing written; after a failed
+// save it gives the design up as n does.
+TEST_F(BoardGenTest, EscapeAtTheNamePromptLeavesWithoutABoard) {
+  for (const std::string keys : {"\x1B", "Cro\x1B"}) {
+    SCOPED_TRACE(keys);
+    host.Type(keys);
+    BoardGen(BoardVersion::kNormal);  // ends with the last key: no Enter is asked for
+    EXPECT_EQ(host.keysleft(), 0u);
+    EXPECT_NE(Text(49, 25, 5), "Press");
+  }
+  EXPECT_EQ(FileNames(), std::vector<std::string>{});
+  nocolours = 1;
+  WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
+  ::chmod("Cross.brd", 0444);
+  host.Type("Cross\rCross\ragmzyOth\x1B\r");
+  BoardGen(BoardVersion::kNormal);
+  EXPECT_EQ(host.keysleft(), 0u);
+  EXPECT_EQ(Row(22), "Your board was not saved.");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"Cross.brd"});
+}
+
 }  // namespace

@@ -35,11 +35,12 @@ class BoardPlayTest : public GameTest {
     GameTest::SetUp();
   }
 
-  // Runs the board player to its end with these keys, the closing Enter included.
-  void Play(const std::string& keys) {
+  // Runs the board player to its end with these keys, the closing Enter included; `given` is a
+  // board named on the command line.
+  void Play(const std::string& keys, const std::string& given = "") {
     host.Type(keys);
     const int open = OpenDescriptors();
-    BoardPlay();
+    BoardPlay(given);
     EXPECT_EQ(host.keysleft(), 0u);
     EXPECT_EQ(OpenDescriptors(), open) << "the board file was left open";
   }
@@ -352,6 +353,65 @@ TEST_F(BoardPlayTest, ARecordIsWrittenOnlyIntoTheBoardThatWasPlayed) {
     EXPECT_EQ(FileBytes("Cross.brd"), c.after);
     EXPECT_EQ(Row(22), c.row22);
   }
+}
+
+// Escape at the name prompt leaves for the menu at once: no pause, nothing changed.
+TEST_F(BoardPlayTest, EscapeAtTheNamePromptGoesStraightBackToTheMenu) {
+  WriteFile("Cross.brd", kCross);
+  nocolours = 2;
+  for (const std::string keys : {"\x1B", "Cro\x1B", "Nosuch\ry\x1B"}) {
+    SCOPED_TRACE(keys);
+    Play(keys);  // ends with the last key: no Enter is asked for
+    EXPECT_NE(Text(49, 25, 5), "Press");
+    EXPECT_EQ(nocolours, 2);
+  }
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+// A board named on the command line, by a path outside the game directory, under any name.
+TEST_F(BoardPlayTest, ABoardGivenByItsPathIsPlayedAtOnceAndKeepsItsRecordInItsOwnFile) {
+  std::filesystem::create_directory("elsewhere");
+  WriteFile("elsewhere/my cross.BRD", kCross);
+  WriteFile("Cross.brd", kCross);
+  const std::string path = (directory / "elsewhere" / "my cross.BRD").string();
+  host.Type("");
+  RunUntilKeysRunOut([&] { BoardPlay(path); });
+  EXPECT_EQ(Row(22), "MOVE?");
+  EXPECT_EQ(Text(20, 1, 5), "Cross");
+  EXPECT_EQ(LightsOn(), "AGMNR");
+  Play("agmAnn\r\r", path);
+  EXPECT_EQ(FileBytes("elsewhere/my cross.BRD"), kCrossAnn);
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+}
+
+// The same checks and refusals as for a typed name; after the retry question the prompt asks
+// for a board of the game directory.
+TEST_F(BoardPlayTest, ABoardGivenByItsPathIsRefusedAsATypedOneWouldBe) {
+  WriteFile("Cross.brd", kCross);
+  std::filesystem::create_directory("from");
+  const std::string bad = Fixture("damaged/version_3.brd");
+  WriteFile("from/bad.brd", bad);
+  ASSERT_EQ(::symlink("../Cross.brd", "from/link.brd"), 0);
+  const std::string longname = std::string(60, 'L') + ".brd";
+  WriteFile("from/" + longname, bad);
+  const auto from = [&](const std::string& name) { return (directory / "from" / name).string(); };
+
+  Play("n\r", from("bad.brd"));
+  EXPECT_EQ(Row(23), "bad.brd cannot be played: the version digit is not 1 or 2.");
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(FileBytes("from/bad.brd"), bad);
+
+  // The name is shown without its folders, cut short: the message keeps to rows 23 and 24.
+  Play("n\r", from(longname));
+  EXPECT_EQ(Text(1, 23, 80) + Row(24), std::string(37, 'L') + "... cannot be played: the version digit is not 1 or 2.");
+  EXPECT_EQ(Row(25), std::string(48, ' ') + "Press ENTER to continue . . .");
+
+  Play("n\r", from("link.brd"));
+  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+
+  Play("yCross\rz\r", from("missing.brd"));
+  EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void GameTest::SetUp() {
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
   SetHost(&host);
+  SetSpeakerMuted(false);
   // The settings as a fresh start gives them, and the globals as the main loop sets them.
   lightcolour[0] = 8;
   for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;

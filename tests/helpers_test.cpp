@@ -106,6 +106,41 @@ TEST_P(GetStringTest, StoresWhatItAcceptsAndEchoesIt) {
   EXPECT_EQ(host.keysleft(), 0u);
 }
 
+// Escape gives a file name up, whatever was typed; free text refuses it as a control code.
+TEST_F(HelpersTest, EscapeGivesUpAFileNameAndNothingElse) {
+  char name[64] = "old";
+  host.Type("ab\x1B");
+  GotoXY(10, 22);
+  EXPECT_FALSE(GetString(9, InputKind::kFileName, name));
+  EXPECT_EQ(std::string(name), "");
+  EXPECT_FALSE(TheScreen().cursorvisible());
+  host.Type("a\x1B" "b\r");
+  EXPECT_TRUE(GetString(21, InputKind::kFreeText, name));
+  EXPECT_EQ(std::string(name), "ab");
+  EXPECT_EQ(host.keysleft(), 0u);
+}
+
+// Pause takes only Enter; the pause of a page the player may leave also takes Escape and q.
+TEST_F(HelpersTest, PauseOrLeaveTellsEnterFromEscapeAndQ) {
+  struct Case {
+    std::string keys;
+    bool enter;
+  };
+  const Case cases[] = {{"\r", true}, {"\x1B", false}, {"q", false}, {"Q", false}, {"xz \b\r", true},
+                        {"x\x1B", false}};
+  for (const Case& c : cases) {
+    host.Type(c.keys);
+    host.ClearTones();
+    EXPECT_EQ(PauseOrLeave(), c.enter) << c.keys;
+    EXPECT_EQ(host.keysleft(), 0u) << c.keys;
+    EXPECT_EQ(Text(49, 25, 30), "Press ENTER to continue . . . ") << c.keys;
+    EXPECT_EQ(host.tones().size(), 4u) << "the three-note cue, as after Enter";
+  }
+  host.Type("q\x1B\r");
+  Pause();
+  EXPECT_EQ(host.keysleft(), 0u) << "Pause itself still waits for Enter";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, GetStringTest,
     ::testing::Values(

@@ -128,4 +128,34 @@ TEST_F(InstructionsTest, TheRulesOfTheGamePageWell) {
   EXPECT_NE(Row(1).find("QUENDARIUM"), std::string::npos);
 }
 
+// Escape or q at any page's prompt leaves the rules for the menu; other keys still wait.
+TEST_F(InstructionsTest, EscapeOrQAtAnyPromptLeaves) {
+  WriteFile("rules.txt", Lines(40));
+  struct Case {
+    std::string keys;
+    Page shown;
+  };
+  const Case cases[] = {
+      {"\x1B", Shown(1, 20, 1)},        {"q", Shown(1, 20, 1)},
+      {"x\b Q", Shown(1, 20, 1)},       {"\r\x1B", Shown(21, 38, 3)},
+      {"\r\rq", Shown(39, 40, 3)},     {"\r\r\x1B", Shown(39, 40, 3)},
+  };
+  for (const Case& c : cases) {
+    host.Type(c.keys);
+    const int open = OpenDescriptors();
+    Instructions();
+    EXPECT_EQ(host.keysleft(), 0u) << c.keys;
+    EXPECT_EQ(OpenDescriptors(), open) << c.keys;
+    ExpectPage(c.shown, "left with " + c.keys);
+  }
+  // The missing file's prompt may be left the same way.
+  std::filesystem::remove("rules.txt");
+  std::filesystem::create_directory("rules.txt");
+  for (const std::string& place : InstalledRulesFiles())
+    if (std::filesystem::exists(place)) GTEST_SKIP() << "an installed rules file stands at " << place;
+  host.Type("\x1B");
+  Instructions();
+  EXPECT_EQ(host.keysleft(), 0u);
+}
+
 }  // namespace

@@ -258,7 +258,7 @@ TEST_P(MonkeyTest, RandomKeysLeaveEveryFileWellFormed) {
       try {
         GameMain();
       } catch (const ProcessEnded& ended) {
-        if (ended.status != 1) throw MonkeyFailure{"the game ended with status " + std::to_string(ended.status)};
+        if (ended.status != 0) throw MonkeyFailure{"the game ended with status " + std::to_string(ended.status)};
       }
       if (OpenDescriptors() != open) throw MonkeyFailure{"a file was left open on the way out"};
     }

@@ -1,4 +1,6 @@
 // The title screen, the main menu and the farewell, and the main loop between them.
+#include <filesystem>
+
 #include "engine/engine.h"
 #include "game_test.h"
 #include "modes/modes.h"
@@ -42,7 +44,7 @@ TEST_F(ShellTest, MenuShowsEveryChoiceAndRefusesOtherKeysSilently) {
   EXPECT_TRUE(host.tones().empty()) << "refused keys make no sound";
 }
 
-TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusOne) {
+TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusZero) {
   host.Type("x\r");  // the title's pause
   host.Type("0");    // quit
   host.Type("\r");   // the farewell's pause
@@ -50,7 +52,7 @@ TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusOne) {
     GameMain();
     FAIL() << "the game came back";
   } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.status, 0);
   }
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   EXPECT_TRUE(TheScreen().cursorvisible()) << "the normal cursor is given back";
@@ -62,12 +64,49 @@ TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusOne) {
   EXPECT_EQ(host.tones(), expected);
 }
 
+TEST_F(ShellTest, AMutedSpeakerSoundsNothingAndKeepsEveryWait) {
+  // The same run twice, sounding and muted: the waits are the same, the tones are gone.
+  long sounding = 0;
+  for (bool mute : {false, true}) {
+    SetSpeakerMuted(mute);
+    host.ClearTones();
+    host.now = 0;
+    host.Type("\r0\r");
+    EXPECT_THROW(GameMain(), ProcessEnded);
+    long total = 0;
+    for (const ToneStep& step : host.tones()) {
+      total += step.milliseconds;
+      if (mute) {
+        EXPECT_EQ(step.hertz, 0) << "a tone sounded while muted";
+      }
+    }
+    EXPECT_EQ(total, host.now);
+    if (!mute) sounding = host.now;
+  }
+  EXPECT_GT(sounding, 0);
+  EXPECT_EQ(host.now, sounding) << "muting changed the timing";
+  EXPECT_FALSE(host.sounding());
+}
+
+// A board file named on the command line: played right after the title, then the menu.
+TEST_F(ShellTest, ABoardFromTheCommandLineIsPlayedAfterTheTitleAndTheMenuFollows) {
+  std::filesystem::create_directory("far");
+  WriteFile("far/Cross.brd", "Cross\r\n11AGM 100\r\n\r\n");
+  host.Type("\r");         // the title's pause
+  host.Type("agmAnn\r");   // solved in three, a record for Ann
+  host.Type("\r");         // the board's pause
+  RunUntilKeysRunOut([this] { GameMain(FirstBoard{(directory / "far" / "Cross.brd").string(), "", 0}); });
+  EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!") << "the menu comes after the board";
+  EXPECT_EQ(FileBytes("far/Cross.brd"), "Cross\r\n11AGM 3    Ann" + std::string(17, ' '));
+  EXPECT_EQ(nocolours, 1);
+}
+
 TEST_F(ShellTest, FarewellScreenWaitsForEnter) {
   host.Type("\r");
   try {
     EndProgram();
   } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.status, 0);
   }
   host.Type("q");
   RunUntilKeysRunOut([] { EndProgram(); });

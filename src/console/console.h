@@ -7,6 +7,9 @@
 // Shows "Press ENTER to continue . . ." on row 25 and waits for Enter, or a click anywhere;
 // then the three-note cue.
 void Pause();
+// Pause where the player may also leave: Escape or q ends the wait as Enter does. True for
+// Enter, false for Escape or q.
+bool PauseOrLeave();
 // The sound cues: the click of a move or a step, the three-note cue of a choice or success, and
 // the two-note cue of a loss or farewell.
 enum class Cue { kClick = 0, kThreeNote = 1, kTwoNote = 2 };
@@ -25,8 +28,10 @@ void Message(const char* text);
 // What a line of input may hold: a file name takes only letters, digits and '!'; free text takes
 // every code but the control codes.
 enum class InputKind { kFreeText, kFileName };
-// Reads and echoes a line of 1 to slength - 1 characters into name.
-void GetString(int slength, InputKind kind, char* name);
+// Reads and echoes a line of 1 to slength - 1 characters into name; true once Enter ends it.
+// Escape gives up a file name: false, with name empty. Free text refuses Escape as it refuses
+// every control code.
+bool GetString(int slength, InputKind kind, char* name);
 // Reads one key without echo and returns its code minus '0'.
 int GetNum();
 // Codes 0..31 and 127: they would split a line of a file or move the cursor instead of being

@@ -8,9 +8,11 @@
 namespace {
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
-}  // namespace
+constexpr int kEscape = 27;
 
-void Pause() {
+// The Enter prompt on row 25, waiting for Enter or a click, or also for Escape or q when the
+// player may leave there; returns the key that ended the wait (Enter for a click).
+int PausePrompt(bool leavable) {
   GotoXY(49, 25);
   ShowCursor();
   TextColour(kLightGrey);
@@ -27,10 +29,18 @@ void Pause() {
     // Whatever the key left at column 78 is blanked again at once.
     GotoXY(78, 25);
     Printf(" \b");
-  } while (input.action == Action::kKey && input.key != kEnter);
+  } while (input.action == Action::kKey && input.key != kEnter &&
+           !(leavable && (input.key == kEscape || input.key == 'q' || input.key == 'Q')));
   Tune(Cue::kThreeNote);
   HideCursor();
+  return input.action == Action::kClick ? kEnter : input.key;
 }
+
+}  // namespace
+
+void Pause() { PausePrompt(false); }
+
+bool PauseOrLeave() { return PausePrompt(true) == kEnter; }
 
 void Tune(Cue whichone) {
   switch (whichone) {
@@ -104,7 +114,7 @@ bool FreeTextCharacter(int key) { return !IsControlCode(key); }
 
 }  // namespace
 
-void GetString(int slength, InputKind kind, char* name) {
+bool GetString(int slength, InputKind kind, char* name) {
   const int most = slength - 1;
   std::string held;
   ShowCursor();
@@ -114,6 +124,11 @@ void GetString(int slength, InputKind kind, char* name) {
     for (;;) {
       key = ReadKey();
       count = static_cast<int>(held.size());
+      if (key == kEscape && kind == InputKind::kFileName) {
+        HideCursor();
+        name[0] = '\0';
+        return false;
+      }
       if (key == kBackspace || key == kEnter) {
         if (count > 0) break;
       } else if (count < most && (kind == InputKind::kFileName ? FileNameCharacter(key) : FreeTextCharacter(key))) {
@@ -132,6 +147,7 @@ void GetString(int slength, InputKind kind, char* name) {
   HideCursor();
   held.copy(name, held.size());
   name[held.size()] = '\0';
+  return true;
 }
 
 bool IsControlCode(int code) { return (code >= 0 && code < 32) || code == 127; }

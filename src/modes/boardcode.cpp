@@ -17,11 +17,15 @@
 // Every change of one character, and every swap of two neighbours, changes at most twelve bits
 // in a row, which a 24-bit CRC always notices; a dropped character also changes the length,
 // which must agree with the lengths in the head.
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modes/modes.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -191,4 +195,34 @@ std::string BoardCodeFileName(std::string_view code) {
   for (auto c = code.rbegin(); c != code.rend() && name.size() < 8; ++c)
     if (DigitValue(*c) >= 0 && DigitValue(*c) < 62) name.insert(name.begin(), *c);
   return name.empty() ? "board" : name;
+}
+
+std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code) {
+  auto head = ReadBoardCode(code);
+  if (head && BoardBytesFault(BoardFileBytes(*head)) != nullptr) return std::nullopt;
+  return head;
+}
+
+std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why) {
+  // The name itself, then the name with a digit in its last place or after it.
+  std::vector<std::string> names{name};
+  for (char digit = '1'; digit <= '9'; ++digit)
+    names.push_back(name.size() < 8 ? name + digit : name.substr(0, 7) + digit);
+  for (const std::string& candidate : names) {
+    const std::string filename = MatchNameIgnoringCase(candidate + ".brd");
+    if (::access(filename.c_str(), F_OK) == 0) {
+      BoardHead there;
+      if (BoardFileHead(filename, there) == nullptr && there == head) return filename;
+      continue;
+    }
+    TextStream file;
+    if (file.Open(filename.c_str(), "w")) {
+      file.Put(head.title + "\n" + head.version + head.colours + head.moves + " 100\n\n");
+      if (file.Close()) return filename;
+    }
+    why = "the board cannot be written to " + filename + " in the game directory";
+    return "";
+  }
+  why = "every name for the board (" + name + ".brd and the like) holds another board";
+  return "";
 }

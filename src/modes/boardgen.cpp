@@ -14,13 +14,15 @@
 
 namespace {
 
-// Asks for the board's file name on the message row and appends ".brd".
-std::string AskBoardName() {
+// Asks for the board's file name on the message row and appends ".brd"; false when the designer
+// leaves with Escape instead.
+bool AskBoardName(std::string& name) {
   char filename[13];
   Statement(22);
   Printf("Please Enter the filename of your board: ");
-  GetString(9, InputKind::kFileName, filename);
-  return std::string(filename) + ".brd";
+  if (!GetString(9, InputKind::kFileName, filename)) return false;
+  name = std::string(filename) + ".brd";
+  return true;
 }
 
 // Writes the board under `filename`, replacing a board of the same name whatever the case of its
@@ -68,7 +70,9 @@ void BoardGen(BoardVersion version) {
   ClearScreen();
   GotoXY(1, 1);
   ListBoards();
-  std::string filename = AskBoardName();
+  // Escape at a name prompt goes straight back to the menu.
+  std::string filename;
+  if (!AskBoardName(filename)) return;
   InitGameRecord();
   InitBoard(nocolours);
   ClearScreen();
@@ -102,15 +106,18 @@ void BoardGen(BoardVersion version) {
     }
   } while (thismove != 'z' && depth < kRecordSize - 1);
 
-  // The design is only given up when the designer says so.
+  // The design is only given up when the designer says so: n to another name, or Escape at it.
   while (!WriteBoard(filename, title, version, depth)) {
-    if (!AskAnotherName(filename)) {
+    bool another = AskAnotherName(filename);
+    if (another) {
+      Statement(23);
+      another = AskBoardName(filename);
+    }
+    if (!another) {
       Statement(22);
       Printf("Your board was not saved.");
       break;
     }
-    Statement(23);
-    filename = AskBoardName();
   }
   Pause();
 }

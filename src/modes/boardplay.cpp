@@ -131,17 +131,53 @@ const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::st
   return nullptr;
 }
 
-// Asks for boards until one is read and passes the check; false when the player gives up. The
-// bytes checked are kept in `bytes` and are what is played. A damaged board is left untouched,
-// and what is wrong stays on row 23.
-bool ChooseBoard(std::string& filename, std::string& bytes) {
+// The head of board bytes that passed the check: the title line, the two digits, the moves.
+BoardHead HeadOf(const std::string& bytes) {
+  TextStream file;
+  file.OpenBytes(bytes);
+  char title[kTitleMost + 2] = {};
+  file.GetLine(title, sizeof title);
+  title[std::strcspn(title, "\n")] = '\0';
+  BoardHead head;
+  head.title = title;
+  head.version = static_cast<char>(file.GetChar());
+  head.colours = static_cast<char>(file.GetChar());
+  for (int c = file.GetChar(); c != ' ' && c != EOF; c = file.GetChar()) head.moves += static_cast<char>(c);
+  return head;
+}
+
+// How the choice of a board ended: a sound board is open, the player gave up after the retry
+// question, or left the name prompt with Escape.
+enum class Chosen { kOpened, kGaveUp, kLeft };
+
+// A board file's name as the refusal shows it: without its folders, and cut short enough that the
+// message stays clear of the bottom row.
+std::string ShownName(const std::string& path) {
+  constexpr size_t kMost = 40;
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (name.size() > kMost) name = name.substr(0, kMost - 3) + "...";
+  return name;
+}
+
+// Asks for boards until one is read and passes the check. `given`, when not empty, is tried first
+// as if it had been typed: a board file named on the command line, by its path. The bytes checked
+// are kept in `bytes` and are what is played. A damaged board is left untouched, and what is wrong
+// stays on row 23.
+Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given) {
   for (;;) {
-    char typed[13];
-    Statement(22);
-    Printf("Please Enter the filename of the board you wish to load: ");
-    GetString(9, InputKind::kFileName, typed);
+    std::string shown;
+    if (!given.empty()) {
+      filename = given;
+      shown = ShownName(given);
+      given.clear();
+    } else {
+      char typed[13];
+      Statement(22);
+      Printf("Please Enter the filename of the board you wish to load: ");
+      if (!GetString(9, InputKind::kFileName, typed)) return Chosen::kLeft;
+      filename = shown = MatchNameIgnoringCase(std::string(typed) + ".brd");
+    }
     Statement(23);
-    filename = MatchNameIgnoringCase(std::string(typed) + ".brd");
     TextStream disk;
     bool unopened = false;
     const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
@@ -153,14 +189,14 @@ bool ChooseBoard(std::string& filename, std::string& bytes) {
         check.OpenBytes(bytes);
         fault = BoardFault(check, fileend);
       }
-      if (fault == nullptr) return true;
+      if (fault == nullptr) return Chosen::kOpened;
       Statement(22);
-      Printf("%s cannot be played: %s.", filename.c_str(), fault);
+      Printf("%s cannot be played: %s.", shown.c_str(), fault);
       Hold();
       Statement(23);
-      Printf("%s cannot be played: %s.", filename.c_str(), fault);
+      Printf("%s cannot be played: %s.", shown.c_str(), fault);
     }
-    if (!TryAgain()) return false;
+    if (!TryAgain()) return Chosen::kGaveUp;
     Statement(23);
   }
 }
@@ -387,22 +423,51 @@ void Completed(OpenBoard& b, int depth) {
 
 }  // namespace
 
-void BoardPlay() {
+int BoardPlay(const std::string& given) {
   ClearScreen();
   TextColour(kLightGrey);
   GotoXY(1, 1);
   ListBoards();
   OpenBoard b;
-  if (ChooseBoard(b.filename, b.bytes)) {
+  int moves = -1;
+  const Chosen chosen = ChooseBoard(b.filename, b.bytes, given);
+  // Escape at the name prompt goes straight back to the menu.
+  if (chosen == Chosen::kLeft) return -1;
+  if (chosen == Chosen::kOpened) {
     RebuildBoard(b);
     ShowBoardHead(b);
     const int depth = PlayMoves();
     if (Check()) {
       Completed(b, depth);
+      moves = depth;
     } else {
       Statement(22);
       Printf("This task was obviously beyond your abilities, train hard and . . .");
     }
   }
   Pause();
+  return moves;
+}
+
+const char* BoardFileHead(const std::string& filename, BoardHead& head) {
+  TextStream disk;
+  std::string bytes;
+  bool unopened = false;
+  const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+  disk.Close();
+  if (fault == nullptr) {
+    TextStream check;
+    long fileend = 0;
+    check.OpenBytes(bytes);
+    fault = BoardFault(check, fileend);
+  }
+  if (fault == nullptr) head = HeadOf(bytes);
+  return fault;
+}
+
+const char* BoardBytesFault(const std::string& bytes) {
+  TextStream check;
+  long fileend = 0;
+  check.OpenBytes(bytes);
+  return BoardFault(check, fileend);
 }

@@ -23,9 +23,6 @@ Reach ReplayReach(BoardVersion version);
 void BoardGen(BoardVersion version);
 
 // ---- boardplay.cpp: the board player ----
-void BoardPlay();
-
-// ---- boardcode.cpp: a board as one line of text ----
 // What a board file holds apart from its best score and champion: the title (1 to 40 bytes), the
 // version digit ('1' normal, '2' wildcat), the colours digit ('1' to '3') and the move letters.
 struct BoardHead {
@@ -35,6 +32,17 @@ struct BoardHead {
   std::string moves;
   bool operator==(const BoardHead&) const = default;
 };
+// Asks for a board of the listing and plays it. `given` (a path) is a board named on the command
+// line: tried first, with the same checks and refusals as a board typed at the prompt. Returns the
+// moves used when the board was completed, -1 otherwise.
+int BoardPlay(const std::string& given = "");
+// What the board player makes of the board file `filename`: nullptr, with its head in `head`,
+// for a board it would play; otherwise why it would refuse it, as its message says.
+const char* BoardFileHead(const std::string& filename, BoardHead& head);
+// The same for the bytes of a board file held in memory.
+const char* BoardBytesFault(const std::string& bytes);
+
+// ---- boardcode.cpp: a board as one line of text ----
 // The code of a board: letters, digits, '_' and '-' only, with a check value; "" for a head that
 // no board file could hold.
 std::string BoardCode(const BoardHead& head);
@@ -45,6 +53,13 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code);
 std::string BoardFileBytes(const BoardHead& head);
 // A name for a board that came as a code: one to eight letters and digits taken from it.
 std::string BoardCodeFileName(std::string_view code);
+// The board that a code stands for, refused as well when the board player would refuse it.
+std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code);
+// The board file of the game directory that holds `head`, by the name `name` (1 to 8 letters or
+// digits) plus ".brd" or, when a file of that name holds another board, that name with a digit:
+// a file that already holds the same board is kept as it is, with its record; otherwise the
+// board is written anew. "" with the reason in `why` when no such file could be had.
+std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why);
 
 // ---- daily.cpp: the board of the day ----
 // A date of the calendar, 2000-01-01 to 2099-12-31 for the board of the day.

@@ -12,6 +12,7 @@ namespace {
 
 Screen screen;
 Host* host = nullptr;
+bool muted = false;  // --mute: tones are not sounded
 
 Host& TheHost() {
   if (host == nullptr) {
@@ -86,8 +87,10 @@ Input ReadInput() {
 void ToneOn(int hertz) {
   Host& h = TheHost();
   h.Present(screen);
-  h.ToneOn(hertz);
+  if (!muted) h.ToneOn(hertz);
 }
+
+void SetSpeakerMuted(bool mute) { muted = mute; }
 
 void ToneOff() { TheHost().ToneOff(); }
 
@@ -96,6 +99,13 @@ void Wait(int milliseconds) {
   h.Present(screen);
   if (milliseconds > 0) h.Wait(milliseconds);
 }
+
+namespace {
+std::string afterexit;
+}  // namespace
+
+void SayAfterExit(const std::string& line) { afterexit = line; }
+const std::string& LineAfterExit() { return afterexit; }
 
 void EndProcess(int status) {
   Host& h = TheHost();

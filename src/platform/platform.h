@@ -65,10 +65,18 @@ Input ReadInput();
 // A tone sounds until it is replaced by another or switched off.
 void ToneOn(int hertz);
 void ToneOff();
+// While the speaker is muted a tone sounds nothing (the screen is still shown first); the
+// waits keep their lengths, so the game's timing is the same.
+void SetSpeakerMuted(bool muted);
 // Blocks for the given number of milliseconds.
 void Wait(int milliseconds);
 // Ends the program with the given exit status, leaving the terminal as it was found.
 [[noreturn]] void EndProcess(int status);
+// A line for the player's shell: written on standard output, with a line end, once the game has
+// given the terminal back at its normal end. A later call replaces it.
+void SayAfterExit(const std::string& line);
+// The line that SayAfterExit left ("" for none).
+const std::string& LineAfterExit();
 
 // ---- clock and random numbers (random.cpp) ----
 // The calendar time in whole seconds.
@@ -117,6 +125,12 @@ class SaveLock {
 // Removes what saves of an earlier run left behind when they were stopped (killed, or the
 // machine went down): the temporary files of the game's own names, nothing else. Call at start.
 void RemoveStaleTempFiles();
+
+// ---- the game directory (directory.cpp) ----
+// Makes `path` the current directory, creating it first, with any missing parents, with mode
+// 0700; a directory that exists keeps its mode. False, with the reason in `why` (one line naming
+// the directory), when it cannot be created or entered.
+bool EnterDirectory(const std::string& path, std::string& why);
 
 // ---- text-file streams (textstream.cpp) ----
 // A text file of the current directory, as the game's files are kept: a line feed written

@@ -11,9 +11,12 @@ struct TerminalOptions {
   bool mouse = true;   // mouse reports may be asked of the terminal (false: never)
 };
 
+// Returns at once, touching nothing: true when standard input and output are a terminal whose
+// type is known and can place the cursor; otherwise false, after one line on stderr.
+bool TerminalUsable();
 // Takes over the terminal and installs the terminal host, which the caller keeps for as long as
 // the game runs. Null (after one line on stderr) when standard input or output is not a terminal
 // or the terminal type is unknown. Clicks come where the terminal can report the mouse and
 // `options.mouse` allows it; the reports are switched off again on every way out and while the
 // game is suspended.
-std::unique_ptr<Host> StartTerminal(const TerminalOptions& options = {});
+std::unique_ptr<Host> StartTerminal(const TerminalOptions& options);

@@ -31,6 +31,7 @@
 #include "platform/host.h"
 #include "platform/mousereports.h"
 #include "platform/paint.h"
+#include "platform/platform.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 
@@ -231,6 +232,9 @@ class TerminalHost : public Host {
   [[noreturn]] void EndProcess(int status) override {
     LeaveTerminal();
     StopAudio();
+    // The game's own words for the shell, such as the result of the board of the day.
+    const std::string& line = LineAfterExit();
+    if (!line.empty()) std::printf("%s\n", line.c_str());
     std::exit(status);
   }
 
@@ -444,22 +448,41 @@ std::nullptr_t Refuse(const std::string& why) {
   return nullptr;
 }
 
-}  // namespace
-
-std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    return Refuse("standard input and output must be a terminal");
-  const bool utf8 = ChooseLocale();
+// Why the player's terminal cannot be used, or "" when it can; its description is then loaded
+// as curses' cur_term. `utf8` says whether the player's locale is UTF-8.
+std::string ReadDescription(bool& utf8) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
+  utf8 = ChooseLocale();
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return Refuse("TERM is not set");
-  // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
+  if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK)
-    return Refuse(std::string("unknown terminal type \"") + term + "\"");
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return std::string("unknown terminal type \"") + term + "\"";
   if (Cap("cup").empty() || Cap("clear").empty()) {
     del_curterm(cur_term);
-    return Refuse(std::string("the terminal \"") + term + "\" cannot place the cursor");
+    return std::string("the terminal \"") + term + "\" cannot place the cursor";
   }
+  return {};
+}
+
+}  // namespace
+
+bool TerminalUsable() {
+  bool utf8 = true;
+  const std::string fault = ReadDescription(utf8);
+  if (!fault.empty()) {
+    Refuse(fault);
+    return false;
+  }
+  del_curterm(cur_term);
+  return true;
+}
+
+std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
+  // Read the terminal's description first: nothing is sent to a terminal the game cannot use.
+  bool utf8 = true;
+  const std::string fault = ReadDescription(utf8);
+  if (!fault.empty()) return Refuse(fault);
+  const char* term = std::getenv("TERM");
   TerminalCodes codes = ReadCodes();
   // The mouse is asked to report only where the terminal can, and never against the player's
   // wish; it is switched off again with everything else the game changed.
@@ -508,6 +531,7 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
   SetHost(host.get());
-  StartAudio();
+  SetSpeakerMuted(options.mute);
+  if (!options.mute) StartAudio();
   return host;
 }

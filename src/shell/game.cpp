@@ -1,6 +1,7 @@
 // Start-up, the main loop and the screens around it: the title, the main menu and the farewell.
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "console/console.h"
 #include "modes/modes.h"
@@ -10,13 +11,23 @@
 
 MenuChoice mode = MenuChoice::kQuit;
 
-void GameMain() {
+std::string DayResultLine(const std::string& date, int presses, int fewest) {
+  return "QUENDARIUM " + date + ": " + std::to_string(presses) + (presses == 1 ? " press" : " presses") +
+         " (fewest " + std::to_string(fewest) + ")";
+}
+
+void GameMain(const FirstBoard& first) {
   // Saves an earlier run was stopped in the middle of leave their temporary files behind.
   RemoveStaleTempFiles();
   GetSettings();
   DisplayIntro();
   Pause();
   ClearScreen();
+  if (!first.path.empty()) {
+    mode = MenuChoice::kBoardPlayer;
+    const int presses = BoardPlay(first.path);
+    if (presses >= 0 && !first.day.empty()) SayAfterExit(DayResultLine(first.day, presses, first.fewest));
+  }
   do {
     score = 0;
     levels = 0;
@@ -114,5 +125,5 @@ void EndProgram() {
   Pause();
   ShowCursor();
   ClearScreen();
-  EndProcess(1);
+  EndProcess(0);
 }

@@ -28,16 +28,12 @@ bool OpenRules(TextStream& rules) {
 
 std::vector<std::string> InstalledRulesFiles() {
   std::vector<std::string> places;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && program.has_parent_path()) {
-    const std::filesystem::path beside = program.parent_path();
-    places.push_back((beside / kRulesFile).string());
-    places.push_back((beside / ".." / "share" / "quendarium" / kRulesFile).string());
-  }
 #ifdef QUENDARIUM_DATADIR
   places.push_back((std::filesystem::path(QUENDARIUM_DATADIR) / kRulesFile).string());
 #endif
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && program.has_parent_path()) places.push_back((program.parent_path() / kRulesFile).string());
   return places;
 }
 
@@ -64,12 +60,16 @@ void Instructions() {
       }
       if (linenum == kPageEnd) {
         linenum = kLaterPageStart;
-        Pause();
+        // Escape or q at a page's prompt leaves the rules for the menu.
+        if (!PauseOrLeave()) {
+          rules.Close();
+          return;
+        }
         ClearScreen();
         Printf("\n\n");
       }
     } while (more);
     rules.Close();
   }
-  Pause();
+  PauseOrLeave();
 }

@@ -1,11 +1,125 @@
-// The program entry: the game in the player's terminal.
-#include <memory>
+// The program entry: the command line, the game directory, then the game in the player's
+// terminal. Whatever can refuse a start does so here, with one line on stderr and status 2,
+// before a byte goes to the terminal.
+#include <pwd.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "modes/modes.h"
+#include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/shell.h"
 
-int main() {
-  const std::unique_ptr<Host> terminal = StartTerminal();
+namespace {
+
+// The player's home directory: $HOME, or the password database's entry when HOME is unset.
+const char* Home() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr ? entry->pw_dir : nullptr;
+}
+
+// Today by the local clock.
+Date Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "quendarium: %s\n", why.c_str());
+  return 2;
+}
+
+// The code of the board that --print-code names, on standard output.
+int PrintCode(const CommandLine& line) {
+  if (!line.board.empty()) {
+    BoardHead head;
+    if (const char* fault = BoardFileHead(line.board, head))
+      return Refuse(line.board + " cannot be played: " + fault);
+    std::printf("%s\n", BoardCode(head).c_str());
+    return 0;
+  }
+  const Date day = line.daily ? Today() : *ReadDate(line.day);
+  std::printf("%s\n", BoardCode(DailyBoard(day)).c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.request) {
+    case Request::kHelp: std::fputs(HelpText().c_str(), stdout); return 0;
+    case Request::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
+    case Request::kBadUsage:
+      std::fprintf(stderr, "quendarium: %s; usage: %s\n", line.fault.c_str(), UsageLine().c_str());
+      return 2;
+    case Request::kPrintCode: return PrintCode(line);
+    case Request::kPlay: break;
+  }
+  // A board that came as a code is checked before anything else is done.
+  std::optional<BoardHead> coded;
+  if (!line.code.empty()) {
+    coded = ReadPlayableBoardCode(line.code);
+    if (!coded)
+      return Refuse("the board code is damaged (a character changed, lost or swapped): check it and try again");
+  }
+  // The terminal is looked at first, so that a start without one leaves no directory behind.
+  if (!TerminalUsable()) return 2;
+  // A board named on the command line is found from where the game was started.
+  FirstBoard first;
+  std::string& boardfile = first.path;
+  if (!line.board.empty()) {
+    std::error_code error;
+    boardfile = std::filesystem::absolute(line.board, error).string();
+    if (error) {
+      std::fprintf(stderr, "quendarium: cannot find the board file \"%s\": %s\n", line.board.c_str(),
+                   error.message().c_str());
+      return 2;
+    }
+  }
+  // The game works inside its directory: every file keeps its plain name there.
+  const std::string directory =
+      !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), Home());
+  if (directory.empty()) {
+    std::fputs("quendarium: no home directory to keep the game's files in; use --dir DIR\n", stderr);
+    return 2;
+  }
+  std::string why;
+  if (!EnterDirectory(directory, why)) {
+    std::fprintf(stderr, "quendarium: %s\n", why.c_str());
+    return 2;
+  }
+  // A board that came as a code, or the day's, is kept in the game directory as a board file.
+  if (coded || line.daily || !line.day.empty()) {
+    BoardHead head;
+    std::string name;
+    if (coded) {
+      head = *coded;
+      name = BoardCodeFileName(line.code);
+    } else {
+      const Date day = line.daily ? Today() : *ReadDate(line.day);
+      head = DailyBoard(day);
+      name = DailyFileName(day);
+      first.day = DateText(day);
+      first.fewest = FewestPresses(LightsAfter(head.moves, head.colours - '0')).presses;
+    }
+    const std::string kept = KeepBoard(head, name, why);
+    if (kept.empty()) return Refuse(why);
+    boardfile = std::filesystem::absolute(kept).string();
+  }
+  const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});
   if (terminal == nullptr) return 2;
-  GameMain();
+  GameMain(first);
 }

@@ -20,16 +20,58 @@ enum class MenuChoice {
 };
 // The main-menu choice being carried out.
 extern MenuChoice mode;
-// Runs the whole game from the settings load to the exit screen; never returns.
-[[noreturn]] void GameMain();
+// A board to play right after the title screen, before the first menu: a board file named on the
+// command line, a board that came as a code, or the board of the day.
+struct FirstBoard {
+  std::string path;  // the board file, by its path ("": none)
+  std::string day;   // the board of the day: its date YYYY-MM-DD ("": another board)
+  int fewest = 0;    // the board of the day: the fewest presses that solve it
+};
+// Runs the whole game from the settings load to the exit screen; never returns. When the board of
+// the day is won, the shell is told the date, the presses used and the fewest possible.
+[[noreturn]] void GameMain(const FirstBoard& first = {});
+// The line the shell is told when the board of the day of `date` is won in `presses`.
+std::string DayResultLine(const std::string& date, int presses, int fewest);
 void DisplayIntro();
 // Draws the main menu and waits for one of its digits, or a click on a choice's text.
 MenuChoice Menu();
+// The farewell: waits for Enter, gives the normal cursor back and ends the game with status 0.
 [[noreturn]] void EndProgram();
 
 // ---- instructions.cpp: the instructions viewer ----
-// Pages through rules.txt, 20 pieces on the first page and 18 on each later one.
+// Pages through rules.txt, 20 pieces on the first page and 18 on each later one; Enter turns a
+// page, Escape or q at any page's prompt leaves for the menu.
 void Instructions();
-// Where the rules are looked for when the current directory has none, in order: beside the
-// program, in its ../share/quendarium, and in the directory the game was installed to.
+// Where the rules are looked for when the game directory (the current directory) has no copy of
+// its own, in order: the data directory the game was installed to, then beside the program (the
+// build tree, where the build puts a copy). No other place is tried.
 std::vector<std::string> InstalledRulesFiles();
+
+// ---- cmdline.cpp: the command line ----
+// What a start of the game is asked to do.
+enum class Request { kPlay, kHelp, kVersion, kPrintCode, kBadUsage };
+struct CommandLine {
+  Request request = Request::kPlay;
+  std::string directory;  // --dir: where the game keeps its files ("": the per-user default)
+  bool mute = false;      // --mute: no tones, the same timing
+  bool mouse = true;      // false after --no-mouse
+  std::string board;      // a board file to play at once, as given ("": none)
+  std::string code;       // --code: a board to play at once, as its code ("": none)
+  bool daily = false;     // --daily: the board of today
+  std::string day;        // --day: the board of that date, YYYY-MM-DD ("": none)
+  std::string fault;      // for kBadUsage: what is wrong, in a few words
+};
+// Reads the arguments that follow the program's name: --dir DIR (or --dir=DIR), --mute,
+// --no-mouse, --help, --version, "--" (the end of the options) and at most one board to play: a
+// board file, --code CODE, --daily or --day YYYY-MM-DD (a real date, 2000-01-01 to 2099-12-31);
+// --print-code asks for the code of that board (a file, --daily or --day) instead of play. The
+// first --help or --version decides, whatever follows it; a later --dir replaces an earlier one.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// The synopsis, without "Usage: " and without a line end.
+std::string UsageLine();
+// The answer to --help, and to --version ("quendarium X.Y.Z"), each ending with a line end.
+std::string HelpText();
+std::string VersionText();
+// The per-user game directory: $XDG_DATA_HOME/quendarium, or ~/.local/share/quendarium (from
+// `home`) when XDG_DATA_HOME is unset, empty or not absolute. "" when neither names a place.
+std::string DefaultGameDirectory(const char* xdgdatahome, const char* home);

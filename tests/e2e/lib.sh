@@ -19,7 +19,7 @@
 #       -d DIR        start in DIR instead of a fresh empty directory
 #       -2            standard error to $E2E_ROOT/stderr instead of the screen
 #       -c COMMAND    a bash command run in place of the game, "$GAME" standing for it
-#                     (for example -c '"$GAME" | cat')
+#                     (for example -c '"$GAME" | cat'); "$GAME" is BIN --dir .
 #     Sets E2E_DIR (where the game runs: its files land there) and E2E_ROOT (the helpers' own
 #     files: pid, status, stty, output, stderr). Everything the pane is sent is recorded in
 #     $E2E_ROOT/output from the first byte.
@@ -80,7 +80,7 @@
 #                                 [ "$E2E_FAULTS" = 0 ]. A fatal helper run in a subshell,
 #                                 ( e2e_wait_for TEXT ) || ..., fails its case alone
 #   e2e_quit                      from the main menu: 0, the farewell screen, Enter; the game
-#                                 must end with status 1 and leave the terminal restored
+#                                 must end with status 0 and leave the terminal restored
 #   e2e_expect_restored           after the end: the terminal is out of the alternate screen,
 #                                 the cursor shows, the keypad is back in normal mode, the mouse
 #                                 reports nothing and the modes after the game include icanon,
@@ -174,6 +174,11 @@ e2e_start() {
     mkdir -p "$E2E_DIR"
   fi
   local width=${size%x*} height=${size#*x}
+  # "$GAME" is the game with its files in the directory it starts in (E2E_DIR).
+  printf '#!/usr/bin/env bash\nexec %q --dir . "$@"\n' "$game" > "$E2E_ROOT/quendarium"
+  chmod +x "$E2E_ROOT/quendarium"
+  # Another user (a test that plays as nobody) may run it too.
+  chmod go+rx "$E2E_ROOT"
 
   # The pane runs this script: it waits until the recording of the pane has begun, runs the
   # game, and keeps the pane open afterwards with the status and the terminal's modes written
@@ -189,7 +194,7 @@ e2e_start() {
     echo "trap : INT QUIT"
     printf 'root=%q\n' "$E2E_ROOT"
     printf 'cd %q || exit 1\n' "$E2E_DIR"
-    printf 'export GAME=%q TERM=%q\n' "$game" "$term"
+    printf 'export GAME=%q TERM=%q\n' "$E2E_ROOT/quendarium" "$term"
     local pair
     for pair in "${envs[@]}"; do printf 'export %q\n' "$pair"; done
     echo 'until [ -e "$root/go" ]; do sleep 0.01; done'
@@ -423,6 +428,6 @@ e2e_quit() {
   e2e_keys Enter
   local status
   status=$(e2e_wait_exit)
-  [ "$status" = 1 ] || e2e_fail "quitting ended with status $status, not 1"
+  [ "$status" = 0 ] || e2e_fail "quitting ended with status $status, not 0"
   e2e_expect_restored
 }

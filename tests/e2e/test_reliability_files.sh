@@ -47,7 +47,7 @@ e2e_type 0
 e2e_wait_for "Thank you for playing"
 e2e_keys Enter
 status=$(e2e_wait_exit)
-[ "$status" = 1 ] || e2e_fault "huge files: status $status"
+[ "$status" = 0 ] || e2e_fault "huge files: status $status"
 for file in vornix.cfg highsco1.sav; do
   [ "$(stat -c %s "$E2E_FRESH/$file")" = $gib ] || e2e_fault "huge files: $file was changed without a save"
 done

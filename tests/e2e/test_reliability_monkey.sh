@@ -2,7 +2,7 @@
 # The monkey at a real terminal: the game binary in tmux gets a few thousand seeded random keys
 # (menu digits, letters, Enter, Backspace, Escape, space, z, printable and control codes, with
 # Ctrl-C, Ctrl-Z and Ctrl-\ left out as they are signals), started again whenever it quits.
-# It must never crash (every end is status 1 from the menu), leave the terminal restored each
+# It must never crash (every end is status 0 from the menu), leave the terminal restored each
 # time, and leave only the game's own files, each well-formed.
 # Arguments: the game binary and the source folder; QUENDARIUM_TMUX_MONKEY_KEYS (default 3000)
 # and QUENDARIUM_TMUX_MONKEY_SEED (default 1).
@@ -21,7 +21,7 @@ starts=1 sent=0
 while [ $sent -lt $total ]; do
   if [ -f "$E2E_ROOT/status" ]; then
     status=$(cat "$E2E_ROOT/status")
-    [ "$status" = 1 ] || { e2e_fault "after $sent keys the game ended with status $status"; break; }
+    [ "$status" = 0 ] || { e2e_fault "after $sent keys the game ended with status $status"; break; }
     (e2e_expect_restored) || e2e_fault "after $sent keys the game left the terminal unrestored"
     e2e_start -d "$E2E_FRESH" "$bin"
     starts=$((starts + 1))
@@ -55,7 +55,7 @@ while [ $sent -lt $total ]; do
   sleep 0.02
 done
 sleep 1
-[ -f "$E2E_ROOT/status" ] && [ "$(cat "$E2E_ROOT/status")" != 1 ] && e2e_fault "the game ended with status $(cat "$E2E_ROOT/status")"
+[ -f "$E2E_ROOT/status" ] && [ "$(cat "$E2E_ROOT/status")" != 0 ] && e2e_fault "the game ended with status $(cat "$E2E_ROOT/status")"
 files=$(cd "$E2E_FRESH" && "$checker" check) || e2e_fault "files left malformed: $files"
 echo "tmux monkey: $sent keys, $starts starts, $(ls "$E2E_FRESH" | wc -l) files checked, $E2E_FAULTS failure(s)"
 [ "$E2E_FAULTS" -eq 0 ]

@@ -15,11 +15,15 @@ ending="HUP INT QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 ALRM TERM STKFLT XCPU 
 for n in $(seq "$(kill -l RTMIN)" "$(kill -l RTMAX)"); do ending+=" $n"; done
 ignored="PIPE XFSZ"
 
+# A sanitizer build leaves SEGV, BUS and FPE sent from outside to the default, as a plain build
+# does, instead of reporting them as its own.
+sanitizer="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
+
 # Starts the game (no core file from the signals that would write one), after the shell
 # commands $1.
 start() {
   e2e_fresh_dir "$root/data/rules.txt"
-  e2e_start -d "$E2E_FRESH" -c "sh -c 'ulimit -c 0; $1 exec \"\$GAME\"'" "$bin"
+  e2e_start -d "$E2E_FRESH" -e "$sanitizer" -c "sh -c 'ulimit -c 0; $1 exec \"\$GAME\"'" "$bin"
 }
 
 runs=0

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The spine end to end, in a real terminal: a first start in an empty directory from the title
-# through the menu to the farewell and back to a clean shell with status 1 and the settings file
+# through the menu to the farewell and back to a clean shell with status 0 and the settings file
 # written; a terminal one column short that grows, then a larger one; and Ctrl-C from the keyboard.
 # Arguments: the game binary and the source folder.
 set -u

@@ -28,7 +28,8 @@ done
 
 # Every option of the synopsis is explained under OPTIONS.
 options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page")
-for option in '\-\-dir' '\-\-mute' '\-\-no\-mouse' '\-\-help' '\-\-version'; do
+for option in '\-\-dir' '\-\-mute' '\-\-no\-mouse' '\-\-help' '\-\-version' '\-\-code' \
+  '\-\-daily' '\-\-day' '\-\-print\-code'; do
   grep -qF -- "$option" <<<"$options" || fail "OPTIONS does not explain ${option//\\/}"
 done
 

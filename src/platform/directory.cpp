@@ -1,0 +1,33 @@
+// The game directory: made when it is missing, then entered, so that every file of the game
+// keeps the plain name it has always had (settings, top tens, boards, a player's own rules).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+bool Fail(const char* what, const std::string& path, int error, std::string& why) {
+  why = std::string("cannot ") + what + " the game directory \"" + path + "\": " + std::strerror(error);
+  return false;
+}
+
+}  // namespace
+
+bool EnterDirectory(const std::string& path, std::string& why) {
+  if (path.empty()) return Fail("enter", path, ENOENT, why);
+  // Each directory on the way, from the top down; only the missing ones are made.
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string part = path.substr(0, end);
+    struct stat info {};
+    if (stat(part.c_str(), &info) != 0 && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+      return Fail("create", path, errno, why);
+    if (end == std::string::npos) break;
+  }
+  if (chdir(path.c_str()) != 0) return Fail("enter", path, errno, why);
+  return true;
+}

@@ -1,0 +1,128 @@
+// The command line: which directory the game keeps its files in, whether it sounds, whether it
+// may use the mouse, and a board to play at once; or the help and the version, which need no
+// terminal.
+#include <string>
+#include <vector>
+
+#include "modes/modes.h"
+#include "shell/shell.h"
+
+#ifndef QUENDARIUM_VERSION
+#error "QUENDARIUM_VERSION must hold the game's version (the CMake project's)"
+#endif
+
+namespace {
+
+constexpr const char* kGameFolder = "quendarium";
+
+CommandLine Bad(std::string fault) {
+  CommandLine line;
+  line.request = Request::kBadUsage;
+  line.fault = std::move(fault);
+  return line;
+}
+
+// `name` inside the directory `base`, with one slash between them.
+std::string Within(std::string base, const std::string& name) {
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base.back() != '/') base += '/';
+  return base + name;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool operandsonly = false;  // after "--" every argument is a board file
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool option = !operandsonly && argument.size() > 1 && argument[0] == '-';
+    if (!option) {
+      if (!line.board.empty()) return Bad("more than one board file (\"" + argument + "\")");
+      if (argument.empty()) return Bad("an empty board file name");
+      line.board = argument;
+    } else if (argument == "--") {
+      operandsonly = true;
+    } else if (argument == "--help") {
+      line.request = Request::kHelp;
+      return line;
+    } else if (argument == "--version") {
+      line.request = Request::kVersion;
+      return line;
+    } else if (argument == "--mute") {
+      line.mute = true;
+    } else if (argument == "--no-mouse") {
+      line.mouse = false;
+    } else if (argument == "--print-code") {
+      line.request = Request::kPrintCode;
+    } else if (argument == "--daily") {
+      line.daily = true;
+    } else if (argument == "--code" || argument.rfind("--code=", 0) == 0 || argument == "--day" ||
+               argument.rfind("--day=", 0) == 0) {
+      const bool code = argument.rfind("--code", 0) == 0;
+      const std::string name = code ? "--code" : "--day";
+      std::string value;
+      if (argument == name) {
+        if (i + 1 == arguments.size()) return Bad(name + (code ? " needs a board code" : " needs a date"));
+        value = arguments[++i];
+      } else {
+        value = argument.substr(name.size() + 1);
+      }
+      if (code) {
+        if (value.empty()) return Bad("--code needs a board code");
+        line.code = value;
+      } else {
+        if (!ReadDate(value)) return Bad("\"" + value + "\" is not a date from 2000-01-01 to 2099-12-31 (YYYY-MM-DD)");
+        line.day = value;
+      }
+    } else if (argument == "--dir" || argument.rfind("--dir=", 0) == 0) {
+      if (argument == "--dir") {
+        if (i + 1 == arguments.size()) return Bad("--dir needs a directory");
+        line.directory = arguments[++i];
+      } else {
+        line.directory = argument.substr(6);
+      }
+      if (line.directory.empty()) return Bad("--dir needs a directory");
+    } else {
+      return Bad("unknown option \"" + argument + "\"");
+    }
+  }
+  const int boards = !line.board.empty() + !line.code.empty() + line.daily + !line.day.empty();
+  if (boards > 1) return Bad("more than one board to play");
+  if (line.request == Request::kPrintCode && (boards == 0 || !line.code.empty()))
+    return Bad("--print-code needs a board file, --daily or --day");
+  return line;
+}
+
+std::string UsageLine() {
+  return "quendarium [--dir DIR] [--mute] [--no-mouse] [--print-code] "
+         "[BOARD.brd | --code CODE | --daily | --day YYYY-MM-DD]";
+}
+
+std::string HelpText() {
+  return "Usage: " + UsageLine() + "\n" +
+         "A colour puzzle game for the text terminal: press the lights of a five by five board,\n"
+         "each press moving a light and its four neighbours one colour on, until all are off.\n"
+         "\n"
+         "  --dir DIR    keep the settings, top tens and boards in DIR (made if missing)\n"
+         "               instead of $XDG_DATA_HOME/quendarium (~/.local/share/quendarium)\n"
+         "  --mute       play no tones (the game keeps its timing)\n"
+         "  --no-mouse   never ask the terminal for mouse reports\n"
+         "  --help       show this help and exit\n"
+         "  --version    show the version and exit\n"
+         "  BOARD.brd    play this board file at once, after the title screen\n"
+         "  --code CODE  play the board of this code (kept in the game directory)\n"
+         "  --daily      play the board of the day (today's local date)\n"
+         "  --day DATE   play the board of the day of DATE, YYYY-MM-DD\n"
+         "  --print-code print the code of the board file, or of the day's board, and exit\n"
+         "               (no terminal needed)\n";
+}
+
+std::string VersionText() { return std::string("quendarium ") + QUENDARIUM_VERSION + "\n"; }
+
+std::string DefaultGameDirectory(const char* xdgdatahome, const char* home) {
+  // Only an absolute XDG_DATA_HOME counts; a relative one is ignored, as if unset.
+  if (xdgdatahome != nullptr && xdgdatahome[0] == '/') return Within(xdgdatahome, kGameFolder);
+  if (home == nullptr || home[0] == '\0') return {};
+  return Within(home, std::string(".local/share/") + kGameFolder);
+}
