@@ -478,8 +478,10 @@ TourRun RunTour(const Setup& setup) {
           keys = "Bench board\r";
         } else if (message.find("wish to load") != std::string::npos) {
           keys = "benchn\r";
-        } else if (message.find("Try Again") != std::string::npos) {
+        } else if (message.find("Try Again") != std::string::npos || message.find("Try another board") != std::string::npos) {
           keys = "n";
+        } else if (message.find("Save it anyway") != std::string::npos || message.find("Play it anyway") != std::string::npos) {
+          keys = "y";
         } else if (RowHas(f, t, 0, "Press SPACE to change")) {
           keys = "\r";
         } else if (RowHas(f, t, 24, "to continue")) {

@@ -49,10 +49,12 @@ class Player : public ScriptedHost {
       return ReadKey();
     }
     if (row25.find("Press") != std::string::npos) return '\r';
-    if (row22.find("Try Again?") != std::string::npos) {
+    if (row22.find("Try Again?") != std::string::npos || row22.find("Try another board?") != std::string::npos) {
       refused = true;
       return 'n';
     }
+    // A board that no presses solve is played all the same.
+    if (row22.find("Play it anyway?") != std::string::npos) return 'y';
     if (row22.find("Please Enter the filename") != std::string::npos) {
       pending_ = "x\r";
       return ReadKey();

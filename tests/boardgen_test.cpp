@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
+#include "golden_screen.h"
 #include "modes/modes.h"
 #include "records/records.h"
 #include "console/console.h"
@@ -103,9 +104,10 @@ TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
   const std::string tail = " 100\r\n\r\n";
   const Case cases[] = {
       {1, 1, "agmz", "Cross\r\n11AGM" + tail},
-      {2, 1, "agmz", "Cross\r\n21AGM" + tail},
+      // Lights set one by one that no presses switch off: saved when the designer says so.
+      {2, 1, "agmzy", "Cross\r\n21AGM" + tail},
       {1, 2, "agmz", "Cross\r\n12AGM" + tail},
-      {2, 3, "aaz", "Cross\r\n23AA" + tail},
+      {2, 3, "aazy", "Cross\r\n23AA" + tail},
       {1, 3, "z", "Cross\r\n13" + tail},
       {2, 1, "z", "Cross\r\n21" + tail},
   };
@@ -212,6 +214,68 @@ TEST_F(BoardGenTest, DesignerMayLeaveUnsavedAfterAFailedSave) {
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
   EXPECT_EQ(FileBytes("Cross.brd"), "Old\r\n11A 100\r\n\r\n");
   EXPECT_EQ(FileNames(), std::vector<std::string>{"Cross.brd"});  // no temporary file left
+}
+
+TEST_F(BoardGenTest, TheFewestPressesOfTheDesignAreSaidBeforeItIsSaved) {
+  struct Case {
+    int version;
+    short colours;
+    std::string presses;
+    std::string said;  // row 20 as the pause leaves it
+  };
+  // A C E F H J P R T U W Y pressed together change nothing with one colour.
+  const std::string still = "acefhjprtuwy";
+  const Case cases[] = {
+      {1, 1, "agmz", "This board can be solved in 3 presses, as many as your depth."},
+      {1, 1, still + "mz", "This board can be solved in 1 press, 12 below your depth of 13."},
+      {1, 1, still + "z", "This board can be solved in 0 presses, 12 below your depth of 12."},
+      {1, 1, "z", "This board can be solved in 0 presses, as many as your depth."},
+      // With two colours the design's own presses take two more each to undo.
+      {1, 2, "az", "This board can be solved in 2 presses, 1 above your depth of 1."},
+      // Lights set one by one into the cross of A.
+      {2, 1, "abfz", "This board can be solved in 1 press."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.presses + " with " + std::to_string(c.colours) + " colours");
+    nocolours = c.colours;
+    Design(c.version, c.presses);
+    EXPECT_EQ(Row(20), c.said);
+    EXPECT_TRUE(FileExists("Cross.brd"));
+  }
+}
+
+TEST_F(BoardGenTest, ADesignNobodyCanWinIsSavedOnlyWhenTheDesignerSaysSo) {
+  nocolours = 1;
+  // Light A alone: asked, y saves it as it is.
+  host.Type("Cross\rCross\raz");
+  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kWildcat); });
+  EXPECT_EQ(Row(20), kUnwinnableBoard);
+  EXPECT_EQ(Row(22), "Save it anyway? (y/n)");
+  EXPECT_TRUE(ScreenMatches("designer_unwinnable"));
+  EXPECT_FALSE(FileExists("Cross.brd"));
+  Design(2, "azxy");  // keys other than y and n are passed over
+  EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n21A 100\r\n\r\n");
+
+  // n goes back to designing: B and F make the cross of A, which can be won.
+  std::filesystem::remove("Cross.brd");
+  Design(2, "aznbfz");
+  EXPECT_EQ(Row(20), "This board can be solved in 1 press.");
+  EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n21ABF 100\r\n\r\n");
+}
+
+TEST_F(BoardGenTest, AFullRecordNobodyCanWinIsDroppedOnN) {
+  nocolours = 2;
+  // Thirty-eight presses of A leave it on colour 2, and one of B puts B on: no presses solve it.
+  const std::string presses = std::string(38, 'a') + "b";
+  Design(2, presses + "n");
+  EXPECT_EQ(Row(22), "Your board was not saved.");
+  EXPECT_FALSE(FileExists("Cross.brd"));
+}
+
+TEST_F(BoardGenTest, TheFewestPressesStandOnAFreeRowOfTheDesignScreen) {
+  nocolours = 1;
+  Design(1, "agmz");
+  EXPECT_TRUE(ScreenMatches("designer_fewest"));
 }
 
 // Escape at the name prompt leaves for the menu at once, with nothing written; after a failed

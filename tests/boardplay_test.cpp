@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
+#include "golden_screen.h"
 #include "modes/modes.h"
 #include "records/records.h"
 #include "console/console.h"
@@ -21,6 +22,8 @@ namespace {
 const std::string kCross = "Cross\r\n11AGM 100\r\n\r\n";
 const std::string kCrossAnn = "Cross\r\n11AGM 3    Ann" + std::string(17, ' ');
 const std::string kRetry = "That is not a valid filename.  Try Again? (y/n)";
+// The question after a board that is there but cannot be played.
+const std::string kAnotherBoard = "Try another board? (y/n)";
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(std::string(FIXTURES_DIR) + "/boards/" + name, std::ios::binary);
@@ -137,11 +140,15 @@ TEST_F(BoardPlayTest, WildcatBoardIsRebuiltLightByLightAndPlayedWithCrosses) {
   host.Type("Pair\r");
   RunUntilKeysRunOut([] { BoardPlay(); });
   EXPECT_EQ(LightsOn(), "AB");
+  // No presses switch A and B off together: the player is told before play and may go on.
+  EXPECT_EQ(Row(23), kUnwinnableBoard);
+  EXPECT_EQ(Row(22), "Play it anyway? (y/n)");
   // A cross on A puts A and B out and F on; the board is not solved.
-  host.Type("Pair\ra");
+  host.Type("Pair\rya");
   RunUntilKeysRunOut([] { BoardPlay(); });
   EXPECT_EQ(LightsOn(), "F");
-  Play("Pair\raz\r");
+  EXPECT_EQ(Row(23), kUnwinnableBoard);
+  Play("Pair\ryaz\r");
 }
 
 TEST_F(BoardPlayTest, ThreeColourBoardIsPlayedWithThreeColoursAndTheSettingStaysAsItWas) {
@@ -260,7 +267,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
     ClearScreen();
     Play("Bad\rn\r");
     EXPECT_EQ(Row(23), std::string("Bad.brd cannot be played: ") + c.fault + ".");
-    EXPECT_EQ(Row(22), kRetry);
+    EXPECT_EQ(Row(22), kAnotherBoard);
     EXPECT_EQ(FileBytes("Bad.brd"), bytes);
     EXPECT_EQ(nocolours, 2);
     EXPECT_EQ(Row(8), "");  // the board screen never came up
@@ -275,7 +282,7 @@ TEST_F(BoardPlayTest, EveryCutOfAGoodBoardIsRefused) {
       WriteFile("Cut.brd", bytes);
       Play("Cut\rn\r");
       EXPECT_EQ(Row(23).rfind("Cut.brd cannot be played: ", 0), 0u) << Row(23);
-      EXPECT_EQ(Row(22), kRetry);
+      EXPECT_EQ(Row(22), kAnotherBoard);
       EXPECT_EQ(FileBytes("Cut.brd"), bytes);
     }
   }
@@ -289,10 +296,77 @@ TEST_F(BoardPlayTest, LinksAndOtherKindsOfFileAreRefused) {
   for (const char* name : {"Link", "Dir", "Pipe"}) {
     SCOPED_TRACE(name);
     Play(std::string(name) + "\rn\r");
-    EXPECT_EQ(Row(22), kRetry);
+    EXPECT_EQ(Row(23), std::string(name) + ".brd cannot be played: it is not a plain file.");
+    EXPECT_EQ(Row(22), kAnotherBoard);
   }
   EXPECT_EQ(FileBytes("Real.brd"), kCross);
   EXPECT_TRUE(std::filesystem::is_symlink("Link.brd"));
+}
+
+TEST_F(BoardPlayTest, TheFewestPressesStandBesideTheOtherLabels) {
+  WriteFile("Cross.brd", kCross);
+  host.Type("Cross\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(40, 2, 19), " Fewest Presses: 3 ");
+  EXPECT_TRUE(ScreenMatches("boardplay_fewest"));
+  // Three colours: the one press of A takes three more of A.
+  WriteFile("Tri.brd", Fixture("three.brd"));
+  host.Type("Tri\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(40, 2, 19), " Fewest Presses: 3 ");
+}
+
+TEST_F(BoardPlayTest, AWinSaysWhetherItMatchedTheFewestPresses) {
+  struct Case {
+    std::string board;
+    std::string keys;
+    std::string said;  // row 20 after the win
+  };
+  const Case cases[] = {
+      {kCross, "Cross\ragmAnn\r\r", "You matched the fewest presses (3)."},
+      {kCrossAnn, "Cross\rbbagm\r", "You used 5 presses; the fewest are 3."},
+      {"Empty\r\n11 100\r\n\r\n", "Cross\rzZed\r\r", "You matched the fewest presses (0)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteFile("Cross.brd", c.board);
+    ClearScreen();
+    Play(c.keys);
+    EXPECT_EQ(Row(20), c.said);
+  }
+  // Giving up says nothing of it.
+  WriteFile("Cross.brd", kCross);
+  ClearScreen();
+  Play("Cross\raz\r");
+  EXPECT_EQ(Row(20), "");
+}
+
+TEST_F(BoardPlayTest, TheNewRecordShowsOnceItIsWritten) {
+  WriteFile("Cross.brd", kCross);
+  Play("Cross\ragmAnn\r\r");
+  EXPECT_EQ(Text(57, 4, 5), "3    ");
+  EXPECT_EQ(Text(57, 5, 20), "Ann" + std::string(17, ' '));
+  EXPECT_TRUE(ScreenMatches("boardplay_record"));
+  // A better record over a longer name leaves no trace of the old one on screen either.
+  WriteFile("Cross.brd", "Cross\r\n11AGM 9    ABCDEFGHIJKLMNOPQRST");
+  Play("Cross\ragmBo\r\r");
+  EXPECT_EQ(Text(57, 4, 5), "3    ");
+  EXPECT_EQ(Text(57, 5, 21), "Bo" + std::string(19, ' '));
+}
+
+TEST_F(BoardPlayTest, ABoardNobodyCanWinIsAnnouncedAndMayBeLeftBeforePlay) {
+  const std::string pair = Fixture("wild_ab.brd");
+  WriteFile("Pair.brd", pair);
+  host.Type("Pair\r");
+  RunUntilKeysRunOut([] { BoardPlay(); });
+  EXPECT_EQ(Text(40, 2, 21), " Fewest Presses: none");
+  EXPECT_TRUE(ScreenMatches("boardplay_unwinnable"));
+  Play("Pair\rxn\r");
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(Row(23), kUnwinnableBoard);
+  EXPECT_EQ(Text(57, 3, 2), "0 ");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  EXPECT_EQ(FileBytes("Pair.brd"), pair);
 }
 
 // A board its owner made read-only is not offered, whoever plays, root included: no record can be
@@ -301,7 +375,8 @@ TEST_F(BoardPlayTest, ABoardWithoutItsOwnersWriteBitIsNotOfferedToAnyone) {
   WriteFile("Cross.brd", kCross);
   ASSERT_EQ(::chmod("Cross.brd", 0444), 0);
   Play("Cross\rn\r");
-  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(Row(23), "Cross.brd cannot be played: it cannot be written.");
+  EXPECT_EQ(Row(22), kAnotherBoard);
   EXPECT_EQ(Row(8), "");
   EXPECT_EQ(FileBytes("Cross.brd"), kCross);
 }
@@ -398,7 +473,7 @@ TEST_F(BoardPlayTest, ABoardGivenByItsPathIsRefusedAsATypedOneWouldBe) {
 
   Play("n\r", from("bad.brd"));
   EXPECT_EQ(Row(23), "bad.brd cannot be played: the version digit is not 1 or 2.");
-  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(Row(22), kAnotherBoard);
   EXPECT_EQ(FileBytes("from/bad.brd"), bad);
 
   // The name is shown without its folders, cut short: the message keeps to rows 23 and 24.
@@ -407,9 +482,12 @@ TEST_F(BoardPlayTest, ABoardGivenByItsPathIsRefusedAsATypedOneWouldBe) {
   EXPECT_EQ(Row(25), std::string(48, ' ') + "Press ENTER to continue . . .");
 
   Play("n\r", from("link.brd"));
-  EXPECT_EQ(Row(22), kRetry);
+  EXPECT_EQ(Row(22), kAnotherBoard);
   EXPECT_EQ(FileBytes("Cross.brd"), kCross);
 
+  host.Type("x");
+  RunUntilKeysRunOut([&] { BoardPlay(from("missing.brd")); });
+  EXPECT_EQ(Row(22), kRetry);
   Play("yCross\rz\r", from("missing.brd"));
   EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
 }

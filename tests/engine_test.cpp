@@ -252,7 +252,7 @@ TEST_F(EngineTest, AnEmptyLivesRowBlanksTheTwelveCellsAfterTheLastLabel) {
   EXPECT_EQ(Text(67, 2, 13), std::string(12, ' ') + "x");
 }
 
-TEST_F(EngineTest, TheLivesRowShowsAMarkPerLifeUpToNine) {
+TEST_F(EngineTest, TheLivesRowShowsAMarkPerLifeUpToNineAndTheCountBeyond) {
   struct Case {
     int lives;
     std::string row;
@@ -261,8 +261,9 @@ TEST_F(EngineTest, TheLivesRowShowsAMarkPerLifeUpToNine) {
       {3, At(55, "Lives: Ω Ω Ω")},
       {1, At(55, "Lives: Ω")},
       {9, At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω Ω")},
-      {12, At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω Ω")},
-      {30000, At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω Ω")},
+      {10, At(55, "Lives: Ω x 10")},
+      {12, At(55, "Lives: Ω x 12")},
+      {30000, At(55, "Lives: Ω x 30000")},
   };
   for (const Case& c : cases) {
     ClearScreen();

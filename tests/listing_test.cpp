@@ -1,5 +1,8 @@
 // The board listing: which names of the directory it shows, five to a row from where the cursor
 // stands, and how it ends when there are more than its seventeen rows hold.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +71,17 @@ TEST_F(ListingTest, ListsTheNamesAPlayerCanTypeAndCountsThem) {
     EXPECT_EQ(TheScreen().column(), 1);
     EXPECT_EQ(TheScreen().row(), 3 + static_cast<int>(expected.size()));
   }
+}
+
+TEST_F(ListingTest, OnlyRegularFilesAreListedAndCounted) {
+  WriteFile("real.brd", "");
+  std::filesystem::create_directory("x.brd");
+  ASSERT_EQ(::symlink("real.brd", "link.brd"), 0);
+  ASSERT_EQ(::mkfifo("pipe.brd", 0600), 0);
+  GotoXY(1, 1);
+  ListBoards();
+  EXPECT_EQ(Row(3), "real.brd");
+  EXPECT_EQ(Row(4), "         1 board file");
 }
 
 }  // namespace

@@ -198,29 +198,36 @@ TEST_F(NormalGameTest, EveryXlifeLevelsSolvedGiveAnExtraLife) {
   EXPECT_EQ(ColourAt(70, 25), 7) << "and stops blinking once the next level starts";
 }
 
-TEST_F(NormalGameTest, MoreThanNineLivesShowNineMarksAndNeverReachTheLastColumn) {
+TEST_F(NormalGameTest, MoreThanNineLivesShowTheirCountAndNeverReachTheLastColumn) {
   // Only a hand-made setting gives this many lives: first level 7, an extra life every level.
   XLIFE = 1;
   firstlevel = 7;
   GRACE = 2;
   const std::string seven = Solution(7);
   const char filler = Filler(8);
-  // Solve level 7 (eleven lives), lose level 8 twice (ten, nine lives), then lose once more.
+  // Start with ten lives, solve level 7 (eleven lives), lose level 8 twice (ten, nine lives),
+  // then lose once more.
   watcher.Type(seven + std::string(3 * (8 + 2), filler));
   PlayToNextPrompt();
   EXPECT_EQ(lives, 8);
   const std::string nine = At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω Ω");
   const std::string eight = At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω");
+  ASSERT_FALSE(watcher.pictures.empty());
+  EXPECT_EQ(RowOf(watcher.pictures.front().second, 25), At(55, "Lives: Ω x 10"));
   const std::vector<Screen> gained = PicturesAt(1100);
   ASSERT_EQ(gained.size(), 2u);
-  EXPECT_EQ(RowOf(gained[0], 25), nine);
-  EXPECT_EQ(gained[0].At(78, 25).colour, 135) << "the ninth mark blinks for the eleventh life";
+  EXPECT_EQ(RowOf(gained[0], 25), At(55, "Lives: Ω x 11"));
+  EXPECT_EQ(gained[0].At(67, 25).colour, 135) << "the count blinks for the eleventh life";
   const std::vector<Screen> lost = PicturesAt(1500);
   ASSERT_EQ(lost.size(), 3u);
-  for (const Screen& screen : lost) {
-    EXPECT_EQ(RowOf(screen, 25), nine);
-    EXPECT_EQ(screen.At(78, 25).colour, 135);
-  }
+  // Each loss blinks: the count down to ten, then nine marks, then the ninth mark as it goes.
+  EXPECT_EQ(RowOf(lost[0], 25), At(55, "Lives: Ω x 10"));
+  EXPECT_EQ(lost[0].At(66, 25).colour, 135);
+  EXPECT_EQ(RowOf(lost[1], 25), nine);
+  EXPECT_EQ(lost[1].At(62, 25).colour, 135);
+  EXPECT_EQ(RowOf(lost[2], 25), nine);
+  EXPECT_EQ(lost[2].At(78, 25).colour, 135);
+  EXPECT_EQ(lost[2].At(76, 25).colour, 7);
   for (const auto& [length, screen] : watcher.pictures) {
     EXPECT_EQ(CodesOf(screen, 80, 25, 1), " ");
     EXPECT_EQ(RowOf(screen, 1).substr(0, 6), "Level:") << "the screen never scrolled";

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
+#include "golden_screen.h"
 #include "modes/modes.h"
 #include "records/records.h"
 #include "console/console.h"
@@ -208,34 +209,66 @@ TEST_F(PracticeTest, StartingDepthsOutsideTheRecordAreKeptWithinIt) {
   }
 }
 
-TEST_F(PracticeTest, AtTheLimitAPressAgainstTheHintMovesTheLightsButIsNotPushed) {
-  firstlevel = 45;
-  const std::string record = Scramble(45);
-  ASSERT_EQ(record.size(), 39u);
-  const char top = record[38];
-  const char other = top == 'A' ? 'B' : 'A';
-  const std::string press(1, static_cast<char>(std::tolower(other)));
-  Type(press);
-  RunOut();
-  EXPECT_EQ(Hint(), std::string(1, top));
-  EXPECT_EQ(Count(), "39");
-  EXPECT_EQ(Text(77, 19, 1), std::string(1, other));
-  EXPECT_EQ(gamerecord[0], ' ');
-  EXPECT_EQ(std::string(gamerecord + 1, 39), record);
-  // The lights did move: the scramble's board with that cross pressed on top.
-  InitBoard(nocolours);
-  GenerateGame(39);
-  Press(other);
-  signed char expected[7][7];
-  std::copy(&status[0][0], &status[0][0] + 49, &expected[0][0]);
-  Type(press);
-  RunOut();
-  EXPECT_TRUE(std::equal(&status[0][0], &status[0][0] + 49, &expected[0][0]));
-  // The hint still pops as usual.
-  Type(press + static_cast<char>(std::tolower(top)));
-  RunOut();
-  EXPECT_EQ(Hint(), std::string(1, record[37]));
-  EXPECT_EQ(Count(), "38");
+TEST_F(PracticeTest, AFullHintStackIsToldAndTheHintsThenFollowTheFewestPresses) {
+  for (short colours : {1, 3}) {
+    SCOPED_TRACE(colours);
+    nocolours = colours;
+    firstlevel = 45;
+    const std::string record = Scramble(45);
+    ASSERT_EQ(record.size(), 39u);
+    const char top = record[38];
+    const char other = top == 'A' ? 'B' : 'A';
+    std::string keys(1, static_cast<char>(std::tolower(other)));
+    Type(keys);
+    RunOut();
+    EXPECT_EQ(Row(23), "The hint stack is full: from now on the hint follows the fewest presses.");
+    EXPECT_EQ(Text(77, 19, 1), std::string(1, other));
+    EXPECT_EQ(std::string(gamerecord + 1, 39), record);
+    // The lights did move: the scramble's board with that cross pressed on top.
+    InitBoard(nocolours);
+    GenerateGame(39);
+    Press(other);
+    const Solution fewest = FewestPresses(LightsNow());
+    ASSERT_TRUE(fewest.solvable);
+    EXPECT_EQ(Hint(), std::string(1, FirstPress(fewest)));
+    EXPECT_EQ(Count(), std::to_string(fewest.presses));
+    EXPECT_EQ(Text(61, 10, 8 + std::to_string(fewest.presses).size()), "Fewest: " + std::to_string(fewest.presses));
+    // Following the hints from here solves the level in exactly the fewest presses, one fewer
+    // after each.
+    for (int left = fewest.presses; left > 0; --left) {
+      ASSERT_EQ(Count(), std::to_string(left));
+      keys += static_cast<char>(std::tolower(Hint()[0]));
+      Type(keys);
+      RunOut();
+      if (left > 1) {
+        ASSERT_EQ(Row(1), "Level: 45") << "solved with " << left - 1 << " presses still said to be needed";
+      }
+    }
+    EXPECT_EQ(Row(1), "Level: 46");
+    EXPECT_TRUE(Saw(kSuccess));
+    // The next level starts from a stack again, and the notice is gone.
+    EXPECT_EQ(Row(23), "");
+    EXPECT_EQ(Count(), "39");
+  }
+}
+
+TEST_F(PracticeTest, TheFewestPressesStandForTheBoardOnScreenAfterEveryPress) {
+  nocolours = 2;
+  firstlevel = 3;
+  // Any presses: the number stands for the board as each leaves it.
+  const std::string keys = "amyaag";
+  for (size_t k = 0; k <= keys.size(); ++k) {
+    Type(keys.substr(0, k));
+    RunOut();
+    if (Row(1) != "Level: 3") break;
+    EXPECT_EQ(Text(61, 10, 8), "Fewest: ");
+    std::string shown = Text(69, 10, 3);
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    EXPECT_EQ(shown, std::to_string(FewestPresses(LightsNow()).presses)) << "after " << k << " presses";
+    if (k == 0) {
+      EXPECT_TRUE(ScreenMatches("practice_fewest"));
+    }
+  }
 }
 
 TEST_F(PracticeTest, ZOnABoardTheScrambleLeftSolvedCountsAsSuccessFirst) {

@@ -32,6 +32,8 @@ enum class InputKind { kFreeText, kFileName };
 // Escape gives up a file name: false, with name empty. Free text refuses Escape as it refuses
 // every control code.
 bool GetString(int slength, InputKind kind, char* name);
+// Reads keys without echo until y or n comes, in either case; true for y.
+bool YesOrNo();
 // Reads one key without echo and returns its code minus '0'.
 int GetNum();
 // Codes 0..31 and 127: they would split a line of a file or move the cursor instead of being

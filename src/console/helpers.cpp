@@ -150,6 +150,14 @@ bool GetString(int slength, InputKind kind, char* name) {
   return true;
 }
 
+bool YesOrNo() {
+  for (;;) {
+    const char key = Lcase(static_cast<char>(ReadKey()));
+    if (key == 'y') return true;
+    if (key == 'n') return false;
+  }
+}
+
 bool IsControlCode(int code) { return (code >= 0 && code < 32) || code == 127; }
 
 int GetNum() {

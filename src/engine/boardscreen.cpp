@@ -77,7 +77,10 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
     GotoXY(55, 25);
     CPrintf("Lives: ");
     Printf("            \b\b\b\b\b\b\b\b\b\b\b\b");
-    for (int k = 1; k <= lives && k <= kMostLifeMarks; ++k) Printf("\xEA ");
+    if (lives > kMostLifeMarks)
+      ShowLives(lives, kLightGrey);
+    else
+      for (int k = 1; k <= lives; ++k) Printf("\xEA ");
   } else {
     Printf("            ");
   }
@@ -122,6 +125,18 @@ char GetMove(Reach reach) {
   }
   HideCursor();
   return letter;
+}
+
+void ShowLives(int lives, int colour) {
+  std::string row;
+  if (lives > kMostLifeMarks)
+    row = "\xEA x " + std::to_string(lives);
+  else
+    for (int k = 1; k <= lives; ++k) row += "\xEA ";
+  row.resize(2 * kMostLifeMarks, ' ');
+  GotoXY(62, 25);
+  TextColour(colour);
+  CPrintf("%s", row.c_str());
 }
 
 void ShowLastMove(char letter) {

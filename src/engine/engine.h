@@ -31,9 +31,12 @@ void Press(int y, int x, Reach reach);
 extern int movex, movey;
 // The head of the board screen, one for each mode that shows a board.
 enum class BoardLayout { kNormalGame, kPractice, kDesigner, kWildcatDesigner, kBoardPlayer };
-// The bottom row has room for nine life marks, at columns 62 to 78; the ninth also stands for
-// every life beyond it.
+// The bottom row has room for nine life marks, at columns 62 to 78; more lives than that are
+// shown as one mark and their count.
 constexpr int kMostLifeMarks = 9;
+// The lives row from column 62 to 79 in `colour`: a mark for each life, or past nine one mark and
+// the count ("\xEA x 12"), the rest blank.
+void ShowLives(int lives, int colour);
 // Draws the board screen of `layout`, every light in the off colour: the level in the two games,
 // the score in the normal game, and a lives row while `lives` is not 0.
 void DisplayBoard(BoardLayout layout, int level, int score, int lives);

@@ -51,11 +51,71 @@ bool AskAnotherName(const std::string& filename) {
   Statement(23);  // the echoed letters may have run onto it
   Statement(22);
   Printf("%s could not be written.  Try another name? (y/n) ", filename.c_str());
-  for (;;) {
-    char key = Lcase(static_cast<char>(ReadKey()));
-    if (key == 'y') return true;
-    if (key == 'n') return false;
+  return YesOrNo();
+}
+
+// What the designer hears of the design, on row 20, before it is saved: the fewest presses that
+// solve it and, in the normal version, how they stand to the designer's own depth.
+void SayFewest(const Solution& fewest, bool wildcat, int depth) {
+  Statement(20);
+  const int p = fewest.presses;
+  Printf("This board can be solved in %d press%s", p, p == 1 ? "" : "es");
+  if (wildcat)
+    Printf(".");
+  else if (p < depth)
+    Printf(", %d below your depth of %d.", depth - p, depth);
+  else if (p == depth)
+    Printf(", as many as your depth.");
+  else
+    Printf(", %d above your depth of %d.", p - depth, depth);
+}
+
+// What becomes of a finished design.
+enum class Verdict { kSave, kDesignOn, kDrop };
+
+// A design that players can win is saved. One they cannot is saved only when the designer says
+// so; otherwise designing goes on, or, with the record full and nothing more to press, the
+// design is dropped.
+Verdict JudgeDesign(bool wildcat, int depth) {
+  const Solution fewest = FewestPresses(LightsNow());
+  if (fewest.solvable) {
+    SayFewest(fewest, wildcat, depth);
+    return Verdict::kSave;
   }
+  Statement(20);
+  Printf("%s", kUnwinnableBoard);
+  Statement(22);
+  Printf("Save it anyway? (y/n) ");
+  GotoXY(23, 22);
+  if (YesOrNo()) return Verdict::kSave;
+  Statement(20);
+  return depth < kRecordSize - 1 ? Verdict::kDesignOn : Verdict::kDrop;
+}
+
+// Records the designer's presses until 'z' or a full record; `depth` (the letters recorded) and
+// `lastmove` carry on from an earlier round of designing.
+void DesignPresses(BoardVersion version, int& depth, char& lastmove) {
+  char thismove;
+  do {
+    thismove = GetMove(ReplayReach(version));
+    if (thismove != 'z') {
+      if (nocolours == 1 && depth != 0 && thismove == lastmove) {
+        // With one colour the press has undone the last recorded one: the record forgets both.
+        --depth;
+        gamerecord[depth] = ' ';
+        lastmove = depth != 0 ? Lcase(gamerecord[depth - 1]) : ' ';
+      } else {
+        gamerecord[depth] = Ucase(thismove);
+        ++depth;
+        lastmove = thismove;
+      }
+    }
+    if (version != BoardVersion::kWildcat) {
+      GotoXY(67, 2);
+      Printf("  \b\b%d", depth);
+      ShowLastMove(Ucase(lastmove));
+    }
+  } while (thismove != 'z' && depth < kRecordSize - 1);
 }
 
 }  // namespace
@@ -84,30 +144,16 @@ void BoardGen(BoardVersion version) {
   Printf("Please Enter the title of your board: ");
   GetString(41, InputKind::kFreeText, title);
 
-  char thismove;
-  do {
-    thismove = GetMove(ReplayReach(version));
-    if (thismove != 'z') {
-      if (nocolours == 1 && depth != 0 && thismove == lastmove) {
-        // With one colour the press has undone the last recorded one: the record forgets both.
-        --depth;
-        gamerecord[depth] = ' ';
-        lastmove = depth != 0 ? Lcase(gamerecord[depth - 1]) : ' ';
-      } else {
-        gamerecord[depth] = Ucase(thismove);
-        ++depth;
-        lastmove = thismove;
-      }
-    }
-    if (!wildcat) {
-      GotoXY(67, 2);
-      Printf("  \b\b%d", depth);
-      ShowLastMove(Ucase(lastmove));
-    }
-  } while (thismove != 'z' && depth < kRecordSize - 1);
+  Verdict verdict;
+  do DesignPresses(version, depth, lastmove);
+  while ((verdict = JudgeDesign(wildcat, depth)) == Verdict::kDesignOn);
 
+  if (verdict == Verdict::kDrop) {
+    Statement(22);
+    Printf("Your board was not saved.");
+  }
   // The design is only given up when the designer says so: n to another name, or Escape at it.
-  while (!WriteBoard(filename, title, version, depth)) {
+  while (verdict == Verdict::kSave && !WriteBoard(filename, title, version, depth)) {
     bool another = AskAnotherName(filename);
     if (another) {
       Statement(23);

@@ -16,6 +16,8 @@
 #include "platform/platform.h"
 #include "records/records.h"
 
+const char kUnwinnableBoard[] = "Players cannot win this board: no presses switch all its lights off.";
+
 namespace {
 
 constexpr int kTitleMost = 40;
@@ -102,15 +104,27 @@ const char* BoardFault(TextStream& file, long& fileend) {
   return nullptr;
 }
 
-// Offers the retry question on the message row: true for y, false for n.
-bool TryAgain() {
+// Offers the retry question on the message row: true for y, false for n. A name that names no
+// board is asked about as a name; a board that is there but cannot be played, as a board.
+bool TryAgain(bool refused) {
   Statement(22);
-  Printf("That is not a valid filename.  Try Again? (y/n) ");
-  for (;;) {
+  if (refused) {
+    Printf("Try another board? (y/n) ");
+    GotoXY(26, 22);
+  } else {
+    Printf("That is not a valid filename.  Try Again? (y/n) ");
     GotoXY(49, 22);
-    char key = Lcase(static_cast<char>(ReadKey()));
-    if (key == 'y') return true;
-    if (key == 'n') return false;
+  }
+  return YesOrNo();
+}
+
+// Why a board file that is there could not be opened to be played and updated.
+const char* OpenFault(FileFault fault) {
+  switch (fault) {
+    case FileFault::kNotAFile: return "it is not a plain file";
+    case FileFault::kNotWritable: return "it cannot be written";
+    case FileFault::kUnreadable: return "it cannot be read";
+    default: return "it cannot be opened";
   }
 }
 
@@ -181,7 +195,14 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given)
     TextStream disk;
     bool unopened = false;
     const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+    const FileFault openfault = disk.Fault();
     disk.Close();
+    // A name that is there but does not open is refused as a board is; only a missing one is
+    // asked about as a name.
+    if (unopened && openfault != FileFault::kMissing) {
+      unopened = false;
+      fault = OpenFault(openfault);
+    }
     if (!unopened) {
       if (fault == nullptr) {
         TextStream check;
@@ -196,7 +217,7 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given)
       Statement(23);
       Printf("%s cannot be played: %s.", shown.c_str(), fault);
     }
-    if (!TryAgain()) return Chosen::kGaveUp;
+    if (!TryAgain(!unopened)) return Chosen::kGaveUp;
     Statement(23);
   }
 }
@@ -231,6 +252,8 @@ struct OpenBoard {
   char bestscores[kScoreField + 1] = {};
   int bestscore = 0;
   char champion[kChampionField + 1] = {};
+  // The fewest presses that solve the board as the replay left it.
+  Solution fewest{};
 };
 
 // Reads the best-score and champion fields that follow the record, from the position of `file`.
@@ -261,6 +284,7 @@ void RebuildBoard(OpenBoard& b) {
   DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
   GenerateGame(file, ReplayReach(version));
   ReadTail(file, b);
+  b.fewest = FewestPresses(LightsNow());
 }
 
 // What the board file holds now, against the board that was played.
@@ -326,8 +350,36 @@ void ShowBoardHead(const OpenBoard& b) {
   Printf("%.*s", static_cast<int>(std::strcspn(b.bestscores, "\n")), b.bestscores);
   GotoXY(57, 5);
   Printf("%.*s", static_cast<int>(std::strcspn(b.champion, "\n")), b.champion);
+  GotoXY(40, 2);
+  CPrintf(" Fewest Presses: ");
+  if (b.fewest.solvable)
+    Printf("%d", b.fewest.presses);
+  else
+    Printf("none");
   GotoXY(57, 3);
   Printf("  \b\b%d", 0);
+}
+
+// A board no presses solve is announced before play: true when the player plays it anyway.
+bool PlayAnyway(const OpenBoard& b) {
+  if (b.fewest.solvable) return true;
+  Statement(23);
+  Printf("%s", kUnwinnableBoard);
+  Statement(22);
+  Printf("Play it anyway? (y/n) ");
+  GotoXY(23, 22);
+  const bool play = YesOrNo();
+  Statement(22);
+  return play;
+}
+
+// After a solve, on row 20: whether the player needed no more than the fewest presses.
+void ShowMatch(const OpenBoard& b, int depth) {
+  Statement(20);
+  if (depth <= b.fewest.presses)
+    Printf("You matched the fewest presses (%d).", b.fewest.presses);
+  else
+    Printf("You used %d presses; the fewest are %d.", depth, b.fewest.presses);
 }
 
 // Moves until the board is solved or the player presses 'z'; returns the moves used.
@@ -380,7 +432,13 @@ void CrownChampion(OpenBoard& b, int depth) {
   if (!kept) {
     Statement(22);
     Printf("Your record could not be written to the board file.");
+    return;
   }
+  // The new record, as the file now holds it, over the old one.
+  GotoXY(57, 4);
+  Printf("%-*d", kScoreField, depth);
+  GotoXY(57, 5);
+  Printf("%-*s", kChampionField, newchamp);
 }
 
 // A solve that does not beat the record: the champion is hailed, without the padding of the name
@@ -398,6 +456,7 @@ void Completed(OpenBoard& b, int depth) {
   Tune(Cue::kThreeNote);
   Statement(22);
   Printf("You have completed this test! . . .");
+  ShowMatch(b, depth);
   Hold();
   const std::string shown = std::string(b.bestscores) + "|" + b.champion;
   TextStream disk;
@@ -436,13 +495,16 @@ int BoardPlay(const std::string& given) {
   if (chosen == Chosen::kOpened) {
     RebuildBoard(b);
     ShowBoardHead(b);
-    const int depth = PlayMoves();
-    if (Check()) {
-      Completed(b, depth);
-      moves = depth;
-    } else {
-      Statement(22);
-      Printf("This task was obviously beyond your abilities, train hard and . . .");
+    // A board that cannot be won may be left before play; then nothing is said of the player.
+    if (PlayAnyway(b)) {
+      const int depth = PlayMoves();
+      if (Check()) {
+        Completed(b, depth);
+        moves = depth;
+      } else {
+        Statement(22);
+        Printf("This task was obviously beyond your abilities, train hard and . . .");
+      }
     }
   }
   Pause();

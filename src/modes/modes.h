@@ -23,6 +23,8 @@ Reach ReplayReach(BoardVersion version);
 void BoardGen(BoardVersion version);
 
 // ---- boardplay.cpp: the board player ----
+// What the designer and the board player say of a board that no presses switch off.
+extern const char kUnwinnableBoard[];
 // What a board file holds apart from its best score and champion: the title (1 to 40 bytes), the
 // version digit ('1' normal, '2' wildcat), the colours digit ('1' to '3') and the move letters.
 struct BoardHead {

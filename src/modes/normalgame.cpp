@@ -120,8 +120,11 @@ void LevelSolved(int depth) {
   score = Raised(score, depth);
   ShowMovesLeft(depth, kBlinkingLightGrey);
   if (levels % XLIFE == 0) {
-    LifeMark(lives + 1, kBlinkingLightGrey, "\xEA ");
     lives = Raised(lives, 1);
+    if (lives > kMostLifeMarks)
+      ShowLives(lives, kBlinkingLightGrey);
+    else
+      LifeMark(lives, kBlinkingLightGrey, "\xEA ");
   }
   levels = Raised(levels, 1);
   Message("Success!  We will proceed to greater challenges . . .");
@@ -134,20 +137,28 @@ void LevelSolved(int depth) {
   CPrintf("   \b\b\b%d", score);
   Wait(1100);
   // A life just gained stops blinking.
-  LifeMark(lives, kLightGrey, "\xEA ");
+  if (lives > kMostLifeMarks)
+    ShowLives(lives, kLightGrey);
+  else
+    LifeMark(lives, kLightGrey, "\xEA ");
 }
 
 // The allowance is spent: a life is lost and the level is played again.
 void LifeLost(int depth) {
   Tune(Cue::kTwoNote);
   --lives;
-  LifeMark(lives + 1, kBlinkingLightGrey, "\xEA ");
+  // Past nine marks the count itself blinks, with the lives now left.
+  const bool counted = lives + 1 > kMostLifeMarks;
+  if (counted)
+    ShowLives(lives, kBlinkingLightGrey);
+  else
+    LifeMark(lives + 1, kBlinkingLightGrey, "\xEA ");
   ShowMovesLeft(depth, kBlinkingLightGrey);
   Message("There has been a loss of life.  Let us bow our heads . . .");
   Hold();
-  // The lost life's mark goes, unless the ninth mark still stands for nine lives or more.
-  if (lives >= kMostLifeMarks)
-    LifeMark(lives + 1, kLightGrey, "\xEA ");
+  // The lost life's mark goes; a count stops blinking, or gives way to nine marks.
+  if (counted)
+    ShowLives(lives, kLightGrey);
   else
     LifeMark(lives + 1, kLightGrey, "  ");
 }

@@ -3,9 +3,12 @@
 //
 // The hints are a stack kept in the move record: the scramble's presses first, its last press on
 // top, and every press against the hint pushed on top of them so that it is hinted next and can
-// be undone. Following the hint pops it. The record holds the stack in entries 1 to 39; a press
-// against the hint with the stack already 39 deep still moves the lights but is not pushed, so
-// the hint and the count stay as they were.
+// be undone. Following the hint pops it. The record holds the stack in entries 1 to 39: once a
+// press against the hint finds it full, the player is told, and for the rest of the level the
+// hint is the first press of a fewest-press way from the board on screen instead, and the count
+// beside "Remaining Moves: " the number of those presses.
+//
+// Below the hint stands the fewest presses from the board on screen, after every press.
 #include <algorithm>
 #include <climits>
 
@@ -14,6 +17,17 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "records/records.h"
+
+namespace {
+
+// The fewest presses from the board on screen, below the hint.
+void ShowFewest(const Solution& fewest) {
+  TextColour(kLightGrey);
+  GotoXY(69, 10);
+  CPrintf("  \b\b%d", fewest.presses);
+}
+
+}  // namespace
 
 void PlayPrac() {
   ClearScreen();
@@ -30,26 +44,40 @@ void PlayPrac() {
     TextColour(kLightGrey);
     GotoXY(62, 8);
     CPrintf("Hint: ");
+    GotoXY(61, 10);
+    CPrintf("Fewest: ");
+    Solution fewest = FewestPresses(LightsNow());
+    ShowFewest(fewest);
+    bool stackfull = false;
     for (;;) {
       TextColour(kLightGrey);
       GotoXY(69, 8);
-      CPrintf("%c", gamerecord[depth]);
+      CPrintf("%c", stackfull ? FirstPress(fewest) : gamerecord[depth]);
       GotoXY(67, 2);
-      CPrintf("  \b\b%d", depth);
+      CPrintf("  \b\b%d", stackfull ? fewest.presses : depth);
       char button = GetMove(Reach::kCross);
       if (button == 'z') {
         getout = true;
         break;
       }
       char letter = Ucase(button);
-      if (letter == gamerecord[depth]) {
-        --depth;
-      } else if (depth < kMostScramble) {
-        gamerecord[++depth] = letter;
+      if (!stackfull) {
+        if (letter == gamerecord[depth]) {
+          --depth;
+        } else if (depth < kMostScramble) {
+          gamerecord[++depth] = letter;
+        } else {
+          stackfull = true;
+          Statement(23);
+          Printf("The hint stack is full: from now on the hint follows the fewest presses.");
+        }
       }
       ShowLastMove(board[movey][movex]);
+      fewest = FewestPresses(LightsNow());
+      ShowFewest(fewest);
       if (Check() != 0) break;
     }
+    if (stackfull) Statement(23);
     // 'z' on a board that is already solved still counts the level as solved.
     if (Check() == 0) break;
     if (levels < SHRT_MAX) ++levels;

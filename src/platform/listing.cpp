@@ -19,10 +19,11 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A regular file, or a link to one: a folder or a device of a board's name is no board.
+// A regular file itself: a folder, a link, a pipe or a device of a board's name is no board the
+// player can play.
 bool IsRegularFile(const std::string& name) {
   struct stat st;
-  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::vector<std::string> DirectoryNames() {

@@ -213,7 +213,7 @@ e2e_start -d "$work/start" -e "BIN=$bin" -e "GAMEDIR=$work/games" \
   e2e_wait_for "Press ENTER to continue . . ."
   e2e_keys Enter
   e2e_wait_row 23 "Bad.brd cannot be played: the version digit is not 1 or 2."
-  e2e_wait_row 22 "That is not a valid filename.  Try Again? (y/n)"
+  e2e_wait_row 22 "Try another board? (y/n)"
   e2e_type n
   e2e_wait_for "Press ENTER to continue . . ."
   e2e_keys Enter
