@@ -152,7 +152,7 @@ click_on sgr "0 - Quit to DOS"
 e2e_wait_for "Thank you for playing."
 click sgr 1 1
 status=$(e2e_wait_exit)
-[ "$status" = 0 ] || [ "$status" = 1 ] || e2e_fail "quitting by clicks ended with status $status"
+[ "$status" = 0 ] || e2e_fail "quitting by clicks ended with status $status, not 0"
 e2e_expect_restored
 
 # ---- tmux-256color: the reports of mode 1000; an SGR report was not asked for ----
@@ -197,28 +197,24 @@ status=$(e2e_wait_exit)
 e2e_expect_restored
 
 # ---- --no-mouse: the reports are never asked for, and those that come are no keys ----
-if "$bin" --help 2>/dev/null | grep -q -- --no-mouse; then
-  e2e_start -t xterm-256color -c '"$GAME" --no-mouse' "$bin"
-  e2e_wait_for "Press ENTER to continue . . ."
-  expect_mouse "0 0" "--no-mouse"
-  click sgr 5 5
-  sleep 0.3
-  e2e_screen | grep -qF "Please enter a choice:" && e2e_fail "--no-mouse: a click went on from the title"
-  e2e_keys Enter
-  e2e_wait_for "Please enter a choice:"
-  click sgr 10 4
-  click x10 17 4
-  sleep 0.3
-  e2e_type 8
-  e2e_wait_for "Press SPACE to change an option"
-  expect_mouse "0 0" "--no-mouse, at the settings"
-  e2e_keys C-c
-  status=$(e2e_wait_exit)
-  [ "$status" = 130 ] || e2e_fail "--no-mouse: Ctrl-C ended the game with status $status, not 130"
-  e2e_expect_restored
-else
-  echo "(no --no-mouse in this build's command line: its case left out)"
-fi
+e2e_start -t xterm-256color -c '"$GAME" --no-mouse' "$bin"
+e2e_wait_for "Press ENTER to continue . . ."
+expect_mouse "0 0" "--no-mouse"
+click sgr 5 5
+sleep 0.3
+e2e_screen | grep -qF "Please enter a choice:" && e2e_fail "--no-mouse: a click went on from the title"
+e2e_keys Enter
+e2e_wait_for "Please enter a choice:"
+click sgr 10 4
+click x10 17 4
+sleep 0.3
+e2e_type 8
+e2e_wait_for "Press SPACE to change an option"
+expect_mouse "0 0" "--no-mouse, at the settings"
+e2e_keys C-c
+status=$(e2e_wait_exit)
+[ "$status" = 130 ] || e2e_fail "--no-mouse: Ctrl-C ended the game with status $status, not 130"
+e2e_expect_restored
 
 # ---- every signal that ends the game switches the SGR reports off ----
 for sig in TERM INT HUP; do

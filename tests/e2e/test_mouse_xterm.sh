@@ -141,7 +141,7 @@ click 1 1
 for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done
 [ -s "$work/status" ] || fail "the game did not end"
 status=$(cat "$work/status")
-[ "$status" = 0 ] || [ "$status" = 1 ] || fail "quitting by clicks ended with status $status"
+[ "$status" = 0 ] || fail "quitting by clicks ended with status $status, not 0"
 # The game's last bytes switch the reports off again (xterm's SGR mode and mode 1000).
 tail -c 200 "$work/output" | grep -aqF $'\033[?1006;1000l' || fail "the reports were not switched off at the end"
 echo "PASS: the mouse in xterm"
