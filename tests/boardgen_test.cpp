@@ -278,6 +278,33 @@ TEST_F(BoardGenTest, TheFewestPressesStandOnAFreeRowOfTheDesignScreen) {
   EXPECT_TRUE(ScreenMatches("designer_fewest"));
 }
 
+// The code shown under a saved design is the code of the file just written: read back, it gives
+// the file's title, digits and moves. A long one starts a row higher and runs on into row 21.
+TEST_F(BoardGenTest, TheCodeOfTheSavedBoardStandsUnderIt) {
+  struct Case {
+    std::string title, presses;
+    int row;
+  };
+  const Case cases[] = {{"Cross", "agmz", 21},
+                        {std::string(40, 'T'), "abcdefghijklmnopqrstuvwxyabcdefghijklmn", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    nocolours = 2;
+    host.Type("Long\r" + c.title + "\r" + c.presses + "\r");
+    BoardGen(BoardVersion::kNormal);
+    EXPECT_EQ(host.keysleft(), 0u);
+    const std::string shown = c.row == 21 ? Row(21) : Text(1, 20, 80) + Row(21);
+    ASSERT_EQ(shown.substr(0, 6), "Code: ");
+    const auto head = ReadBoardCode(shown.substr(6));
+    ASSERT_TRUE(head);
+    std::string moves = c.presses;
+    if (moves.back() == 'z') moves.pop_back();
+    for (char& m : moves) m = static_cast<char>(m - 'a' + 'A');
+    EXPECT_EQ(*head, (BoardHead{c.title, '1', '2', moves}));
+    EXPECT_EQ(FileBytes("Long.brd"), BoardFileBytes(*head));
+  }
+}
+
 // Escape at the name prompt leaves for the menu at once, with nothing written; after a failed
 // save it gives the design up as n does.
 TEST_F(BoardGenTest, EscapeAtTheNamePromptLeavesWithoutABoard) {

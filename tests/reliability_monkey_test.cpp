@@ -223,7 +223,7 @@ void CheckPlayState() {
   if (TheScreen().RowText(22).find("MOVE?") != std::string::npos)
     for (int y = 1; y <= 5; ++y)
       for (int x = 1; x <= 5; ++x)
-        if (status[y][x] > nocolours) throw MonkeyFailure{"a light is beyond the colours in play"};
+        if (status[y][x] > boardcolours) throw MonkeyFailure{"a light is beyond the colours in play"};
   // Until the first record is begun every entry is 0.
   const bool blank = std::all_of(std::begin(gamerecord), std::end(gamerecord), [](char c) { return c == 0; });
   for (char entry : gamerecord)

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 
@@ -225,4 +226,15 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
   }
   why = "every name for the board (" + name + ".brd and the like) holds another board";
   return "";
+}
+
+void ShowBoardCode(const BoardHead& head) {
+  const std::string code = BoardCode(head);
+  if (code.empty()) return;
+  // One row takes the label and a code of up to 74 characters; a longer code starts a row higher
+  // and runs on into the next.
+  const int row = code.size() <= 74 ? 21 : 20;
+  for (int r = row; r <= 21; ++r) Statement(r);
+  GotoXY(1, row);
+  Printf("Code: %s", code.c_str());
 }

@@ -153,7 +153,8 @@ void BoardGen(BoardVersion version) {
     Printf("Your board was not saved.");
   }
   // The design is only given up when the designer says so: n to another name, or Escape at it.
-  while (verdict == Verdict::kSave && !WriteBoard(filename, title, version, depth)) {
+  bool saved = false;
+  while (verdict == Verdict::kSave && !(saved = WriteBoard(filename, title, version, depth))) {
     bool another = AskAnotherName(filename);
     if (another) {
       Statement(23);
@@ -164,6 +165,11 @@ void BoardGen(BoardVersion version) {
       Printf("Your board was not saved.");
       break;
     }
+  }
+  if (saved) {
+    const std::string moves(gamerecord, gamerecord + depth);
+    ShowBoardCode(BoardHead{title, static_cast<char>('0' + static_cast<int>(version)),
+                            static_cast<char>('0' + nocolours), moves});
   }
   Pause();
 }

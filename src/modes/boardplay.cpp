@@ -356,6 +356,7 @@ void ShowBoardHead(const OpenBoard& b) {
     Printf("%d", b.fewest.presses);
   else
     Printf("none");
+  ShowBoardCode(HeadOf(b.bytes));
   GotoXY(57, 3);
   Printf("  \b\b%d", 0);
 }

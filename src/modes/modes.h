@@ -55,6 +55,9 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code);
 std::string BoardFileBytes(const BoardHead& head);
 // A name for a board that came as a code: one to eight letters and digits taken from it.
 std::string BoardCodeFileName(std::string_view code);
+// Shows the code of a board under the board screen, on row 21 ("Code: " and the code), or from
+// row 20 on for a code too long for one row.
+void ShowBoardCode(const BoardHead& head);
 // The board that a code stands for, refused as well when the board player would refuse it.
 std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code);
 // The board file of the game directory that holds `head`, by the name `name` (1 to 8 letters or
