@@ -4,7 +4,8 @@
 #pragma once
 
 // ---- helpers.cpp: the console helpers ----
-// Shows "Press ENTER to continue . . ." on row 25 and waits for Enter; then the three-note cue.
+// Shows "Press ENTER to continue . . ." on row 25 and waits for Enter, or a click anywhere;
+// then the three-note cue.
 void Pause();
 // Pause where the player may also leave: Escape or q ends the wait as Enter does. True for
 // Enter, false for Escape or q.

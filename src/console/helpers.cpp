@@ -10,8 +10,8 @@ constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 constexpr int kEscape = 27;
 
-// The Enter prompt on row 25, waiting for Enter, or also for Escape or q when the player may
-// leave there; returns the key that ended the wait.
+// The Enter prompt on row 25, waiting for Enter or a click, or also for Escape or q when the
+// player may leave there; returns the key that ended the wait (Enter for a click).
 int PausePrompt(bool leavable) {
   GotoXY(49, 25);
   ShowCursor();
@@ -21,16 +21,19 @@ int PausePrompt(bool leavable) {
   CPrintf("ENTER");
   TextColour(kLightGrey);
   CPrintf(" to continue . . .");
-  int key;
+  // Enter goes on, and so does a click anywhere.
+  Input input;
   do {
-    key = ReadKeyEcho();
+    input = ReadInput();
+    if (input.action == Action::kKey) CPrintf("%c", input.key);  // echoed as it is typed
     // Whatever the key left at column 78 is blanked again at once.
     GotoXY(78, 25);
     Printf(" \b");
-  } while (key != kEnter && !(leavable && (key == kEscape || key == 'q' || key == 'Q')));
+  } while (input.action == Action::kKey && input.key != kEnter &&
+           !(leavable && (input.key == kEscape || input.key == 'q' || input.key == 'Q')));
   Tune(Cue::kThreeNote);
   HideCursor();
-  return key;
+  return input.action == Action::kClick ? kEnter : input.key;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void Update(int y, int x) {
     s = 1;
   else
     s = static_cast<signed char>(s + 1);
-  GotoXY(6 * x + 19, 2 * y + 6);
+  GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
   CPrintf("\xDB%c\xDB", board[y][x]);
 }

@@ -8,6 +8,32 @@
 int movex = 0;
 int movey = 0;
 
+namespace {
+
+constexpr int kLightWidth = 3;    // a block, the letter, a block
+constexpr int kLightSpacing = 6;  // from one light's first column to the next one's
+
+// The letter a key or a click stands for at the move prompt (in lower case), or 0.
+char MoveLetter(const Input& input) {
+  if (input.action == Action::kClick) return LightAt(input.column, input.row);
+  return Lcase(static_cast<char>(input.key));
+}
+
+}  // namespace
+
+int LightColumn(int x) { return 25 + kLightSpacing * (x - 1); }
+int LightRow(int y) { return 2 * y + 6; }
+
+char LightAt(int column, int row) {
+  for (int y = 1; y <= 5; ++y) {
+    for (int x = 1; x <= 5; ++x) {
+      if (row == LightRow(y) && column >= LightColumn(x) && column < LightColumn(x) + kLightWidth)
+        return static_cast<char>('a' + 5 * (y - 1) + (x - 1));
+    }
+  }
+  return 0;
+}
+
 void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   TextColour(kLightGrey);
   switch (layout) {
@@ -70,7 +96,8 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   }
   TextColour(kDarkGrey);
   for (int y = 1; y <= 5; ++y) {
-    GotoXY(25, 2 * y + 6);
+    // The five lights of the row, kLightSpacing columns apart.
+    GotoXY(LightColumn(1), LightRow(y));
     char first = static_cast<char>('A' + 5 * (y - 1));
     CPrintf("\xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB", first, first + 1, first + 2,
             first + 3, first + 4);
@@ -87,7 +114,7 @@ char GetMove(Reach reach) {
   char letter;
   do {
     GotoXY(7, 22);
-    letter = Lcase(static_cast<char>(ReadKey()));
+    letter = MoveLetter(ReadInput());
   } while (letter < 'a' || letter > 'z');
   if (letter != 'z') {
     int n = letter - 'a';

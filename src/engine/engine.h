@@ -40,8 +40,15 @@ void ShowLives(int lives, int colour);
 // Draws the board screen of `layout`, every light in the off colour: the level in the two games,
 // the score in the normal game, and a lives row while `lives` is not 0.
 void DisplayBoard(BoardLayout layout, int level, int score, int lives);
-// Prompts "MOVE? ", waits for a letter, presses it with `reach`, clicks and returns it in lower
-// case; 'z' presses nothing.
+// Where light (y, x) stands on the board screen: its three cells from column LightColumn(x) of
+// row LightRow(y).
+int LightColumn(int x);
+int LightRow(int y);
+// The letter ('a'..'y') of the light one of whose three cells is (column, row); 0 for every other
+// cell.
+char LightAt(int column, int row);
+// Prompts "MOVE? ", waits for a letter (or a click on a light, which is its letter), presses it
+// with `reach`, clicks and returns it in lower case; 'z' presses nothing.
 char GetMove(Reach reach);
 // The letter of the last move at column 77 of row 19, in light grey.
 void ShowLastMove(char letter);

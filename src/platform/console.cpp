@@ -76,6 +76,14 @@ int ReadKeyEcho() {
 
 bool KeyWaiting() { return TheHost().KeyWaiting(); }
 
+Input ReadInput() {
+  Host& h = TheHost();
+  h.Present(screen);
+  Input input = h.ReadInput();
+  input.key &= 0xFF;
+  return input;
+}
+
 void ToneOn(int hertz) {
   Host& h = TheHost();
   h.Present(screen);

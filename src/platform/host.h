@@ -3,6 +3,7 @@
 // generator) is shared by both.
 #pragma once
 
+#include "platform/platform.h"
 #include "platform/screen.h"
 
 class Host {
@@ -10,9 +11,12 @@ class Host {
   virtual ~Host() = default;
   // Shows the cell model to the player. Called before every blocking wait; returns at once.
   virtual void Present(const Screen& screen) = 0;
-  // Blocks for the next key code 0..255, in the order struck.
+  // Blocks for the next key code 0..255, in the order struck; clicks before it are passed over.
   virtual int ReadKey() = 0;
-  // Returns at once: true while a key is waiting.
+  // Blocks for the next key or click, in the order they came. A host without a mouse gives the
+  // keys of ReadKey.
+  virtual Input ReadInput() { return Input{.key = ReadKey()}; }
+  // Returns at once: true while a key is waiting; clicks before it are passed over.
   virtual bool KeyWaiting() = 0;
   virtual void ToneOn(int hertz) = 0;
   virtual void ToneOff() = 0;

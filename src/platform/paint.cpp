@@ -143,14 +143,22 @@ void CellPainter::Resize(int width, int height) {
   known_ = false;
 }
 
-Cell CellPainter::Wanted(const Screen& screen, int row, int column) const {
-  const Cell& cell = screen.At(column + 1, row + 1);
+int CellPainter::ModelRow(const Screen& screen, int row, int column) const {
   // Folded: the last row shows row 25 where it holds something, and row 24 elsewhere.
-  if (rows_ < Screen::kRows && row == rows_ - 1) {
-    const Cell& below = screen.At(column + 1, Screen::kRows);
-    if (!BlankCode(below.ch)) return below;
-  }
-  return cell;
+  if (rows_ < Screen::kRows && row == rows_ - 1 && !BlankCode(screen.At(column + 1, Screen::kRows).ch))
+    return Screen::kRows;
+  return row + 1;
+}
+
+Cell CellPainter::Wanted(const Screen& screen, int row, int column) const {
+  return screen.At(column + 1, ModelRow(screen, row, column));
+}
+
+std::pair<int, int> CellPainter::ModelCell(const Screen& screen, int row, int column) const {
+  const int screenrow = row - top_, screencolumn = column - left_;
+  if (screenrow < 0 || screenrow >= rows_ || screencolumn < 0 || screencolumn >= Screen::kColumns)
+    return {0, 0};
+  return {screencolumn + 1, ModelRow(screen, screenrow, screencolumn)};
 }
 
 std::uint8_t CellPainter::DrawnCode(const Cell& cell) const {

@@ -72,6 +72,10 @@ class CellPainter {
   // The bytes of a notice on a blank terminal of width x height that is too small for the game,
   // its text wrapped at blanks to fit. The next Paint draws every cell.
   std::string Notice(int width, int height);
+  // The cell of the model that the terminal's cell at (row, column), counted from 0, shows, as
+  // {column 1..80, row 1..25}; {0, 0} beside the game's screen. On a folded terminal the last
+  // row is row 25 where `screen` shows row 25's character, and row 24 elsewhere.
+  std::pair<int, int> ModelCell(const Screen& screen, int row, int column) const;
 
  private:
   // Brings the terminal's cursor to (row, column), by the shortest of the moves the terminal
@@ -88,6 +92,9 @@ class CellPainter {
   // The attributes a cell is drawn with: its colour's, without those a blank or a block never
   // shows.
   std::uint8_t DrawnModes(const Cell& cell) const;
+  // The row of the model (1..25) that the terminal's row `row` (of the rows the screen takes)
+  // shows at `column`.
+  int ModelRow(const Screen& screen, int row, int column) const;
   // The cell the terminal's row `row` (of the rows the screen takes) shows at `column`.
   Cell Wanted(const Screen& screen, int row, int column) const;
 

@@ -37,14 +37,29 @@ void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The cursor is seen (as an underline) or not.
 void SetCursorVisible(bool visible);
 
-// ---- keyboard (console.cpp) ----
+// ---- keyboard and mouse (console.cpp) ----
 // Blocks for the next key and returns its code 0..255: Enter 13, Backspace 8, Escape 27,
-// printable keys their code page 437 code. Keys struck earlier come first, in order.
+// printable keys their code page 437 code. Keys struck earlier come first, in order; a click
+// that came before the key is passed over.
 int ReadKey();
 // ReadKey, then the key's character written at the cursor by console output.
 int ReadKeyEcho();
-// Returns at once: true while a key is waiting to be read.
+// Returns at once: true while a key is waiting to be read. Clicks waiting before it are passed
+// over, so that throwing away what is waiting throws away the clicks too.
 bool KeyWaiting();
+// What the player did: struck a key, or clicked a cell with the mouse. A click is a press of the
+// first (left) button; the other buttons, the releases and the wheel never come to the game.
+enum class Action { kKey, kClick };
+struct Input {
+  Action action = Action::kKey;
+  int key = 0;     // kKey: the code, as ReadKey gives it
+  int column = 0;  // kClick: the cell clicked, 1..80 and 1..25; 0 and 0 for a click beside
+  int row = 0;     // the game's screen (a terminal larger than 80x25)
+  bool operator==(const Input&) const = default;
+};
+// Blocks for the next key or click, in the order they came. Where the player has no mouse (or
+// turned it off) only keys come.
+Input ReadInput();
 
 // ---- speaker and time (console.cpp) ----
 // A tone sounds until it is replaced by another or switched off.

@@ -1,4 +1,4 @@
-// The scripted host of the tests: keys from a script, a virtual clock that every wait advances at
+// The scripted host of the tests: keys and clicks from a script, a virtual clock that every wait advances at
 // once, tones recorded as (hertz, milliseconds) steps, a fixed calendar time, and the end of the
 // process reported by an exception instead of ending the test program.
 #pragma once
@@ -30,9 +30,15 @@ class ScriptedHost : public Host {
   void TypeKey(int code);
   // Keys struck while the game was busy: they wait in the type-ahead at once.
   void TypeAhead(std::string_view keys);
+  // A click of the mouse on the cell (column, row), made when the game next waits, among the
+  // keys in the order scripted.
+  void Click(int column, int row);
 
   void Present(const Screen&) override { ++presents; }
   int ReadKey() override;
+  // A scripted click comes first when it is next; otherwise the key of ReadKey (which a test's
+  // own host may answer).
+  Input ReadInput() override;
   bool KeyWaiting() override;
   void ToneOn(int hertz) override { hertz_ = hertz; }
   void ToneOff() override { hertz_ = 0; }
@@ -44,6 +50,7 @@ class ScriptedHost : public Host {
   const std::vector<ToneStep>& tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
   bool sounding() const { return hertz_ != 0; }
+  // The keys and clicks not read yet.
   size_t keysleft() const { return keys_.size(); }
 
   long now = 0;              // virtual milliseconds since start
@@ -56,7 +63,7 @@ class ScriptedHost : public Host {
 
  private:
   struct Key {
-    int code;
+    Input input;
     bool ahead;
   };
   std::deque<Key> keys_;

@@ -16,5 +16,7 @@ struct TerminalOptions {
 bool TerminalUsable();
 // Takes over the terminal and installs the terminal host, which the caller keeps for as long as
 // the game runs. Null (after one line on stderr) when standard input or output is not a terminal
-// or the terminal type is unknown.
+// or the terminal type is unknown. Clicks come where the terminal can report the mouse and
+// `options.mouse` allows it; the reports are switched off again on every way out and while the
+// game is suspended.
 std::unique_ptr<Host> StartTerminal(const TerminalOptions& options);

@@ -29,6 +29,7 @@
 
 #include "platform/audio.h"
 #include "platform/host.h"
+#include "platform/mousereports.h"
 #include "platform/paint.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -139,6 +140,20 @@ TerminalCodes ReadCodes() {
   return codes;
 }
 
+// The strings that switch the terminal's mouse reports on and off: the terminal's own (XM, which
+// asks xterm for its SGR reports), or where it has none, the one curses sends then (the reports
+// of xterm's mode 1000). Empty where the terminal cannot report the mouse (no kmous).
+struct MouseSwitch {
+  std::string on, off;
+};
+
+MouseSwitch ReadMouseSwitch() {
+  if (Cap("kmous").empty()) return {};
+  std::string xm = Cap("XM");
+  if (xm.empty()) xm = "\033[?1000%?%p1%{1}%=%th%el%;";
+  return {Fill(xm, 1), Fill(xm, 0)};
+}
+
 // ---- the host ----
 
 long long SteadyNs() {
@@ -148,8 +163,9 @@ long long SteadyNs() {
 }
 
 // A key as the game gets it (0..255), or -1 for a key the game never sees.
-int GameKey(int kind, wint_t value) {
-  if (kind == KEY_CODE_YES) {
+int GameKey(Typed typed) {
+  const wint_t value = typed.value;
+  if (typed.named) {
     if (value == KEY_ENTER) return 13;
     if (value == KEY_BACKSPACE) return 8;
     return -1;  // arrows, function keys, a resize, the mouse
@@ -165,6 +181,13 @@ int GameKey(int kind, wint_t value) {
   return code < 32 || code == 127 ? -1 : code;
 }
 
+// The mouse events curses is asked to give: every event of every button (the host keeps the
+// presses of the first one). Curses goes on to read after an event it was not asked for, and
+// with nothing more to read that read blocks, deaf to a resize or a return from suspension.
+constexpr mmask_t kMouseEvents = ALL_MOUSE_EVENTS & ~REPORT_MOUSE_POSITION;
+// How long curses waits after an Escape for the rest of a key's sequence.
+constexpr int kEscapeDelayMs = 25;
+
 class TerminalHost : public Host {
  public:
   TerminalHost(TerminalCodes codes, std::string enterbytes, const termios& gamemodes)
@@ -176,30 +199,14 @@ class TerminalHost : public Host {
     if (!toosmall_) Send(painter_.Paint(screen));
   }
 
-  int ReadKey() override {
-    for (;;) {
-      Service();
-      if (!toosmall_) {
-        Drain();
-        if (!keys_.empty()) {
-          int key = keys_.front();
-          keys_.pop_front();
-          return key;
-        }
-      }
-      // While the terminal is too small the keys stay where they are, for when it has grown.
-      pollfd watch[2] = {{WakeChannel(), POLLIN, 0},
-                         {STDIN_FILENO, static_cast<short>(toosmall_ ? 0 : POLLIN), 0}};
-      if (poll(watch, 2, -1) <= 0) continue;
-      if (watch[1].revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
-      if ((watch[1].revents & POLLIN) && Drain() == 0 && AtEnd()) HangUp();
-    }
-  }
+  int ReadKey() override { return Next(false).key; }
+  Input ReadInput() override { return Next(true); }
 
   bool KeyWaiting() override {
     Service();
     Drain();
-    return !keys_.empty();
+    PassOverClicks();
+    return !inputs_.empty();
   }
 
   void ToneOn(int hertz) override { AudioTone(hertz, Moment()); }
@@ -299,17 +306,90 @@ class TerminalHost : public Host {
     if (resized || resumed) CheckSize(true);
   }
 
-  // Reads every key the terminal holds, without blocking, into the type-ahead. Returns how many
-  // keys came in, the dropped ones included.
+  // Blocks for the next key, or for the next key or click when `clicks`.
+  Input Next(bool clicks) {
+    for (;;) {
+      Service();
+      if (!toosmall_) {
+        Drain();
+        if (!clicks) PassOverClicks();
+        if (!inputs_.empty()) {
+          Input input = inputs_.front();
+          inputs_.pop_front();
+          return input;
+        }
+      }
+      // While the terminal is too small the keys stay where they are, for when it has grown.
+      pollfd watch[2] = {{WakeChannel(), POLLIN, 0},
+                         {STDIN_FILENO, static_cast<short>(toosmall_ ? 0 : POLLIN), 0}};
+      if (poll(watch, 2, -1) <= 0) continue;
+      if (watch[1].revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
+      if ((watch[1].revents & POLLIN) && Drain() == 0 && AtEnd()) HangUp();
+    }
+  }
+
+  void PassOverClicks() {
+    while (!inputs_.empty() && inputs_.front().action == Action::kClick) inputs_.pop_front();
+  }
+
+  // Reads every key and mouse report the terminal holds, without blocking, into the type-ahead.
+  // Returns how many came in, the dropped ones included.
   int Drain() {
     int count = 0;
-    wint_t value;
-    for (int kind; (kind = get_wch(&value)) != ERR;) {
+    std::vector<Typed> keys;
+    for (;;) {
+      wint_t value;
+      const int kind = get_wch(&value);
+      if (kind == ERR) {
+        // A report cut in two by the way to the terminal: its rest follows within the escape
+        // delay. Otherwise what is held was typed.
+        if (filter_.Midway() && Pending(kEscapeDelayMs)) continue;
+        filter_.Flush(keys);
+        Queue(keys);
+        return count;
+      }
       ++count;
-      int key = GameKey(kind, value);
-      if (key >= 0) keys_.push_back(key);
+      if (kind == KEY_CODE_YES && value == KEY_MOUSE) {
+        filter_.Flush(keys);
+        Queue(keys);
+        TakeMouse();
+        continue;
+      }
+      filter_.Take(Typed{static_cast<char32_t>(value), kind == KEY_CODE_YES}, keys);
+      Queue(keys);
     }
-    return count;
+  }
+
+  // The keys among `keys` that the game gets go into the type-ahead; `keys` is emptied.
+  void Queue(std::vector<Typed>& keys) {
+    for (Typed typed : keys) {
+      int key = GameKey(typed);
+      if (key >= 0) inputs_.push_back(Input{.key = key});
+    }
+    keys.clear();
+  }
+
+  // The mouse report curses has taken apart: each press of the first button is a click on the
+  // cell of the model it stands on; every other event of the mouse is dropped. A press and its
+  // release read at once come as one click event, and two or three of them as a double or
+  // triple click: each press counts.
+  void TakeMouse() {
+    MEVENT event{};
+    if (getmouse(&event) != OK) return;
+    int presses = 0;
+    if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) presses = 1;
+    if (event.bstate & BUTTON1_DOUBLE_CLICKED) presses = 2;
+    if (event.bstate & BUTTON1_TRIPLE_CLICKED) presses = 3;
+    static const Screen kBlank;
+    const auto [column, row] = painter_.ModelCell(shown_ != nullptr ? *shown_ : kBlank, event.y, event.x);
+    for (int i = 0; i < presses; ++i)
+      inputs_.push_back(Input{.action = Action::kClick, .column = column, .row = row});
+  }
+
+  // True when the terminal has input within `milliseconds`.
+  static bool Pending(int milliseconds) {
+    pollfd watch{STDIN_FILENO, POLLIN, 0};
+    return poll(&watch, 1, milliseconds) > 0 && (watch.revents & POLLIN);
   }
 
   // The terminal says there is input but holds none: it has hung up.
@@ -331,7 +411,8 @@ class TerminalHost : public Host {
   std::string enterbytes_;
   termios gamemodes_;
   const Screen* shown_ = nullptr;  // the model last presented
-  std::deque<int> keys_;           // the type-ahead
+  std::deque<Input> inputs_;       // the type-ahead: keys and clicks
+  ReportFilter filter_;            // takes out the mouse reports curses did not
   bool toosmall_ = false;
   bool gone_ = false;
   int width_ = 0, height_ = 0;
@@ -403,10 +484,13 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   if (!fault.empty()) return Refuse(fault);
   const char* term = std::getenv("TERM");
   TerminalCodes codes = ReadCodes();
-  std::string enterbytes = Out("smcup") + Out("smkx");
+  // The mouse is asked to report only where the terminal can, and never against the player's
+  // wish; it is switched off again with everything else the game changed.
+  const MouseSwitch mouse = options.mouse ? ReadMouseSwitch() : MouseSwitch{};
+  std::string enterbytes = Out("smcup") + Out("smkx") + mouse.on;
   // CAN first: it ends any control sequence a signal may have cut short.
-  std::string leavebytes = std::string("\x18") + Out("sgr0") + Out("rmacs") + Out("cnorm") +
-                           Out("Se") + Out("rmkx") + Out("rmcup");
+  std::string leavebytes = std::string("\x18") + mouse.off + Out("sgr0") + Out("rmacs") +
+                           Out("cnorm") + Out("Se") + Out("rmkx") + Out("rmcup");
   del_curterm(cur_term);
 
   termios playermodes{};
@@ -422,8 +506,15 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(kEscapeDelayMs);
   define_key("\033OM", KEY_ENTER);  // keypad Enter under tmux and screen
+  if (!mouse.on.empty() && mousemask(kMouseEvents, nullptr) != 0) {
+    mouseinterval(0);  // a press is given at once, not held back to see whether a click follows
+  } else {
+    // No mouse: a report that comes all the same is not taken for the mouse's key by curses
+    // (which would leave the rest of it as keys), but taken out whole by the report filter.
+    keyok(KEY_MOUSE, FALSE);
+  }
   // Raw, but Ctrl-C still interrupts (and Ctrl-\ quits, Ctrl-Z suspends), with the terminal
   // restored by the handlers; Ctrl-S and Ctrl-Q are plain keys and never freeze the screen.
   termios gamemodes{};

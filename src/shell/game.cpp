@@ -1,4 +1,6 @@
 // Start-up, the main loop and the screens around it: the title, the main menu and the farewell.
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "console/console.h"
@@ -59,25 +61,46 @@ void DisplayIntro() {
   CPrintf("                 from an old parlour game of lanterns and mirrors\n");
 }
 
+namespace {
+
+// The choices of the main menu, each on its line from column 1, its digit first.
+constexpr const char* kChoices[] = {
+    "1 - Play a normal game of QUENDARIUM!",
+    "2 - Play a practice game of QUENDARIUM! -- answers at right",
+    "3 - Board Generator - normal version",
+    "4 - Board Generator - wildcat version",
+    "5 - Play a previously generated board",
+    "6 - View Instructions",
+    "7 - View Top 10 Scores",
+    "8 - Change game settings",
+    "0 - Quit to DOS",
+};
+constexpr int kChoiceCount = static_cast<int>(std::size(kChoices));
+
+int ChoiceRow(int index) { return 4 + 2 * index; }
+
+// The digit a key or a click stands for at the menu, as GetNum gives it (its code minus '0'):
+// a click on a choice's line, within its text, is that choice's digit; on any other cell -1.
+int MenuDigit(const Input& input) {
+  if (input.action == Action::kKey) return input.key - '0';
+  for (int i = 0; i < kChoiceCount; ++i) {
+    if (input.row == ChoiceRow(i) && input.column >= 1 &&
+        input.column <= static_cast<int>(std::strlen(kChoices[i])))
+      return kChoices[i][0] - '0';
+  }
+  return -1;
+}
+
+}  // namespace
+
 MenuChoice Menu() {
-  static const char* const kChoices[] = {
-      "1 - Play a normal game of QUENDARIUM!",
-      "2 - Play a practice game of QUENDARIUM! -- answers at right",
-      "3 - Board Generator - normal version",
-      "4 - Board Generator - wildcat version",
-      "5 - Play a previously generated board",
-      "6 - View Instructions",
-      "7 - View Top 10 Scores",
-      "8 - Change game settings",
-      "0 - Quit to DOS",
-  };
   ClearScreen();
   GotoXY(35, 1);
   TextColour(kLightBlue);
   CPrintf("MAIN MENU");
   TextColour(kCyan);
-  for (int i = 0; i < 9; ++i) {
-    GotoXY(1, 4 + 2 * i);
+  for (int i = 0; i < kChoiceCount; ++i) {
+    GotoXY(1, ChoiceRow(i));
     CPrintf("%s", kChoices[i]);
   }
   TextColour(kLightGrey);
@@ -88,7 +111,7 @@ MenuChoice Menu() {
   do {
     GotoXY(24, 24);
     Printf(" \b");
-    choice = GetNum();
+    choice = MenuDigit(ReadInput());
   } while (choice < 0 || choice > 8);
   HideCursor();
   return static_cast<MenuChoice>(choice);

@@ -33,7 +33,7 @@ struct FirstBoard {
 // The line the shell is told when the board of the day of `date` is won in `presses`.
 std::string DayResultLine(const std::string& date, int presses, int fewest);
 void DisplayIntro();
-// Draws the main menu and waits for one of its digits.
+// Draws the main menu and waits for one of its digits, or a click on a choice's text.
 MenuChoice Menu();
 // The farewell: waits for Enter, gives the normal cursor back and ends the game with status 0.
 [[noreturn]] void EndProgram();

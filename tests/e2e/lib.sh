@@ -71,6 +71,8 @@
 #   e2e_wait_gone TEXT [SECONDS]  waits until TEXT is no longer on the screen
 #   e2e_wait_row N TEXT [SECONDS] waits until row N reads exactly TEXT
 #   e2e_pane_state                "alternate cursor keypad-cursor keypad": 4 flags, 0 or 1
+#   e2e_mouse_state               "any sgr": 1 while the pane reports the mouse's buttons (any
+#                                 mode), and 1 while it reports them in the SGR form
 #   e2e_pane_title                the pane's title, as the game may have set it
 #
 # Checks
@@ -82,8 +84,9 @@
 #   e2e_quit                      from the main menu: 0, the farewell screen, Enter; the game
 #                                 must end with status 0 and leave the terminal restored
 #   e2e_expect_restored           after the end: the terminal is out of the alternate screen,
-#                                 the cursor shows, the keypad is back in normal mode and the
-#                                 modes after the game include icanon, echo and icrnl
+#                                 the cursor shows, the keypad is back in normal mode, the mouse
+#                                 reports nothing and the modes after the game include icanon,
+#                                 echo and icrnl
 #   e2e_file_hex FILE             the bytes of FILE (relative to E2E_DIR) as hex pairs
 #   e2e_expect_file_hex FILE HEX  waits until FILE holds exactly these bytes ("39 0d 0a ...")
 #   e2e_expect_file FILE BYTES [SECONDS]
@@ -286,6 +289,8 @@ e2e_pane_state() {
     '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'
 }
 
+e2e_mouse_state() { _e2e_tmux display-message -p -t game '#{mouse_any_flag} #{mouse_sgr_flag}'; }
+
 e2e_pane_title() { _e2e_tmux display-message -p -t game '#{pane_title}'; }
 
 e2e_goto() {
@@ -313,6 +318,8 @@ e2e_expect_restored() {
   state=$(e2e_pane_state)
   [ "$state" = "0 1 0 0" ] ||
     e2e_fail "terminal not restored: alternate screen, cursor, keypad flags are '$state', not '0 1 0 0'"
+  state=$(e2e_mouse_state)
+  [ "$state" = "0 0" ] || e2e_fail "terminal not restored: the mouse flags are '$state', not '0 0'"
   local mode
   for mode in icanon echo icrnl; do
     grep -qE "(^|[ ;])$mode( |;|\$)" "$E2E_ROOT/stty" ||
