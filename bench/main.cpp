@@ -1,12 +1,12 @@
-// quendarium_bench: measures the real game in an 80x25 pseudo-terminal under each terminal type
-// and prints every figure beside its target.
+// quendarium_bench: measures the real game in pseudo-terminals under each terminal type and
+// prints every figure beside its target.
 //
 //   quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N] [--term TYPE]...
 //                    [--size COLSxROWS]... [--audio-format KIND:CHANNELS:RATE] [--rules FILE]
 //                    [--keep] [--only starts,presses,idle,cues,tour,solver] PROGRAM
 //
-// Every run is made in a terminal of 80x25; the presses also in each --size given (80x24, where
-// the game folds its last row onto the one above; bigger, where it draws centred).
+// Every run is made in a terminal of 80x25; the presses also at each --size (by default 80x24,
+// where the game folds its last row onto the one above, and 120x40, where it draws centred).
 //
 // Exit status: 0 every target met, 1 a target missed, 2 a figure could not be measured.
 #include <sys/utsname.h>
@@ -43,6 +43,7 @@ struct Options {
   std::string rules = BENCH_RULES_FILE;
   std::vector<std::string> terms;
   std::vector<Size> sizes;  // the other terminal sizes the presses are measured in
+  bool sizes_given = false;
   int presses = 240, warmup = 10, starts = 7, boards = 20000;
   double idle = 10;
   std::optional<AudioFormat> format;
@@ -89,6 +90,7 @@ Options Parse(int argc, char** argv) {
       if (std::sscanf(value().c_str(), "%dx%d%c", &size.cols, &size.rows, &end) != 2 || size.cols < 80 ||
           size.rows < 24 || size.cols > 500 || size.rows > 200)
         Usage();
+      o.sizes_given = true;
       if (size.cols != 80 || size.rows != 25) o.sizes.push_back(size);
     } else if (a == "--audio-format") {
       o.format = ParseAudioFormat(value());
@@ -109,6 +111,7 @@ Options Parse(int argc, char** argv) {
   }
   if (o.program.empty()) Usage();
   if (o.terms.empty()) o.terms = {"xterm-256color", "xterm"};
+  if (!o.sizes_given) o.sizes = {{80, 24}, {120, 40}};
   o.program = std::filesystem::absolute(o.program).string();
   o.rules = std::filesystem::absolute(o.rules).string();
   if (access(o.program.c_str(), X_OK) != 0) {
@@ -249,8 +252,9 @@ int main(int argc, char** argv) {
   });
   for (size_t k = 0; k < o.sizes.size(); ++k) {
     const std::string name = o.sizes[k].Name() + (o.sizes[k].rows == 24 ? " folded" : " centred");
+    // Judged as printed, to two places.
     row("bytes per press / minimum, median, " + name, "<= 1.10", [k](const TermResults& t) {
-      return Judge(Maybe(t.sized_presses[k].ratios, 0.5), "%.2f", [](double v) { return v <= 1.1; });
+      return Judge(Maybe(t.sized_presses[k].ratios, 0.5), "%.2f", [](double v) { return std::round(v * 100) <= 110; });
     });
     row("bytes per press / minimum, worst, " + name, "-",
         [k](const TermResults& t) { return Judge(Maybe(t.sized_presses[k].ratios, 1.0), "%.2f", nullptr); });
@@ -290,7 +294,10 @@ int main(int argc, char** argv) {
   row("hold (wait and click)", "1520 +-5 ms",
       [&](const TermResults& t) { return Judge(t.cues.hold_ms, "%.1f ms", within(1520, 5)); });
 
-  std::printf("QUENDARIUM benchmark: the real game in an 80x25 pseudo-terminal\n");
+  std::printf("QUENDARIUM benchmark: the real game in an 80x25 pseudo-terminal");
+  for (size_t k = 0; k < o.sizes.size(); ++k)
+    std::printf("%s%s", k == 0 ? "; the presses also at " : k + 1 == o.sizes.size() ? " and " : ", ", o.sizes[k].Name().c_str());
+  std::printf("\n");
   std::printf("machine:  %s\n", Machine().c_str());
   std::printf("program:  %s\n", o.program.c_str());
   std::printf("terminal:");

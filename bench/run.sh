@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and the benchmark (Release, in build/bench) and measures the game in an 80x25
-# pseudo-terminal under TERM=xterm-256color and TERM=xterm. Extra arguments go to the benchmark
-# (--quick for a short run, --presses N, --idle SECONDS, --starts N, --term TYPE, --keep).
+# pseudo-terminal under TERM=xterm-256color and TERM=xterm, the presses also at 80x24 and 120x40.
+# Extra arguments go to the benchmark (--quick for a short run, --presses N, --idle SECONDS,
+# --starts N, --term TYPE, --size COLSxROWS, --only RUNS, --keep).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
