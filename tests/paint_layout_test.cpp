@@ -29,6 +29,10 @@ TerminalCodes Codes(int colours) {
   codes.row = [](int row) { return Csi("\033[%dd", row + 1); };
   codes.right = [](int count) { return Csi("\033[%dC", count); };
   codes.left = [](int count) { return Csi("\033[%dD", count); };
+  codes.down = [](int count) { return Csi("\033[%dB", count); };
+  codes.up = [](int count) { return Csi("\033[%dA", count); };
+  codes.down1 = "\n";
+  codes.up1 = "\033[A";
   codes.right1 = "\033[C";
   codes.left1 = "\b";
   codes.carriagereturn = "\r";

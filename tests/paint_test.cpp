@@ -36,6 +36,10 @@ TerminalCodes XtermCodes(int colours) {
   codes.row = [](int row) { return Csi("\033[%dd", row + 1); };
   codes.right = [](int count) { return Csi("\033[%dC", count); };
   codes.left = [](int count) { return Csi("\033[%dD", count); };
+  codes.down = [](int count) { return Csi("\033[%dB", count); };
+  codes.up = [](int count) { return Csi("\033[%dA", count); };
+  codes.down1 = "\n";
+  codes.up1 = "\033[A";
   codes.right1 = "\033[C";
   codes.left1 = "\b";
   codes.carriagereturn = "\r";
@@ -86,7 +90,7 @@ class Vterm {
 
   void Feed(const std::string& bytes) {
     for (unsigned char b : bytes)
-      if ((b < 0x20 && b != 0x1B && b != '\r' && b != '\b') || b == 0x7F)
+      if ((b < 0x20 && b != 0x1B && b != '\r' && b != '\b' && b != '\n') || b == 0x7F)
         ADD_FAILURE() << "a control byte reached the terminal: " << static_cast<int>(b);
     vterm_input_write(vt_, bytes.data(), bytes.size());
     sent_ += bytes;

@@ -1,6 +1,7 @@
 // The painter: the changed cells of the model as the fewest bytes a terminal understands.
 #include "platform/paint.h"
 
+#include <bit>
 #include <string_view>
 #include <vector>
 
@@ -229,43 +230,110 @@ void CellPainter::Draw(std::string& out, const Cell& cell) {
   out += codes_.glyphs[code];
 }
 
+namespace {
+
+// A move's bytes, "" where the terminal has no such move.
+std::string Call(const std::function<std::string(int)>& move, int value) {
+  return move ? move(value) : std::string();
+}
+
+// One step sent `count` times, "" where the terminal has no such step.
+std::string Steps(const std::string& step, int count) {
+  std::string out;
+  if (step.empty()) return out;
+  for (int i = 0; i < count; ++i) out += step;
+  return out;
+}
+
+}  // namespace
+
+std::uint8_t CellPainter::Sticky(const Cell& cell) const {
+  const int fg = cell.colour & 0x0F;
+  return static_cast<std::uint8_t>((codes_.needsbold[fg] ? 1 : 0) | ((cell.colour & 0x80) ? 2 : 0) |
+                                   (DrawnModes(cell) << 2));
+}
+
+bool CellPainter::AlongRow(std::string& out, int row, int from, int to) {
+  out.clear();
+  if (from == to) return true;
+  bool found = false;
+  int alternate = alternate_;  // the line-drawing set after the way chosen
+  auto consider = [&](std::string way, int after) {
+    if (way.empty() || (found && way.size() >= out.size())) return;
+    out = std::move(way);
+    alternate = after;
+    found = true;
+  };
+  // Writing again the unchanged cells from `first` up to the column, when they are all in the
+  // colour in force, after `lead` (a carriage return, or nothing).
+  auto again = [&](const std::string& lead, int first) {
+    const int screenrow = row - top_, last = to - left_;
+    if (!known_ || colour_ < 0 || first < 0 || last > Screen::kColumns || screenrow < 0 ||
+        screenrow >= rows_)
+      return;
+    std::string bytes = lead;
+    const int saved = alternate_;
+    int k = first;
+    for (; k < last; ++k) {
+      const Cell& cell = shown_[screenrow][k];
+      if ((DrawnColour(cell.colour) | (DrawnModes(cell) << 8)) != colour_) break;
+      Draw(bytes, cell);
+      if (found && bytes.size() >= out.size()) break;
+    }
+    const int after = alternate_;
+    alternate_ = saved;
+    if (k == last) consider(std::move(bytes), after);
+  };
+  consider(Call(codes_.column, to), alternate_);
+  if (to > from) {
+    consider(Steps(codes_.right1, to - from), alternate_);
+    consider(Call(codes_.right, to - from), alternate_);
+    again("", from - left_);
+  } else {
+    consider(Steps(codes_.left1, from - to), alternate_);
+    consider(Call(codes_.left, from - to), alternate_);
+  }
+  if (!codes_.carriagereturn.empty()) {
+    if (to == 0) {
+      consider(codes_.carriagereturn, alternate_);
+    } else if (to < from) {
+      consider(codes_.carriagereturn + Steps(codes_.right1, to), alternate_);
+      consider(codes_.carriagereturn + Call(codes_.right, to), alternate_);
+      if (left_ == 0) again(codes_.carriagereturn, 0);
+    }
+  }
+  if (found) alternate_ = alternate;
+  return found;
+}
+
 void CellPainter::MoveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
   std::string best = codes_.moveto(row, column);
-  auto consider = [&best](std::string move) {
-    if (!move.empty() && move.size() < best.size()) best = std::move(move);
-  };
-  if (row == row_ && column_ >= 0) {
-    consider(codes_.column(column));
-    if (column > column_) {
-      int count = column - column_;
-      consider(count == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right(count));
-      // Writing again the unchanged cells in between, when they are in the colour in force.
-      int first = column_ - left_, last = column - left_, screenrow = row - top_;
-      if (known_ && colour_ >= 0 && first >= 0 && last <= Screen::kColumns && screenrow >= 0 &&
-          screenrow < rows_) {
-        std::string again;
-        int saved = alternate_;
-        int k = first;
-        for (; k < last; ++k) {
-          const Cell& cell = shown_[screenrow][k];
-          if ((DrawnColour(cell.colour) | (DrawnModes(cell) << 8)) != colour_) break;
-          Draw(again, cell);
-          if (again.size() >= best.size()) break;
-        }
-        if (k == last) {
-          best = std::move(again);
-        } else {
-          alternate_ = saved;
-        }
-      }
-    } else {
-      int count = column_ - column;
-      consider(count == 1 && !codes_.left1.empty() ? codes_.left1 : codes_.left(count));
-      if (column == 0) consider(codes_.carriagereturn);
+  // Where the cursor is known: up or down to the row first, the column kept, then along it.
+  if (row_ >= 0 && column_ >= 0) {
+    std::string vertical;
+    bool found = row == row_;
+    auto consider = [&](std::string way) {
+      if (way.empty() || (found && way.size() >= vertical.size())) return;
+      vertical = std::move(way);
+      found = true;
+    };
+    if (row > row_) {
+      consider(Steps(codes_.down1, row - row_));
+      consider(Call(codes_.down, row - row_));
+    } else if (row < row_) {
+      consider(Steps(codes_.up1, row_ - row));
+      consider(Call(codes_.up, row_ - row));
     }
-  } else if (column == column_ && row_ >= 0) {
-    consider(codes_.row(row));
+    if (row != row_) consider(Call(codes_.row, row));
+    const int saved = alternate_;
+    std::string along;
+    if (found && AlongRow(along, row, column_, column) &&
+        vertical.size() + along.size() < best.size()) {
+      best = vertical + along;
+    } else {
+      alternate_ = saved;
+    }
   }
   out += best;
   row_ = row;
@@ -288,18 +356,55 @@ std::string CellPainter::Paint(const Screen& screen) {
   }
   // Writing the terminal's bottom-right cell may scroll it: that cell is left alone then.
   const bool corner = !codes_.lastcell && top_ + rows_ == height_ && left_ + Screen::kColumns == width_;
+  struct Change {
+    int row, column;
+    Cell cell;
+    std::uint8_t sticky;
+  };
+  std::vector<Change> changes;
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
       Cell cell = Wanted(screen, r, c);
       if (known_ && shown_[r][c] == cell) continue;
-      shown_[r][c] = cell;
-      if (corner && r == rows_ - 1 && c == Screen::kColumns - 1) continue;
-      MoveTo(out, top_ + r, left_ + c);
-      SetColour(out, cell.colour, cell.ch);
-      Draw(out, cell);
+      if (corner && r == rows_ - 1 && c == Screen::kColumns - 1) {
+        shown_[r][c] = cell;
+        continue;
+      }
+      changes.push_back({r, c, cell, Sticky(cell)});
+    }
+  }
+  // Bold, blinking and the like end only with every attribute: the changed cells go out in
+  // groups of the same such attributes, each group in reading order, each next group adding
+  // attributes to those in force where one can, so that as few resets as can be are sent.
+  std::uint8_t inforce = colour_ < 0 ? 0
+                                     : static_cast<std::uint8_t>((bold_ ? 1 : 0) | (blink_ ? 2 : 0) |
+                                                                 (modes_ << 2));
+  std::vector<bool> drawn(changes.size(), false);
+  size_t remaining = changes.size();
+  while (remaining > 0) {
+    // The attributes in force first, then those that only add to them, then (after a reset)
+    // the fewest attributes.
+    auto rank = [inforce](int key) {
+      const int order = key == inforce ? 0 : (key & inforce) == inforce ? 1 : 2;
+      return order * 8 + std::popcount(static_cast<unsigned>(key));
+    };
+    int group = -1;
+    auto better = [&](int key) { return group < 0 || rank(key) < rank(group); };
+    for (size_t i = 0; i < changes.size(); ++i)
+      if (!drawn[i] && better(changes[i].sticky)) group = changes[i].sticky;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      if (drawn[i] || changes[i].sticky != group) continue;
+      const Change& change = changes[i];
+      drawn[i] = true;
+      --remaining;
+      shown_[change.row][change.column] = change.cell;
+      MoveTo(out, top_ + change.row, left_ + change.column);
+      SetColour(out, change.cell.colour, change.cell.ch);
+      Draw(out, change.cell);
       // After the last column the terminal's cursor waits to wrap: its place is not known.
       if (++column_ >= width_) row_ = column_ = -1;
     }
+    inforce = static_cast<std::uint8_t>(group);
   }
   known_ = true;
   if (wantcursor) {

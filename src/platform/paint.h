@@ -28,7 +28,12 @@ struct TerminalCodes {
   std::function<std::string(int row)> row;                 // vpa
   std::function<std::string(int count)> right;             // cuf
   std::function<std::string(int count)> left;              // cub
+  std::function<std::string(int count)> down;              // cud
+  std::function<std::string(int count)> up;                // cuu
   std::string right1, left1, carriagereturn;                // cuf1, cub1, cr
+  // cud1 and cuu1; down1 is "" where it is a line feed that the terminal's output modes turn
+  // into a carriage return and a line feed.
+  std::string down1, up1;
   std::string clear;                                        // clear the whole terminal
   std::string normal;                                       // sgr0: every attribute off
   std::string bold, blink;
@@ -79,8 +84,16 @@ class CellPainter {
 
  private:
   // Brings the terminal's cursor to (row, column), by the shortest of the moves the terminal
-  // has, or by writing again the cells in between when they are in the current colour.
+  // has: a whole cursor address, or a move up or down (to the row, by a count or step by step)
+  // followed by one along the row (to the column, by a count or step by step, a carriage
+  // return, or writing again the cells in between when they are in the current colour).
   void MoveTo(std::string& out, int row, int column);
+  // The bytes that bring the cursor, on row `row` (of the terminal) already, from column `from`
+  // to `to` along the row: the shortest way, or "" with false when the terminal has none.
+  bool AlongRow(std::string& out, int row, int from, int to);
+  // The attributes a cell is drawn with that only a reset of every attribute ends (bold,
+  // blinking, the attributes of a colour on a terminal without colours), as bits.
+  std::uint8_t Sticky(const Cell& cell) const;
   // Switches the terminal's attributes to those of a DOS colour (0..15, plus 128 blinking) for
   // a cell showing `code`.
   void SetColour(std::string& out, int colour, std::uint8_t code);

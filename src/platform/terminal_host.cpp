@@ -101,6 +101,10 @@ TerminalCodes ReadCodes() {
   codes.row = OneParameter("vpa");
   codes.right = OneParameter("cuf");
   codes.left = OneParameter("cub");
+  codes.down = OneParameter("cud");
+  codes.up = OneParameter("cuu");
+  codes.down1 = Out("cud1");
+  codes.up1 = Out("cuu1");
   codes.right1 = Out("cuf1");
   codes.left1 = Out("cub1");
   codes.carriagereturn = Out("cr");
@@ -522,6 +526,11 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   gamemodes.c_lflag |= ISIG;
   gamemodes.c_iflag &= ~(IXON | IXOFF | ISTRIP);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gamemodes);
+  // A line feed the terminal's driver sends as a carriage return and a line feed does not keep
+  // the column: the painter does not move down by it then.
+  if (codes.down1.find('\n') != std::string::npos && (gamemodes.c_oflag & OPOST) != 0 &&
+      (gamemodes.c_oflag & ONLCR) != 0)
+    codes.down1.clear();
   def_prog_mode();
   // The one refresh curses makes: it enters the alternate screen and the keypad mode. From here
   // on stdscr stays untouched, so the key reads never refresh it over the painter's cells.
