@@ -353,6 +353,108 @@ TEST(Painter, ACursorShownInTheLastColumnIsWhereTheNextKeyShows) {
   ExpectShows(term, screen, Mode{256}, "column 80");
 }
 
+TEST(Painter, EachMoveIsTheShortestOfThoseTheTerminalHas) {
+  // A cell drawn at `from` leaves the cursor after it; the next paint draws one cell at `to` in
+  // the same colour, so it sends the move and the glyph alone. Columns and rows as the model
+  // counts them; the moves are the terminal's, on a terminal of width x height.
+  struct Case {
+    const char* what;
+    int width, height;
+    int colour;
+    int fromcolumn, fromrow, tocolumn, torow;
+    std::string move;
+    bool linefeed = true;  // the terminal moves down by a line feed
+  };
+  const Case cases[] = {
+      {"down two", 80, 25, 12, 40, 10, 41, 12, "\n\n"},
+      {"down two, no line feed", 80, 25, 12, 40, 10, 41, 12, "\033[2B", false},
+      {"down two, back three", 80, 25, 12, 40, 10, 38, 12, "\n\n\b\b\b"},
+      {"to the next row's start", 80, 25, 12, 40, 10, 1, 11, "\n\r"},
+      {"up one, right four", 80, 25, 12, 40, 15, 45, 14, "\033[A\033[4C"},
+      {"far up and left: a whole address", 80, 25, 12, 40, 20, 10, 8, "\033[8;10H"},
+      {"right along the row", 80, 25, 12, 40, 10, 50, 10, "\033[9C"},
+      {"after the last column the cursor is not known", 80, 25, 12, 80, 10, 1, 11, "\033[11;1H"},
+      {"the blanks in between written again", 80, 25, 7, 40, 10, 43, 10, "  "},
+      {"a carriage return and a blank again", 80, 25, 7, 5, 10, 2, 10, "\r "},
+      {"centred: down two", 120, 40, 12, 40, 10, 41, 12, "\n\n"},
+      {"centred: a whole address in the terminal's rows and columns", 120, 40, 12, 40, 10, 10, 3,
+       "\033[10;30H"},
+      {"centred: the last column of the screen is not the terminal's", 120, 40, 12, 80, 10, 1, 11,
+       "\n\033[21G"},
+      {"centred: no carriage return to the screen's first column", 120, 40, 7, 5, 10, 2, 10, "\b\b\b\b"},
+      {"folded: down onto the last row", 80, 24, 12, 40, 23, 41, 25, "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalCodes codes = XtermCodes(256);
+    if (!c.linefeed) codes.down1.clear();
+    CellPainter painter(codes);
+    painter.Resize(c.width, c.height);
+    Vterm term(c.width, c.height);
+    Screen screen;
+    screen.SetCursorVisible(false);
+    term.Feed(painter.Paint(screen));
+    screen.SetColour(c.colour);
+    screen.MoveTo(c.fromcolumn, c.fromrow);
+    screen.ConsoleWrite("o");
+    term.Feed(painter.Paint(screen));
+    screen.MoveTo(c.tocolumn, c.torow);
+    screen.ConsoleWrite("x");
+    const std::string sent = painter.Paint(screen);
+    term.Feed(sent);
+    EXPECT_EQ(sent, c.move + "x");
+    const int top = c.height > Screen::kRows ? (c.height - Screen::kRows) / 2 : 0;
+    const int left = (c.width - Screen::kColumns) / 2;
+    const int torow = std::min(c.torow - 1, c.height - 1);
+    EXPECT_EQ(term.At(top + torow, left + c.tocolumn - 1).ch, U'x');
+    EXPECT_EQ(term.At(top + c.fromrow - 1, left + c.fromcolumn - 1).ch, U'o');
+    if (c.width == Screen::kColumns && c.height == Screen::kRows) ExpectShows(term, screen, Mode{256}, c.what);
+  }
+}
+
+TEST(Painter, BoldAndBlinkingCellsAreGroupedSoThatFewResetsAreSent) {
+  // Cells of attributes that only a reset ends (bold on 8 colours, blinking) alternate with
+  // plain ones down the rows; the paint before left `first` in force. Each group goes out whole,
+  // the attributes in force first.
+  struct Case {
+    const char* what;
+    int colours;
+    int first;            // the colour of the cell painted before
+    int colours_of_rows[6];  // the colour of a cell changed on each of six rows
+    int resets;
+  };
+  const Case cases[] = {
+      {"bold in force: the bold cells, one reset, the plain ones", 8, 14, {14, 7, 9, 2, 15, 7}, 1},
+      {"plain in force: the plain cells, then the bold ones", 8, 7, {14, 7, 9, 2, 15, 7}, 0},
+      {"blinking and plain on 256 colours", 256, 7, {7 | 128, 7, 12 | 128, 12, 7 | 128, 3}, 0},
+      {"bold, blinking bold and plain", 8, 9, {9 | 128, 2, 9, 10 | 128, 7, 12}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalCodes codes = XtermCodes(c.colours);
+    CellPainter painter(codes);
+    Vterm term;
+    Screen screen;
+    screen.SetCursorVisible(false);
+    screen.SetColour(c.first);
+    screen.MoveTo(2, 2);
+    screen.ConsoleWrite("first");
+    term.Feed(painter.Paint(screen));
+    for (int k = 0; k < 6; ++k) {
+      screen.SetColour(c.colours_of_rows[k]);
+      screen.MoveTo(10 + 7 * k, 5 + 2 * k);
+      screen.ConsoleWrite("\xDB" + std::string(1, static_cast<char>('A' + k)) + "\xDB");
+    }
+    const std::string sent = painter.Paint(screen);
+    term.Feed(sent);
+    int resets = 0;
+    for (size_t at = sent.find(codes.normal); at != std::string::npos; at = sent.find(codes.normal, at + 1))
+      ++resets;
+    EXPECT_EQ(resets, c.resets);
+    ExpectShows(term, screen, Mode{c.colours}, c.what);
+  }
+}
+
 // How many glyphs a terminal was sent for each cell, from libvterm's state layer.
 class GlyphCount {
  public:
