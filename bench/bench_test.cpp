@@ -142,6 +142,8 @@ void ShortestMoves() {
   CHECK_EQ(MoveCost(3, 5, false, 3, 0), 1);    // CR
   CHECK_EQ(MoveCost(3, 5, false, 3, 3), 2);    // two BS
   CHECK_EQ(MoveCost(3, 5, false, 2, 5), 2);    // ESC M
+  CHECK_EQ(MoveCost(3, 5, false, 6, 5), 3);    // three LF
+  CHECK_EQ(MoveCost(3, 5, false, 6, 3), 5);    // three LF, two BS
   CHECK_EQ(MoveCost(9, 9, false, 19, 39), 8);  // ESC [ 20 ; 40 H beats ESC [ 10 B ESC [ 30 C
   CHECK_EQ(MoveCost(5, 5, false, 0, 0), 3);    // ESC [ H
   CHECK_EQ(MoveCost(2, 79, true, 2, 79), 3);   // off the pending wrap without moving

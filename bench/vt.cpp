@@ -323,9 +323,8 @@ int CsiLength(int n) { return n == 1 ? 3 : 3 + Digits(n); }  // ESC [ n X, the 1
 int VerticalCost(int from, int to) {
   if (from == to) return 0;
   const int absolute = 3 + Digits(to + 1);  // VPA: ESC [ row d
-  if (to == from + 1) return 1;             // LF
-  if (to > from) return std::min(absolute, CsiLength(to - from));
-  return std::min(absolute, from - to == 1 ? 2 : CsiLength(from - to));  // RI: ESC M
+  if (to > from) return std::min({absolute, CsiLength(to - from), to - from});  // LF each
+  return std::min({absolute, CsiLength(from - to), 2 * (from - to)});      // RI each: ESC M
 }
 
 int HorizontalCost(int from, int to, bool pending_wrap) {
