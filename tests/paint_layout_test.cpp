@@ -37,6 +37,7 @@ TerminalCodes Codes(int colours) {
   codes.left1 = "\b";
   codes.carriagereturn = "\r";
   codes.clear = "\033[H\033[2J";
+  codes.scrollregion = [](int top, int bottom) { return Csi("\033[%d;%dr", top + 1, bottom + 1); };
   codes.normal = "\033[m";
   codes.bold = "\033[1m";
   codes.blink = "\033[5m";

@@ -44,6 +44,7 @@ TerminalCodes XtermCodes(int colours) {
   codes.left1 = "\b";
   codes.carriagereturn = "\r";
   codes.clear = "\033[H\033[2J";
+  codes.scrollregion = [](int top, int bottom) { return Csi("\033[%d;%dr", top + 1, bottom + 1); };
   codes.normal = "\033(B\033[m";
   codes.bold = "\033[1m";
   codes.blink = "\033[5m";
@@ -410,6 +411,27 @@ TEST(Painter, EachMoveIsTheShortestOfThoseTheTerminalHas) {
     EXPECT_EQ(term.At(top + c.fromrow - 1, left + c.fromcolumn - 1).ch, U'o');
     if (c.width == Screen::kColumns && c.height == Screen::kRows) ExpectShows(term, screen, Mode{256}, c.what);
   }
+}
+
+TEST(Painter, AScrollRegionLeftOnTheTerminalStopsNoMove) {
+  // Curses, told of one row fewer than there are, left the rows that scroll at 1 to 24: a line
+  // feed from row 24 would scroll them, a move down would stop there.
+  CellPainter painter(XtermCodes(256));
+  Vterm term;
+  term.Feed("\033[1;24r");
+  Screen screen;
+  screen.SetCursorVisible(false);
+  term.Feed(painter.Paint(screen));
+  screen.SetColour(12);
+  screen.MoveTo(40, 23);
+  screen.ConsoleWrite("top");
+  term.Feed(painter.Paint(screen));
+  screen.MoveTo(40, 24);
+  screen.ConsoleWrite("o");
+  screen.MoveTo(41, 25);
+  screen.ConsoleWrite("x");
+  term.Feed(painter.Paint(screen));
+  ExpectShows(term, screen, Mode{256}, "a scroll region of 24 rows left");
 }
 
 TEST(Painter, BoldAndBlinkingCellsAreGroupedSoThatFewResetsAreSent) {

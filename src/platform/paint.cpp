@@ -344,6 +344,7 @@ std::string CellPainter::Paint(const Screen& screen) {
   std::string out;
   if (!known_) {
     ResetAttributes(out);
+    if (codes_.scrollregion) out += codes_.scrollregion(0, height_ - 1);
     out += codes_.clear;
     row_ = column_ = 0;
     cursor_ = -1;

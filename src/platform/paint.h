@@ -35,6 +35,9 @@ struct TerminalCodes {
   // into a carriage return and a line feed.
   std::string down1, up1;
   std::string clear;                                        // clear the whole terminal
+  // csr: the rows that scroll, set to the whole terminal before it is cleared, so that no
+  // region left by curses or another program stops a move down or makes a line feed scroll.
+  std::function<std::string(int top, int bottom)> scrollregion;
   std::string normal;                                       // sgr0: every attribute off
   std::string bold, blink;
   std::string dim, reverse, underline;  // "" where the terminal has none

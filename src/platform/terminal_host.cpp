@@ -109,6 +109,8 @@ TerminalCodes ReadCodes() {
   codes.left1 = Out("cub1");
   codes.carriagereturn = Out("cr");
   codes.clear = Out("clear");
+  std::string csr = Cap("csr");
+  if (!csr.empty()) codes.scrollregion = [csr](int top, int bottom) { return Fill(csr, top, bottom); };
   codes.normal = Out("sgr0");
   codes.bold = Out("bold");
   codes.blink = Out("blink");
