@@ -526,10 +526,10 @@ TEST(Painter, TheSizeNoticeFitsTheTerminalAndTheNextPaintDrawsEverything) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {80, 24, {"QUENDARIUM needs a terminal of 80 x 25; this one is 80 x 24. Please enlarge it."}},
-      {40, 12, {"QUENDARIUM needs a terminal of 80 x 25;", "this one is 40 x 12. Please enlarge it."}},
-      {10, 3, {"Needs 80", "x 25"}},
-      {20, 4, {"Needs 80 x 25; this", "is 20 x 4."}},
+      {80, 23, {"QUENDARIUM needs a terminal of 80 x 24; this one is 80 x 23. Please enlarge it."}},
+      {40, 12, {"QUENDARIUM needs a terminal of 80 x 24;", "this one is 40 x 12. Please enlarge it."}},
+      {10, 3, {"Needs 80", "x 24"}},
+      {20, 4, {"Needs 80 x 24; this", "is 20 x 4."}},
       {1, 1, {"8"}},
   };
   for (const Case& c : cases) {

@@ -127,7 +127,7 @@ void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::
 }
 
 std::string SizeNotice(int width, int height) {
-  return "QUENDARIUM needs a terminal of 80 x 25; this one is " + std::to_string(width) + " x " +
+  return "QUENDARIUM needs a terminal of 80 x 24; this one is " + std::to_string(width) + " x " +
          std::to_string(height) + ". Please enlarge it.";
 }
 
@@ -432,9 +432,9 @@ std::string CellPainter::Notice(int width, int height) {
   const int room = width > 1 ? width - 1 : 1;
   // The whole sentence where it fits, else shorter and shorter forms of the size needed.
   const std::string forms[] = {SizeNotice(width, height),
-                               "Needs 80 x 25; this is " + std::to_string(width) + " x " +
+                               "Needs 80 x 24; this is " + std::to_string(width) + " x " +
                                    std::to_string(height) + ".",
-                               "Needs 80 x 25", "80 x 25", "80x25"};
+                               "Needs 80 x 24", "80 x 24", "80x24"};
   std::vector<std::string> lines;
   for (const std::string& form : forms) {
     lines = Wrap(form, room);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Resizes: on each of five screens (the menu, a game waiting for a move, the settings editor, the
 # instructions pager, a name being typed) the terminal goes to 79x24, 40x12, 10x3 and 1x1, and
-# back to 80x25 after each. No crash; while too small the notice asks for 80 x 25 (the golden
+# back to 80x25 after each. No crash; while too small the notice asks for 80 x 24 (the golden
 # too-small-WxH, the same on every screen); afterwards the screen is exactly the one before, cell
 # by cell with its colours; and the game still takes keys. Arguments: the game binary and the
 # source folder.
