@@ -12,49 +12,9 @@
 
 #include "platform/paint.h"
 #include "platform/screen.h"
+#include "xterm_codes.h"
 
 namespace {
-
-std::string Csi(const char* format, int a, int b = 0) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
-
-// The control strings of an xterm: in 16 colours, or (colours 0) as xterm-mono has them.
-TerminalCodes Codes(int colours) {
-  TerminalCodes codes;
-  codes.moveto = [](int row, int column) { return Csi("\033[%d;%dH", row + 1, column + 1); };
-  codes.column = [](int column) { return Csi("\033[%dG", column + 1); };
-  codes.row = [](int row) { return Csi("\033[%dd", row + 1); };
-  codes.right = [](int count) { return Csi("\033[%dC", count); };
-  codes.left = [](int count) { return Csi("\033[%dD", count); };
-  codes.down = [](int count) { return Csi("\033[%dB", count); };
-  codes.up = [](int count) { return Csi("\033[%dA", count); };
-  codes.down1 = "\n";
-  codes.up1 = "\033[A";
-  codes.right1 = "\033[C";
-  codes.left1 = "\b";
-  codes.carriagereturn = "\r";
-  codes.clear = "\033[H\033[2J";
-  codes.scrollregion = [](int top, int bottom) { return Csi("\033[%d;%dr", top + 1, bottom + 1); };
-  codes.normal = "\033[m";
-  codes.bold = "\033[1m";
-  codes.blink = "\033[5m";
-  codes.reverse = "\033[7m";
-  codes.underline = "\033[4m";
-  codes.hidecursor = "\033[?25l";
-  codes.showcursor = "\033[?25h";
-  if (colours == 16) {
-    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int c = 0; c < 16; ++c)
-      codes.foreground[c] = Csi(c < 8 ? "\033[3%dm" : "\033[9%dm", kAnsi[c & 7]);
-    codes.background = "\033[40m";
-  } else {
-    TellColoursApart(codes);
-  }
-  return codes;
-}
 
 // A terminal nobody here wrote, of any size.
 class Terminal {
@@ -121,7 +81,7 @@ void Scribble(Screen& screen, std::mt19937& random, int writes) {
 }
 
 TEST(PaintLayout, OneRowShortFoldsTheLastRowOntoTheOneAbove) {
-  CellPainter painter(Codes(16));
+  CellPainter painter(XtermCodes(16));
   painter.Resize(80, 24);
   Terminal term(80, 24);
   Screen screen;
@@ -167,7 +127,7 @@ TEST(PaintLayout, RandomWorkShowsTheSameOnEverySizeFoldedOrCentred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     std::mt19937 random(c.width * 100 + c.height);
-    CellPainter painter(Codes(16));
+    CellPainter painter(XtermCodes(16));
     Screen screen;
     painter.Paint(screen);  // at 80x25 first: the resize must forget it
     painter.Resize(c.width, c.height);
@@ -201,7 +161,7 @@ TEST(PaintLayout, ChangesPaintedOneAfterAnotherEndWhereOneWholePaintDoes) {
   // switches in and out of the line-drawing set are kept track of across the changes.
   for (int variant = 0; variant < 3; ++variant) {
     SCOPED_TRACE("variant " + std::to_string(variant));
-    TerminalCodes codes = Codes(variant == 0 ? 16 : 0);
+    TerminalCodes codes = XtermCodes(variant == 0 ? 16 : 0);
     if (variant == 2) {
       DrawWithoutUtf8(codes, "\033(0", "\033(B", [](char name) { return std::pair<char, bool>(name, true); });
       codes.normal = "\033(B\033[m";  // as xterm's: every attribute off leaves the line drawing too
@@ -234,7 +194,7 @@ TEST(PaintLayout, ChangesPaintedOneAfterAnotherEndWhereOneWholePaintDoes) {
 }
 
 TEST(PaintLayout, WithoutColoursEveryOnColourLooksItsOwnWayAndBlanksStayBlank) {
-  CellPainter painter(Codes(0));
+  CellPainter painter(XtermCodes(0));
   Terminal term(80, 25);
   Screen screen;
   // A light of every colour an ON state may take (1..15 but 7 and 8), and an off light (8), each
@@ -270,7 +230,7 @@ TEST(PaintLayout, WithoutColoursEveryOnColourLooksItsOwnWayAndBlanksStayBlank) {
 }
 
 TEST(PaintLayout, WithoutUtf8TheFrameIsLineDrawingAndEveryByteIsAscii) {
-  TerminalCodes codes = Codes(16);
+  TerminalCodes codes = XtermCodes(16);
   // A terminal whose line-drawing set has the frames but no block: a plain stand-in for that.
   DrawWithoutUtf8(codes, "\033(0", "\033(B", [](char name) {
     return name == '0' ? std::pair<char, bool>('#', false) : std::pair<char, bool>(name, true);
