@@ -2,7 +2,7 @@
 # failing (kept under tests/fixtures/fuzz/<target>/), with any compiler and no fuzzer.
 set(fuzz_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/fuzz)
 add_library(quendarium_replayworld STATIC ${PROJECT_SOURCE_DIR}/fuzz/world.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-target_link_libraries(quendarium_replayworld PUBLIC quendarium_core)
+target_link_libraries(quendarium_replayworld PUBLIC quendarium_scripted)
 target_include_directories(quendarium_replayworld PUBLIC ${PROJECT_SOURCE_DIR}/fuzz)
 foreach(target settings highscores board textstream rules boardcode)
   add_executable(fuzz_replay_${target} ${PROJECT_SOURCE_DIR}/fuzz/fuzz_${target}.cpp)

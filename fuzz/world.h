@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 // Enters the scratch directory (made on the first call), installs `host` and empties the
 // directory, so that every input starts from the same place.

@@ -11,7 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 class GameTest : public ::testing::Test {
  protected:

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/mousereports.h"
-#include "platform/paint.h"
+#include "host/mousereports.h"
+#include "host/paint.h"
 #include "platform/screen.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paint.h"
+#include "host/paint.h"
 #include "platform/screen.h"
 #include "xterm_codes.h"
 

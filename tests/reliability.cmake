@@ -3,7 +3,7 @@
 add_executable(reliability_save_driver ${CMAKE_CURRENT_LIST_DIR}/reliability/save_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reliability_files.cpp)
 target_include_directories(reliability_save_driver PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(reliability_save_driver PRIVATE quendarium_terminal)
+target_link_libraries(reliability_save_driver PRIVATE quendarium_terminal quendarium_scripted)
 # Run from the plain build only: a sanitizer makes system calls of its own inside the save.
 if(NOT QUENDARIUM_SANITIZE)
 add_test(NAME reliability.saves_never_torn

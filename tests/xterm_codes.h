@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/paint.h"
+#include "host/paint.h"
 
 inline std::string Csi(const char* format, int a, int b = 0) {
   char text[32];

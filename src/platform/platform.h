@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-// ---- console (console.cpp) ----
+// ---- console (services.cpp) ----
 // Columns are 1..80 and rows 1..25. Colours are 0..15, plus 128 for blinking text.
 
 // Every cell becomes a blank in the current text colour; the cursor goes to (1, 1).
@@ -37,7 +37,7 @@ void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The cursor is seen (as an underline) or not.
 void SetCursorVisible(bool visible);
 
-// ---- keyboard and mouse (console.cpp) ----
+// ---- keyboard and mouse (services.cpp) ----
 // Blocks for the next key and returns its code 0..255: Enter 13, Backspace 8, Escape 27,
 // printable keys their code page 437 code. Keys struck earlier come first, in order; a click
 // that came before the key is passed over.
@@ -61,7 +61,7 @@ struct Input {
 // turned it off) only keys come.
 Input ReadInput();
 
-// ---- speaker and time (console.cpp) ----
+// ---- speaker and time (services.cpp) ----
 // A tone sounds until it is replaced by another or switched off.
 void ToneOn(int hertz);
 void ToneOff();

@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
-#include "platform/terminal.h"
+#include "host/terminal.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Mouse reports among the keys, taken out whole.
-#include "platform/mousereports.h"
+#include "host/mousereports.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The console, keyboard and speaker services: writes go to the cell model, and the host shows
-// the model before anything that blocks, so every text is on screen before the game waits.
+// The console, keyboard and speaker services the game calls: writes go to the cell model, and
+// the host shows the model before anything that blocks, so every text is on screen before the game waits.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The way back to the player's terminal: the handlers of every way out.
-#include "platform/terminal_restore.h"
+#include "host/terminal_restore.h"
 
 #include <fcntl.h>
 #include <signal.h>

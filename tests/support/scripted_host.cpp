@@ -1,5 +1,5 @@
 // The scripted host of the tests.
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 void ScriptedHost::Type(std::string_view keys) {
   for (char c : keys) TypeKey(static_cast<unsigned char>(c));

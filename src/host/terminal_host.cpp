@@ -27,13 +27,13 @@
 #include <utility>
 #include <string>
 
-#include "platform/audio.h"
+#include "host/audio.h"
 #include "platform/host.h"
-#include "platform/mousereports.h"
-#include "platform/paint.h"
+#include "host/mousereports.h"
+#include "host/paint.h"
 #include "platform/platform.h"
-#include "platform/terminal.h"
-#include "platform/terminal_restore.h"
+#include "host/terminal.h"
+#include "host/terminal_restore.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The speaker: a square wave whose changes land on the sample their time stamps give.
-#include "platform/audio.h"
+#include "host/audio.h"
 
 #ifdef QUENDARIUM_HAVE_SDL2
 
