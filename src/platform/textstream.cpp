@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/savefiles.h"
 
@@ -315,5 +316,7 @@ bool TextStream::Close() {
     writing_ = false;
     lock_.reset();
   }
+  // New bytes are in place: the host keeps them where its files live.
+  if (ok && !readonly_ && CurrentHost() != nullptr) CurrentHost()->FilesSaved();
   return ok;
 }
