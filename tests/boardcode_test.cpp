@@ -155,4 +155,28 @@ TEST_F(KeepBoardTest, TheSameBoardKeepsItsFileAndAnotherBoardGetsANameOfItsOwn) 
   EXPECT_EQ(FileBytes("full1234.brd"), "damaged");
 }
 
+// The file kept for a code holds the very bytes the code's check passed, and the board player
+// reads the board of the code back from it.
+TEST_F(KeepBoardTest, AKeptCodedBoardHoldsTheBytesItsCheckPassed) {
+  const BoardHead heads[] = {kCross,
+                             {std::string(40, '\xDB'), '2', '3', std::string(39, 'y')},
+                             {"Mixed case", '1', '2', "aBcY"},
+                             {"Blank", '2', '1', ""}};
+  int n = 0;
+  for (const BoardHead& head : heads) {
+    SCOPED_TRACE(head.title);
+    const auto coded = ReadPlayableBoardCode(BoardCode(head));
+    ASSERT_TRUE(coded);
+    std::string why;
+    const std::string name = KeepBoard(*coded, "kept" + std::to_string(++n), why);
+    ASSERT_FALSE(name.empty()) << why;
+    const std::string kept = FileBytes(name);
+    EXPECT_EQ(kept, BoardFileBytes(*coded));
+    EXPECT_EQ(BoardBytesFault(kept), nullptr);
+    BoardHead there;
+    EXPECT_EQ(BoardFileHead(name, there), nullptr);
+    EXPECT_EQ(there, head);
+  }
+}
+
 }  // namespace

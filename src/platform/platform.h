@@ -190,7 +190,10 @@ class TextStream {
   int GetChar();
   // True once a read has come to the end of the file.
   bool AtEnd() const { return atend_; }
+  // Writes text, each '\n' as CR LF.
   void Put(const std::string& text);
+  // Writes bytes as they are to stand on disk: no line end is changed.
+  void PutBytes(const std::string& bytes);
   void PutChar(char c);
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   long Tell();

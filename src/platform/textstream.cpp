@@ -251,6 +251,15 @@ void TextStream::Put(const std::string& text) {
   for (char c : text) PutChar(c);
 }
 
+void TextStream::PutBytes(const std::string& bytes) {
+  if (file_ == nullptr) {
+    failed_ = true;
+    return;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  position_ += static_cast<long>(bytes.size());
+}
+
 void TextStream::PutChar(char c) {
   if (file_ == nullptr) {
     failed_ = true;
