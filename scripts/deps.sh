@@ -6,14 +6,14 @@
 #   scripts/deps.sh test    what building and running every test needs
 set -euo pipefail
 
-play_packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev)
+play_packages=(g++ cmake ninja-build pkg-config libncurses-dev)
 # The sanitizer runtime of the clang that builds the asan preset: libclang-rt-N-dev for clang N;
 # before any clang is here, libclang-rt-dev, the runtime of the default clang that `clang` brings.
 # The package checks need lintian, groff, mandoc and dpkg-dev; the mouse in a real xterm needs
 # xvfb, xterm and xdotool.
 clang_major=$(clang --version 2>/dev/null | sed -n '1s/.*clang version \([0-9][0-9]*\).*/\1/p' || true)
 clang_runtime=libclang-rt-${clang_major:+$clang_major-}dev
-bench_packages=("${play_packages[@]}" libvterm-dev)
+bench_packages=("${play_packages[@]}" libvterm-dev libasound2)
 test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang "$clang_runtime" strace
   lintian groff mandoc dpkg-dev xvfb xterm xdotool)
 

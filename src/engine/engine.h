@@ -64,10 +64,9 @@ constexpr int kMostScramble = kRecordSize - 1;
 // Scrambles the board by min(level, 39) random crosses, recorded in gamerecord from entry 1.
 // Keys struck meanwhile are thrown away.
 void GenerateGame(int level);
-// Replays the letters of a board file's move record, read from `moves` up to and including the
-// space that ends it, each pressed with `reach`; the record is left blank. Keys struck meanwhile
-// are thrown away.
-void GenerateGame(TextStream& moves, Reach reach);
+// Replays the letters of a board file's move record, each pressed with `reach`; other characters
+// press nothing, and the record is left blank. Keys struck meanwhile are thrown away.
+void ReplayMoves(std::string_view moves, Reach reach);
 
 // ---- solve.cpp: the fewest presses that switch a board off ----
 // A position to solve: each light's state as `status` holds it (-1 off, 1..colours on), indexed

@@ -190,8 +190,15 @@ class TextStream {
   int GetChar();
   // True once a read has come to the end of the file.
   bool AtEnd() const { return atend_; }
+  // Writes text, each '\n' as CR LF.
   void Put(const std::string& text);
+  // Writes bytes as they are to stand on disk: no line end is changed.
+  void PutBytes(const std::string& bytes);
   void PutChar(char c);
+  // The most bytes one Print writes.
+  static constexpr int kPrintMost = 511;
+  // Writes as printf would, each '\n' as CR LF; a longer text than kPrintMost is not written and
+  // fails the stream, so that Close says the save was lost.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   long Tell();
   bool Seek(long offset);
@@ -202,6 +209,8 @@ class TextStream {
   bool Close();
 
  private:
+  // Every member as a stream just opened on `name` (or on `memory`) has it.
+  void Reset(std::string name, std::string memory, long most, bool readonly);
   std::FILE* file_ = nullptr;
   std::string name_;
   std::string tempname_;  // mode "w": the new version until Close renames it over the old

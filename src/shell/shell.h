@@ -18,8 +18,6 @@ enum class MenuChoice {
   kTopTen = 7,
   kSettings = 8,
 };
-// The main-menu choice being carried out.
-extern MenuChoice mode;
 // A board to play right after the title screen, before the first menu: a board file named on the
 // command line, a board that came as a code, or the board of the day.
 struct FirstBoard {
