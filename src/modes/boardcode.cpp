@@ -231,4 +231,5 @@ void ShowBoardCode(const BoardHead& head) {
   for (int r = row; r <= 21; ++r) Statement(r);
   GotoXY(1, row);
   Printf("Code: %s", code.c_str());
+  OfferBoardCode(code);
 }

@@ -73,10 +73,14 @@ void Wait(int milliseconds);
 // Ends the program with the given exit status, leaving the terminal as it was found.
 [[noreturn]] void EndProcess(int status);
 // A line for the player's shell: written on standard output, with a line end, once the game has
-// given the terminal back at its normal end. A later call replaces it.
+// given the terminal back at its normal end (a host beside a page shows it at once). A later
+// call replaces it.
 void SayAfterExit(const std::string& line);
 // The line that SayAfterExit left ("" for none).
 const std::string& LineAfterExit();
+// The code of the board on screen, given as the game shows it under the board, so that the host
+// may offer the board beside the screen in a form of its own. Returns at once.
+void OfferBoardCode(const std::string& code);
 
 // ---- clock and random numbers (random.cpp) ----
 // The calendar time in whole seconds.

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/savefiles.h"
 
@@ -322,5 +323,7 @@ bool TextStream::Close() {
     writing_ = false;
     lock_.reset();
   }
+  // New bytes are in place: the host keeps them where its files live.
+  if (ok && !readonly_ && CurrentHost() != nullptr) CurrentHost()->FilesSaved();
   return ok;
 }
