@@ -84,8 +84,12 @@ struct TopTenPlace {
 };
 // The most characters of a name in the table.
 constexpr int kMostNameCharacters = 19;
+using TopTenTable = std::array<TopTenPlace, 10>;
 // The table of the difficulty loaded last, index 0 first place.
-extern std::array<TopTenPlace, 10> champs;
+extern TopTenTable champs;
+// The place (0 first) that `score` takes in `table`: the first whose score is lower; 10 when it
+// beats none.
+int PlaceFor(const TopTenTable& table, short score);
 void InitHighScores();
 // Loads the table of the current difficulty into `champs`: the defaults where the file gives
 // nothing, or when it cannot be read or is too long to be a table; a missing file is made.
