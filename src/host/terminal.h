@@ -1,4 +1,4 @@
-// The terminal host: the game in a real terminal, over ncursesw, with the tones through SDL2.
+// The terminal host: the game in a real terminal, over ncursesw, with the tones through ALSA.
 #pragma once
 
 #include <memory>

@@ -244,6 +244,12 @@ class TerminalHost : public Host {
     std::exit(status);
   }
 
+  // The disk holds a save once it is renamed into place and synced; the result line waits for
+  // the end, when EndProcess writes it; the code under the board is all a terminal offers.
+  void FilesSaved() override {}
+  void ResultLine(const std::string&) override {}
+  void BoardCodeShown(const std::string&) override {}
+
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {
     // A size the terminal does not report (0, as some serial consoles say) is unknown, not
