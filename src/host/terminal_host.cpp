@@ -283,20 +283,10 @@ class TerminalHost : public Host {
     return now >= lastdeadline_ && now - lastdeadline_ < kBackToBackNs ? lastdeadline_ : now;
   }
 
-  // Sends bytes to the terminal, whole. A terminal that has gone away is not written to again.
+  // Sends bytes to the terminal, whole, waiting while it falls behind. A terminal that has gone
+  // away is not written to again.
   void Send(const std::string& bytes) {
-    const char* at = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0 && !gone_) {
-      ssize_t done = write(STDOUT_FILENO, at, left);
-      if (done < 0) {
-        if (errno == EINTR) continue;
-        gone_ = true;
-        return;
-      }
-      at += done;
-      left -= static_cast<size_t>(done);
-    }
+    if (!gone_ && !WriteToTerminal(bytes.data(), bytes.size())) gone_ = true;
   }
 
   // Acts on what the signal handlers reported: a resize, a return from suspension.
@@ -344,12 +334,18 @@ class TerminalHost : public Host {
     while (!inputs_.empty() && inputs_.front().action == Action::kClick) inputs_.pop_front();
   }
 
-  // Reads every key and mouse report the terminal holds, without blocking, into the type-ahead.
+  // Reads every key and mouse report the terminal holds, without blocking, into the type-ahead;
+  // under a flood that never pauses, as much as a long paste at a time, so the game goes on.
   // Returns how many came in, the dropped ones included.
   int Drain() {
     int count = 0;
     std::vector<Typed> keys;
     for (;;) {
+      if (count == kDrainMost) {
+        // The rest stays in the terminal for the next read; a report begun stays held.
+        Queue(keys);
+        return count;
+      }
       wint_t value;
       const int kind = get_wch(&value);
       if (kind == ERR) {
@@ -376,9 +372,17 @@ class TerminalHost : public Host {
   void Queue(std::vector<Typed>& keys) {
     for (Typed typed : keys) {
       int key = GameKey(typed);
-      if (key >= 0) inputs_.push_back(Input{.key = key});
+      if (key >= 0) Keep(Input{.key = key});
     }
     keys.clear();
+  }
+
+  // Into the type-ahead, which is bounded as a keyboard's buffer is: when it is full the oldest
+  // key or click waiting is dropped. A flood of keys or a long paste costs no memory, and the key
+  // the player strikes after it (z to leave) is kept and acts after the few dozen before it.
+  void Keep(const Input& input) {
+    if (inputs_.size() == kTypeAheadMost) inputs_.pop_front();
+    inputs_.push_back(input);
   }
 
   // The mouse report curses has taken apart: each press of the first button is a click on the
@@ -395,7 +399,7 @@ class TerminalHost : public Host {
     static const Screen kBlank;
     const auto [column, row] = painter_.ModelCell(shown_ != nullptr ? *shown_ : kBlank, event.y, event.x);
     for (int i = 0; i < presses; ++i)
-      inputs_.push_back(Input{.action = Action::kClick, .column = column, .row = row});
+      Keep(Input{.action = Action::kClick, .column = column, .row = row});
   }
 
   // True when the terminal has input within `milliseconds`.
@@ -430,6 +434,8 @@ class TerminalHost : public Host {
   int width_ = 0, height_ = 0;
   long long lastdeadline_ = 0;  // of the last wait
   static constexpr long long kBackToBackNs = 2'000'000;
+  static constexpr size_t kTypeAheadMost = 32;  // keys and clicks waiting to be read
+  static constexpr int kDrainMost = 65536;      // characters read at one time
 };
 
 // Glyphs need a UTF-8 locale for curses to decode typed characters. Returns whether the
@@ -464,6 +470,9 @@ std::nullptr_t Refuse(const std::string& why) {
 std::string ReadDescription(bool& utf8) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
   utf8 = ChooseLocale();
+  // The game takes its size from the terminal (CheckSize), never from LINES and COLUMNS, and
+  // curses draws nothing: its screens keep terminfo's size, however large those two claim it is.
+  use_env(FALSE);
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;
