@@ -448,14 +448,13 @@ bool ChooseLocale() {
   return false;
 }
 
-// A terminal that is not sent UTF-8 draws with its line-drawing set as ncurses knows it: the
-// terminal's own character for each VT100 line-drawing name, or ncurses' plain stand-in where the
-// terminal lacks one.
+// A terminal that is not sent UTF-8 draws with its line-drawing set what its own acsc maps, and a
+// plain stand-in for the rest: curses flags some names (the block '0') as line drawing even where
+// the terminal has no such character, which would then show the name itself.
 void NoUtf8(TerminalCodes& codes) {
-  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"), [](char name) {
-    chtype drawn = NCURSES_ACS(name);
-    return std::pair<char, bool>(static_cast<char>(drawn & A_CHARTEXT), (drawn & A_ALTCHARSET) != 0);
-  });
+  const std::string acsc = Cap("acsc");
+  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"),
+                  [&acsc](char name) { return AcscLineDrawing(acsc, name); });
   // Some terminals need the line-drawing set enabled first (enacs): with every full repaint,
   // so that it holds after a suspension too.
   if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
