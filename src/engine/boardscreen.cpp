@@ -10,7 +10,7 @@ int movey = 0;
 
 namespace {
 
-constexpr int kLightWidth = 3;    // a block, the letter, a block
+constexpr int kLightWidth = 3;    // a bar, the letter, a bar
 constexpr int kLightSpacing = 6;  // from one light's first column to the next one's
 // The lives row: from this column of the bottom row, a mark and a blank for each life.
 constexpr int kLivesColumn = 62;
@@ -102,9 +102,10 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   for (int y = 1; y <= 5; ++y) {
     // The five lights of the row, kLightSpacing columns apart.
     GotoXY(LightColumn(1), LightRow(y));
-    char first = static_cast<char>('A' + 5 * (y - 1));
-    CPrintf("\xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB", first, first + 1, first + 2,
-            first + 3, first + 4);
+    for (int x = 1; x <= 5; ++x) {
+      const char letter = static_cast<char>('A' + 5 * (y - 1) + (x - 1));
+      CPrintf(x < 5 ? "%c%c%c   " : "%c%c%c", kLeftBar, letter, kRightBar);
+    }
   }
   TextColour(kLightGrey);
   GotoXY(65, 19);

@@ -46,6 +46,10 @@ void ShowLifeMark(int k, int colour, bool shown);
 // Draws the board screen of `layout`, every light in the off colour: the level in the two games,
 // the score in the normal game, and a lives row while `lives` is not 0.
 void DisplayBoard(BoardLayout layout, int level, int score, int lives);
+// A light's three cells in its colour: a bar on the outer half of the first and last cell (the
+// left and the right half block) and its letter between, so that no font runs the letter's ink
+// into a bar.
+constexpr char kLeftBar = '\xDD', kRightBar = '\xDE';
 // Where light (y, x) stands on the board screen: its three cells from column LightColumn(x) of
 // row LightRow(y).
 int LightColumn(int x);
