@@ -111,7 +111,7 @@ TEST_F(EngineTest, EachPressMovesALightOneStepAlongItsCycleAndRedrawsIt) {
       EXPECT_EQ(status[c.y][c.x], state) << c.colours << " colours, update " << i + 1;
       EXPECT_EQ(Check(), state == -1 ? 1 : 0);
       const int colour = state > 0 ? lightcolour[state] : 8;
-      EXPECT_EQ(Text(column, row, 3), std::string("█") + board[c.y][c.x] + "█");
+      EXPECT_EQ(Text(column, row, 3), std::string("▌") + board[c.y][c.x] + "▐");
       for (int k = 0; k < 3; ++k) EXPECT_EQ(ColourAt(column + k, row), colour) << c.colours << " colours";
       EXPECT_EQ(TheScreen().column(), column + 3);
     }
@@ -222,8 +222,8 @@ TEST_F(EngineTest, TheBoardScreenOfEachMode) {
       EXPECT_EQ(Row(row), text) << "layout " << static_cast<int>(c.layout) << " row " << row;
     EXPECT_EQ(Row(6), "                      ┌─────────────────────────────┐");
     EXPECT_EQ(Row(7), "                      │                             │");
-    EXPECT_EQ(Row(8), "                      │ █A█   █B█   █C█   █D█   █E█ │");
-    EXPECT_EQ(Row(16), "                      │ █U█   █V█   █W█   █X█   █Y█ │");
+    EXPECT_EQ(Row(8), "                      │ ▌A▐   ▌B▐   ▌C▐   ▌D▐   ▌E▐ │");
+    EXPECT_EQ(Row(16), "                      │ ▌U▐   ▌V▐   ▌W▐   ▌X▐   ▌Y▐ │");
     EXPECT_EQ(Row(18), "                      └─────────────────────────────┘");
     EXPECT_EQ(Row(19), At(65, "LAST MOVE:"));
     EXPECT_EQ(Row(25), "") << "no lives row while lives is 0";

@@ -46,7 +46,7 @@ void Update(int y, int x) {
     s = static_cast<signed char>(s + 1);
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
-  CPrintf("\xDB%c\xDB", board[y][x]);
+  CPrintf("%c%c%c", kLeftBar, board[y][x], kRightBar);
 }
 
 void Press(int y, int x, Reach reach) {

@@ -2,6 +2,7 @@
 // making of a puzzle by random scramble or by replay of a board file.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -34,12 +35,21 @@ enum class BoardLayout { kNormalGame, kPractice, kDesigner, kWildcatDesigner, kB
 // The bottom row has room for nine life marks, at columns 62 to 78; more lives than that are
 // shown as one mark and their count.
 constexpr int kMostLifeMarks = 9;
-// The lives row from column 62 to 79 in `colour`: a mark for each life, or past nine one mark and
-// the count ("\xEA x 12"), the rest blank.
+// What the lives row shows from column 62: a mark for each life, or past nine one mark and the
+// count ("\xEA x 12").
+std::string LivesText(int lives);
+// The lives row from column 62 to 79 in `colour`: LivesText, the rest blank.
 void ShowLives(int lives, int colour);
+// Life k's mark (counted from 1; past nine, the ninth) in `colour`, or blank where `shown` is
+// false: the one mark that blinks when a life is gained or lost.
+void ShowLifeMark(int k, int colour, bool shown);
 // Draws the board screen of `layout`, every light in the off colour: the level in the two games,
 // the score in the normal game, and a lives row while `lives` is not 0.
 void DisplayBoard(BoardLayout layout, int level, int score, int lives);
+// A light's three cells in its colour: a bar on the outer half of the first and last cell (the
+// left and the right half block) and its letter between, so that no font runs the letter's ink
+// into a bar.
+constexpr char kLeftBar = '\xDD', kRightBar = '\xDE';
 // Where light (y, x) stands on the board screen: its three cells from column LightColumn(x) of
 // row LightRow(y).
 int LightColumn(int x);

@@ -248,6 +248,12 @@ class TerminalHost : public Host {
     std::exit(status);
   }
 
+  // The disk holds a save once it is renamed into place and synced; the result line waits for
+  // the end, when EndProcess writes it; the code under the board is all a terminal offers.
+  void FilesSaved() override {}
+  void ResultLine(const std::string&) override {}
+  void BoardCodeShown(const std::string&) override {}
+
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {
     // A size the terminal does not report (0, as some serial consoles say) is unknown, not
@@ -281,20 +287,10 @@ class TerminalHost : public Host {
     return now >= lastdeadline_ && now - lastdeadline_ < kBackToBackNs ? lastdeadline_ : now;
   }
 
-  // Sends bytes to the terminal, whole. A terminal that has gone away is not written to again.
+  // Sends bytes to the terminal, whole, waiting while it falls behind. A terminal that has gone
+  // away is not written to again.
   void Send(const std::string& bytes) {
-    const char* at = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0 && !gone_) {
-      ssize_t done = write(STDOUT_FILENO, at, left);
-      if (done < 0) {
-        if (errno == EINTR) continue;
-        gone_ = true;
-        return;
-      }
-      at += done;
-      left -= static_cast<size_t>(done);
-    }
+    if (!gone_ && !WriteToTerminal(bytes.data(), bytes.size())) gone_ = true;
   }
 
   // Acts on what the signal handlers reported: a resize, a return from suspension.
@@ -342,12 +338,18 @@ class TerminalHost : public Host {
     while (!inputs_.empty() && inputs_.front().action == Action::kClick) inputs_.pop_front();
   }
 
-  // Reads every key and mouse report the terminal holds, without blocking, into the type-ahead.
+  // Reads every key and mouse report the terminal holds, without blocking, into the type-ahead;
+  // under a flood that never pauses, as much as a long paste at a time, so the game goes on.
   // Returns how many came in, the dropped ones included.
   int Drain() {
     int count = 0;
     std::vector<Typed> keys;
     for (;;) {
+      if (count == kDrainMost) {
+        // The rest stays in the terminal for the next read; a report begun stays held.
+        Queue(keys);
+        return count;
+      }
       wint_t value;
       const int kind = get_wch(&value);
       if (kind == ERR) {
@@ -374,9 +376,17 @@ class TerminalHost : public Host {
   void Queue(std::vector<Typed>& keys) {
     for (Typed typed : keys) {
       int key = GameKey(typed);
-      if (key >= 0) inputs_.push_back(Input{.key = key});
+      if (key >= 0) Keep(Input{.key = key});
     }
     keys.clear();
+  }
+
+  // Into the type-ahead, which is bounded as a keyboard's buffer is: when it is full the oldest
+  // key or click waiting is dropped. A flood of keys or a long paste costs no memory, and the key
+  // the player strikes after it (z to leave) is kept and acts after the few dozen before it.
+  void Keep(const Input& input) {
+    if (inputs_.size() == kTypeAheadMost) inputs_.pop_front();
+    inputs_.push_back(input);
   }
 
   // The mouse report curses has taken apart: each press of the first button is a click on the
@@ -393,7 +403,7 @@ class TerminalHost : public Host {
     static const Screen kBlank;
     const auto [column, row] = painter_.ModelCell(shown_ != nullptr ? *shown_ : kBlank, event.y, event.x);
     for (int i = 0; i < presses; ++i)
-      inputs_.push_back(Input{.action = Action::kClick, .column = column, .row = row});
+      Keep(Input{.action = Action::kClick, .column = column, .row = row});
   }
 
   // True when the terminal has input within `milliseconds`.
@@ -428,6 +438,8 @@ class TerminalHost : public Host {
   int width_ = 0, height_ = 0;
   long long lastdeadline_ = 0;  // of the last wait
   static constexpr long long kBackToBackNs = 2'000'000;
+  static constexpr size_t kTypeAheadMost = 32;  // keys and clicks waiting to be read
+  static constexpr int kDrainMost = 65536;      // characters read at one time
 };
 
 // Glyphs need a UTF-8 locale for curses to decode typed characters. Returns whether the
@@ -440,14 +452,13 @@ bool ChooseLocale() {
   return false;
 }
 
-// A terminal that is not sent UTF-8 draws with its line-drawing set as ncurses knows it: the
-// terminal's own character for each VT100 line-drawing name, or ncurses' plain stand-in where the
-// terminal lacks one.
+// A terminal that is not sent UTF-8 draws with its line-drawing set what its own acsc maps, and a
+// plain stand-in for the rest: curses flags some names (the block '0') as line drawing even where
+// the terminal has no such character, which would then show the name itself.
 void NoUtf8(TerminalCodes& codes) {
-  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"), [](char name) {
-    chtype drawn = NCURSES_ACS(name);
-    return std::pair<char, bool>(static_cast<char>(drawn & A_CHARTEXT), (drawn & A_ALTCHARSET) != 0);
-  });
+  const std::string acsc = Cap("acsc");
+  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"),
+                  [&acsc](char name) { return AcscLineDrawing(acsc, name); });
   // Some terminals need the line-drawing set enabled first (enacs): with every full repaint,
   // so that it holds after a suspension too.
   if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
@@ -463,6 +474,9 @@ std::nullptr_t Refuse(const std::string& why) {
 std::string ReadDescription(bool& utf8) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
   utf8 = ChooseLocale();
+  // The game takes its size from the terminal (CheckSize), never from LINES and COLUMNS, and
+  // curses draws nothing: its screens keep terminfo's size, however large those two claim it is.
+  use_env(FALSE);
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;

@@ -77,7 +77,8 @@ class BitWriter {
   uint32_t check_ = kCheckStart;
 };
 
-// The bits of a code being read back, with the CRC of every bit taken so far.
+// The bits of a code being read back, with the CRC of every bit taken so far. It reads no
+// further than the code: past its end every bit is 0 and the code is marked as cut short.
 class BitReader {
  public:
   explicit BitReader(std::string_view code) : code_(code) {}
@@ -86,11 +87,17 @@ class BitReader {
     for (int i = 0; i < bits; ++i) value = value * 2 + TakeBit();
     return value;
   }
-  size_t left() const { return code_.size() * 6 - taken_; }
+  size_t left() const { return taken_ < code_.size() * 6 ? code_.size() * 6 - taken_ : 0; }
   uint32_t check() const { return check_; }
+  // True once a bit past the end of the code was asked for.
+  bool cutshort() const { return cutshort_; }
 
  private:
   unsigned TakeBit() {
+    if (taken_ >= code_.size() * 6) {
+      cutshort_ = true;
+      return 0;
+    }
     const int digit = DigitValue(code_[taken_ / 6]);
     const unsigned bit = (digit >> (5 - taken_ % 6)) & 1;
     ++taken_;
@@ -102,6 +109,7 @@ class BitReader {
   std::string_view code_;
   size_t taken_ = 0;
   uint32_t check_ = kCheckStart;
+  bool cutshort_ = false;
 };
 
 // The number of characters of the code of a board with this head.
@@ -171,7 +179,7 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code) {
   while (in.left() > kCheckBits)
     if (in.Take(1) != 0) return std::nullopt;
   const uint32_t expected = in.check();
-  if (in.Take(kCheckBits) != expected) return std::nullopt;
+  if (in.Take(kCheckBits) != expected || in.cutshort()) return std::nullopt;
   if (!HeadIsSound(head)) return std::nullopt;
   return head;
 }
@@ -223,4 +231,5 @@ void ShowBoardCode(const BoardHead& head) {
   for (int r = row; r <= 21; ++r) Statement(r);
   GotoXY(1, row);
   Printf("Code: %s", code.c_str());
+  OfferBoardCode(code);
 }

@@ -11,6 +11,10 @@
 // The running score, the level being played (also its scramble depth) and the lives left.
 extern short score, levels, lives;
 void PlayGame();
+// What both games say on the message row when a level is solved.
+void SayLevelSolved();
+// The end of both games: the board screen of `layout` drawn again, and "GAME OVER" below it.
+void ShowGameOver(BoardLayout layout);
 
 // ---- practice.cpp: the practice game with hints ----
 void PlayPrac();
