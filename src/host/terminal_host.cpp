@@ -421,8 +421,9 @@ void NoUtf8(TerminalCodes& codes) {
   if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
 }
 
+// One line on stderr; the terminal type it may repeat is shown escaped.
 std::nullptr_t Refuse(const std::string& why) {
-  std::fprintf(stderr, "quendarium: %s\n", why.c_str());
+  std::fprintf(stderr, "quendarium: %s\n", Escaped(why).c_str());
   return nullptr;
 }
 
