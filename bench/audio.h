@@ -1,4 +1,4 @@
-// The benchmark's ear: raw samples as SDL's disk driver writes them, cut into tones (runs of
+// The benchmark's ear: raw samples as ALSA's file plugin writes them, cut into tones (runs of
 // sound between silences) and notes (runs of one pitch), with their lengths in milliseconds.
 #pragma once
 

@@ -254,10 +254,14 @@ int main(int argc, char** argv) {
     const std::string name = o.sizes[k].Name() + (o.sizes[k].rows == 24 ? " folded" : " centred");
     // Judged as printed, to two places.
     row("bytes per press / minimum, median, " + name, "<= 1.10", [k](const TermResults& t) {
+      if (k >= t.sized_presses.size()) return Entry{"not measured", Verdict::kNotMeasured};
       return Judge(Maybe(t.sized_presses[k].ratios, 0.5), "%.2f", [](double v) { return std::round(v * 100) <= 110; });
     });
     row("bytes per press / minimum, worst, " + name, "-",
-        [k](const TermResults& t) { return Judge(Maybe(t.sized_presses[k].ratios, 1.0), "%.2f", nullptr); });
+        [k](const TermResults& t) {
+          if (k >= t.sized_presses.size()) return Entry{"not measured", Verdict::kNotMeasured};
+          return Judge(Maybe(t.sized_presses[k].ratios, 1.0), "%.2f", nullptr);
+        });
   }
   row("key -> repaint, median", "< 1 ms",
       [](const TermResults& t) { return Judge(Maybe(t.presses.latencies_ms, 0.5), "%.3f ms", [](double v) { return v < 1; }); });

@@ -59,15 +59,21 @@ std::vector<int> WithFirstLevel(int level) {
   return s;
 }
 
+// The machine's default sound device replaced, through ALSA's own configuration, by its file
+// plugin: the samples go into `file` beside the game, at the pace the game writes them.
 std::vector<std::string> DiskAudio(const std::string& directory, const std::string& file) {
-  return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + directory + "/" + file};
+  const std::string config = directory + "/alsa.conf";
+  std::ofstream out(config);
+  out << "pcm.default { type file slave.pcm { type null } file \"" << directory << "/" << file
+      << "\" format raw }\n";
+  return {"ALSA_CONFIG_PATH=" + config};
 }
 
-// "disk": SDL's disk driver writes the samples beside the game; "none": the machine's own
-// choice, which finds no sound device here.
+// "disk": the samples into a file as above; "none": the machine's own sound device, which this
+// machine does not have.
 std::vector<std::string> AudioEnvironment(const std::string& directory, const std::string& audio) {
   if (audio == "disk") return DiskAudio(directory, "audio.raw");
-  return {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
+  return {"ALSA_CONFIG_PATH"};
 }
 
 // Where the game's 80x25 cells stand on the terminal: from the top-left corner of one of 80x25,

@@ -54,7 +54,7 @@ struct StartRun {
 };
 StartRun RunStarts(const Setup& setup, const std::string& audio, int runs);
 
-// The cues and the hold, from the samples the disk driver wrote.
+// The cues and the hold, from the samples written to a file in place of a sound card.
 struct CueRun {
   std::string failure;
   std::optional<double> click_ms, three_note_ms, two_note_ms, hold_ms;

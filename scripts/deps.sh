@@ -3,25 +3,31 @@
 # root, otherwise prints the exact apt-get line and stops.
 #   scripts/deps.sh play    what building and playing needs
 #   scripts/deps.sh bench   what building and running the benchmark needs
-#   scripts/deps.sh test    what building and running every test needs
+#   scripts/deps.sh web     what building the page needs (emscripten, the font's package)
+#   scripts/deps.sh test    what building and running every test needs, the browser's too; and
+#                           the npm packages of the browser tests (tests/web/, from their lock file)
 set -euo pipefail
 
-play_packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev)
+play_packages=(g++ cmake ninja-build pkg-config libncurses-dev)
 # The sanitizer runtime of the clang that builds the asan preset: libclang-rt-N-dev for clang N;
 # before any clang is here, libclang-rt-dev, the runtime of the default clang that `clang` brings.
 # The package checks need lintian, groff, mandoc and dpkg-dev; the mouse in a real xterm needs
 # xvfb, xterm and xdotool.
 clang_major=$(clang --version 2>/dev/null | sed -n '1s/.*clang version \([0-9][0-9]*\).*/\1/p' || true)
 clang_runtime=libclang-rt-${clang_major:+$clang_major-}dev
-bench_packages=("${play_packages[@]}" libvterm-dev)
+bench_packages=("${play_packages[@]}" libvterm-dev libasound2)
+# The page: emscripten, Debian's acorn for its optimizer, the misc-fixed font of the glyphs.
+web_packages=(cmake ninja-build python3 emscripten node-acorn xfonts-base)
+# The browser tests and the page's figures: Debian's chromium, npm for their driver.
 test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang "$clang_runtime" strace
-  lintian groff mandoc dpkg-dev xvfb xterm xdotool)
+  lintian groff mandoc dpkg-dev xvfb xterm xdotool "${web_packages[@]}" chromium npm)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
   bench) wanted=("${bench_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|bench|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|bench|web|test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -30,15 +36,24 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
-else
-  echo "These packages are missing. Install them with:"
-  echo "  sudo apt-get install -y ${missing[*]}"
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "These packages are missing. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+# The browser tests' driver, exactly as the lock file has it; it downloads no browser.
+if [ "${1:-play}" = test ] && [ -f tests/web/package-lock.json ]; then
+  cd "$(dirname "$0")/../tests/web"
+  if ! cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  fi
 fi

@@ -1,7 +1,13 @@
 // Boards as codes: every board makes the round trip through its code byte for byte, codes are
-// short enough to paste, and a code damaged by one slip of the keyboard is refused.
+// short enough to paste, and a code damaged by one slip of the keyboard is refused without a read
+// past its end.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -26,6 +32,28 @@ BoardHead HeadOfFile(const std::string& bytes) {
 }
 
 const BoardHead kCross{"Cross", '1', '1', "AGM"};
+
+// A code placed at the very end of readable memory: a read past its last character stops the
+// test at once, whatever the sanitizers.
+class EdgeOfMemory {
+ public:
+  EdgeOfMemory() : page_(static_cast<size_t>(::sysconf(_SC_PAGESIZE))) {
+    void* at = ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) std::abort();
+    memory_ = static_cast<char*>(at);
+    if (::mprotect(memory_ + page_, page_, PROT_NONE) != 0) std::abort();
+  }
+  ~EdgeOfMemory() { ::munmap(memory_, 2 * page_); }
+  std::string_view Place(const std::string& code) {
+    char* start = memory_ + page_ - code.size();
+    std::memcpy(start, code.data(), code.size());
+    return {start, code.size()};
+  }
+
+ private:
+  size_t page_;
+  char* memory_ = nullptr;
+};
 
 TEST(BoardCodeTest, EveryBoardFileOfTheTestsMakesTheRoundTrip) {
   int boards = 0;
@@ -87,23 +115,26 @@ TEST(BoardCodeTest, EverySlipOfOneCharacterIsRefused) {
                              {"Board of the day 2026-12-22", '1', '3', "ABCDEFGHIJKLM"},
                              {"x", '2', '2', ""},
                              {"Lower case", '1', '2', "aBcY"}};
+  EdgeOfMemory edge;
   for (const BoardHead& head : table) {
     const std::string code = BoardCode(head);
-    ASSERT_TRUE(ReadBoardCode(code));
+    ASSERT_TRUE(ReadBoardCode(edge.Place(code)));
     for (size_t i = 0; i < code.size(); ++i) {
       for (char c : digits) {
         if (c == code[i]) continue;
         std::string changed = code;
         changed[i] = c;
-        EXPECT_FALSE(ReadBoardCode(changed)) << "changed " << changed;
+        EXPECT_FALSE(ReadBoardCode(edge.Place(changed))) << "changed " << changed;
       }
       std::string dropped = code;
       dropped.erase(i, 1);
-      EXPECT_FALSE(ReadBoardCode(dropped)) << "dropped " << dropped;
+      // Refused by the reader itself, not only for its length: a character lost from the middle
+      // leaves fewer bits than the head asks for.
+      EXPECT_FALSE(ReadBoardCode(edge.Place(dropped))) << "dropped " << dropped;
       if (i + 1 < code.size() && code[i] != code[i + 1]) {
         std::string swapped = code;
         std::swap(swapped[i], swapped[i + 1]);
-        EXPECT_FALSE(ReadBoardCode(swapped)) << "swapped " << swapped;
+        EXPECT_FALSE(ReadBoardCode(edge.Place(swapped))) << "swapped " << swapped;
       }
     }
   }
@@ -153,6 +184,30 @@ TEST_F(KeepBoardTest, TheSameBoardKeepsItsFileAndAnotherBoardGetsANameOfItsOwn) 
   WriteFile("full1234.brd", "damaged");
   EXPECT_EQ(KeepBoard(other, "full1234", why), "full1231.brd");
   EXPECT_EQ(FileBytes("full1234.brd"), "damaged");
+}
+
+// The file kept for a code holds the very bytes the code's check passed, and the board player
+// reads the board of the code back from it.
+TEST_F(KeepBoardTest, AKeptCodedBoardHoldsTheBytesItsCheckPassed) {
+  const BoardHead heads[] = {kCross,
+                             {std::string(40, '\xDB'), '2', '3', std::string(39, 'y')},
+                             {"Mixed case", '1', '2', "aBcY"},
+                             {"Blank", '2', '1', ""}};
+  int n = 0;
+  for (const BoardHead& head : heads) {
+    SCOPED_TRACE(head.title);
+    const auto coded = ReadPlayableBoardCode(BoardCode(head));
+    ASSERT_TRUE(coded);
+    std::string why;
+    const std::string name = KeepBoard(*coded, "kept" + std::to_string(++n), why);
+    ASSERT_FALSE(name.empty()) << why;
+    const std::string kept = FileBytes(name);
+    EXPECT_EQ(kept, BoardFileBytes(*coded));
+    EXPECT_EQ(BoardBytesFault(kept), nullptr);
+    BoardHead there;
+    EXPECT_EQ(BoardFileHead(name, there), nullptr);
+    EXPECT_EQ(there, head);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "board_fixtures.h"
 #include "engine/engine.h"
 #include "game_test.h"
 #include "golden_screen.h"
@@ -25,12 +26,7 @@ const std::string kRetry = "That is not a valid filename.  Try Again? (y/n)";
 // The question after a board that is there but cannot be played.
 const std::string kAnotherBoard = "Try another board? (y/n)";
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURES_DIR) + "/boards/" + name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string Fixture(const std::string& name) { return BoardFixture(name); }
 
 class BoardPlayTest : public GameTest {
  protected:
@@ -230,36 +226,8 @@ TEST_F(BoardPlayTest, TailOfAnotherFormIsCutAfterTheTwoFields) {
 // Every damaged or hostile file is refused with what is wrong with it, left as it was, and the
 // player is asked to try again.
 TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
-  struct Case {
-    const char* file;
-    const char* fault;
-  };
-  const Case cases[] = {
-      {"empty.brd", "the file is empty"},
-      {"no_title.brd", "the title is missing"},
-      {"title_41.brd", "the title is longer than 40 characters"},
-      {"title_cr.brd", "the title holds control codes"},
-      {"title_escape.brd", "the title holds control codes"},
-      {"version_0.brd", "the version digit is not 1 or 2"},
-      {"version_3.brd", "the version digit is not 1 or 2"},
-      {"colours_0.brd", "the colours digit is not 1, 2 or 3"},
-      {"colours_4.brd", "the colours digit is not 1, 2 or 3"},
-      {"letter_z.brd", "the moves hold something other than A to Y"},
-      {"letter_digit.brd", "the moves hold something other than A to Y"},
-      {"no_space.brd", "the moves are not ended by a space"},
-      {"moves_40.brd", "it holds more than 39 moves"},
-      {"score_text.brd", "the best score is damaged"},
-      {"score_101.brd", "the best score is damaged"},
-      {"score_four_digits.brd", "the best score is damaged"},  // 0099: one digit too many
-      {"score_short.brd", "the best score is damaged"},
-      {"champ_line.brd", "the champion's name is damaged"},
-      {"champ_escape.brd", "the champion's name is damaged"},
-      {"champ_short.brd", "it ends inside the champion's name"},
-      {"trailing.brd", "something follows the champion's name"},
-      {"garbage.brd", "it is longer than any board"},
-  };
   nocolours = 2;
-  for (const Case& c : cases) {
+  for (const DamagedBoard& c : kDamagedBoards) {
     SCOPED_TRACE(c.file);
     const std::string bytes = Fixture(std::string("damaged/") + c.file);
     EXPECT_TRUE(bytes.size() > 0 || std::string(c.file) == "empty.brd");

@@ -70,14 +70,6 @@ class EngineTest : public GameTest {
     Update(y, x + 1);
     Update(y, x - 1);
   }
-
-  // Opens a board file's move record on `record` for a replay.
-  void OpenRecord(const std::string& bytes) {
-    WriteFile("replay.brd", bytes);
-    ASSERT_TRUE(record.Open("replay.brd", "r"));
-  }
-
-  TextStream record;
 };
 
 TEST_F(EngineTest, AFreshBoardHasEveryLightOffAndABlankRing) {
@@ -119,7 +111,7 @@ TEST_F(EngineTest, EachPressMovesALightOneStepAlongItsCycleAndRedrawsIt) {
       EXPECT_EQ(status[c.y][c.x], state) << c.colours << " colours, update " << i + 1;
       EXPECT_EQ(Check(), state == -1 ? 1 : 0);
       const int colour = state > 0 ? lightcolour[state] : 8;
-      EXPECT_EQ(Text(column, row, 3), std::string("█") + board[c.y][c.x] + "█");
+      EXPECT_EQ(Text(column, row, 3), std::string("▌") + board[c.y][c.x] + "▐");
       for (int k = 0; k < 3; ++k) EXPECT_EQ(ColourAt(column + k, row), colour) << c.colours << " colours";
       EXPECT_EQ(TheScreen().column(), column + 3);
     }
@@ -230,8 +222,8 @@ TEST_F(EngineTest, TheBoardScreenOfEachMode) {
       EXPECT_EQ(Row(row), text) << "layout " << static_cast<int>(c.layout) << " row " << row;
     EXPECT_EQ(Row(6), "                      ┌─────────────────────────────┐");
     EXPECT_EQ(Row(7), "                      │                             │");
-    EXPECT_EQ(Row(8), "                      │ █A█   █B█   █C█   █D█   █E█ │");
-    EXPECT_EQ(Row(16), "                      │ █U█   █V█   █W█   █X█   █Y█ │");
+    EXPECT_EQ(Row(8), "                      │ ▌A▐   ▌B▐   ▌C▐   ▌D▐   ▌E▐ │");
+    EXPECT_EQ(Row(16), "                      │ ▌U▐   ▌V▐   ▌W▐   ▌X▐   ▌Y▐ │");
     EXPECT_EQ(Row(18), "                      └─────────────────────────────┘");
     EXPECT_EQ(Row(19), At(65, "LAST MOVE:"));
     EXPECT_EQ(Row(25), "") << "no lives row while lives is 0";
@@ -292,7 +284,6 @@ TEST_F(EngineTest, ADepthOneScrambleRecordsItsOneLight) {
   const std::string letters = RecordedLetters();
   ASSERT_EQ(letters.size(), 1u);
   EXPECT_EQ(std::string(gamerecord, kRecordSize), " " + letters + std::string(38, ' '));
-  EXPECT_EQ(board[movey][movex], letters[0]);
   EXPECT_EQ(Check(), 0);
   host.Type(std::string(1, Lcase(letters[0])));
   GetMove(Reach::kCross);
@@ -378,43 +369,33 @@ TEST_F(EngineTest, KeysStruckDuringAScrambleAreThrownAway) {
   EXPECT_EQ(host.keysleft(), 0u);
   host.TypeAhead("d");
   InitBoard(nocolours);
-  OpenRecord("B ");
-  GenerateGame(record, Reach::kCross);
-  record.Close();
+  ReplayMoves("B", Reach::kCross);
   EXPECT_EQ(host.keysleft(), 0u) << "a replay throws them away too";
   host.Type("m");
   EXPECT_EQ(GetMove(Reach::kCross), 'm');
 }
 
-TEST_F(EngineTest, AReplayPressesTheRecordedLettersUpToTheSpace) {
+TEST_F(EngineTest, AReplayPressesTheRecordedLetters) {
   struct Case {
     const char* name;
     int colours;
     Reach reach;
-    std::string file;
+    std::string moves;
     std::string lit;
-    int next;  // the character after the ending space
-    char last;  // the light of the last move applied
   };
   const Case cases[] = {
-      {"A B one light at a time", 1, Reach::kSingleLight, "AB 5\r\n", "AB", '5', 'B'},
-      {"A B in crosses", 1, Reach::kCross, "AB 5\r\n", "CFG", '5', 'B'},
-      {"A A B: the second A is passed over", 1, Reach::kCross, "AAB 5", "CFG", '5', 'B'},
-      {"A A with two colours presses A twice", 2, Reach::kSingleLight, "AA 9", "A", '9', 'A'},
-      {"lower case and stray characters", 1, Reach::kSingleLight, "a1Z?\r\n\x01\xFF" "b x", "AB", 'x', 'B'},
-      {"an empty record", 1, Reach::kCross, " 3", "", '3', 'G'},
-      {"a record that runs to the end of the file", 1, Reach::kSingleLight, "AB", "AB", EOF, 'B'},
+      {"A B one light at a time", 1, Reach::kSingleLight, "AB", "AB"},
+      {"A B in crosses", 1, Reach::kCross, "AB", "CFG"},
+      {"A A B: the second A is passed over", 1, Reach::kCross, "AAB", "CFG"},
+      {"A A with two colours presses A twice", 2, Reach::kSingleLight, "AA", "A"},
+      {"lower case and stray characters", 1, Reach::kSingleLight, "a1Z?\r\n\x01\xFF" "b", "AB"},
+      {"an empty record", 1, Reach::kCross, "", ""},
   };
   for (const Case& c : cases) {
-    movex = movey = 2;
     InitBoard(c.colours);
-    OpenRecord(c.file);
-    GenerateGame(record, c.reach);
+    ReplayMoves(c.moves, c.reach);
     EXPECT_EQ(LitLights(), c.lit) << c.name;
-    EXPECT_EQ(record.GetChar(), c.next) << c.name;
-    EXPECT_EQ(board[movey][movex], c.last) << c.name;
     EXPECT_EQ(std::string(gamerecord, kRecordSize), std::string(kRecordSize, ' ')) << c.name;
-    record.Close();
     if (c.colours == 2) {
       EXPECT_EQ(status[1][1], 2) << c.name;
     }

@@ -31,7 +31,6 @@ void GameTest::SetUp() {
   lightcolour[0] = 8;
   for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
   score = levels = lives = 0;
-  mode = MenuChoice::kQuit;
   movex = movey = 0;
   TextColour(7);
   ClearScreen();

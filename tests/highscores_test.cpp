@@ -169,10 +169,7 @@ TEST_F(HighScoresTest, AFileThatCannotBeReadIsNeverReplaced) {
   const Case cases[] = {
       {"the top ten", [] { TopTen(); }, "\r", 23, notice,
        Line({{2, "The Champ"}, {27, "10"}, {32, "45"}, {61, "1-COLOUR MODE"}})},
-      {"a game over", [] {
-         mode = MenuChoice::kNormalGame;
-         PlayGame();
-       },
+      {"a game over", [] { PlayGame(); },
        "z\r", 23, "The top-ten file cannot be read, so it is left as it is: no place is kept.", ""},
   };
   for (const Case& c : cases) {

@@ -26,12 +26,12 @@ class MouseTest : public GameTest {
   }
 
   // The cells (column, row) where the board screen shows light `letter` ('A'..'Y'): the
-  // letter and the block on each side of it, found on the screen itself.
+  // letter and the bar on each side of it, found on the screen itself.
   std::vector<std::pair<int, int>> CellsOf(char letter) const {
     for (int row = 1; row <= Screen::kRows; ++row)
       for (int column = 2; column < Screen::kColumns; ++column)
-        if (TheScreen().At(column, row).ch == letter && TheScreen().At(column - 1, row).ch == 0xDB &&
-            TheScreen().At(column + 1, row).ch == 0xDB)
+        if (TheScreen().At(column, row).ch == letter && TheScreen().At(column - 1, row).ch == 0xDD &&
+            TheScreen().At(column + 1, row).ch == 0xDE)
           return {{column - 1, row}, {column, row}, {column + 1, row}};
     ADD_FAILURE() << "no light " << letter << " on the screen";
     return {};

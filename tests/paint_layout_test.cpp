@@ -182,7 +182,7 @@ TEST(PaintLayout, ChangesPaintedOneAfterAnotherEndWhereOneWholePaintDoes) {
         ASSERT_EQ(term.Look(r, k), fresh.Look(r, k)) << "row " << r << ", column " << k;
         // A line-drawing character shows as a line, not as the letter that names it.
         std::uint8_t code = screen.At(k + 1, r + 1).ch;
-        if (code == 0xDB && codes.block[screen.At(k + 1, r + 1).colour & 15] != 0)
+        if (BarCode(code) && codes.block[screen.At(k + 1, r + 1).colour & 15] != 0)
           code = codes.block[screen.At(k + 1, r + 1).colour & 15];
         if (codes.alternate[code] && codes.glyphs[code][0] >= 0x60) {
           ASSERT_GE(term.Char(r, k), 0x80u) << "row " << r << ", column " << k << " shows "
@@ -231,10 +231,9 @@ TEST(PaintLayout, WithoutColoursEveryOnColourLooksItsOwnWayAndBlanksStayBlank) {
 
 TEST(PaintLayout, WithoutUtf8TheFrameIsLineDrawingAndEveryByteIsAscii) {
   TerminalCodes codes = XtermCodes(16);
-  // A terminal whose line-drawing set has the frames but no block: a plain stand-in for that.
-  DrawWithoutUtf8(codes, "\033(0", "\033(B", [](char name) {
-    return name == '0' ? std::pair<char, bool>('#', false) : std::pair<char, bool>(name, true);
-  });
+  // xterm's own acsc: it maps the frames but no block, so a plain stand-in for that.
+  const std::string acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  DrawWithoutUtf8(codes, "\033(0", "\033(B", [&acsc](char name) { return AcscLineDrawing(acsc, name); });
   CellPainter painter(codes);
   Terminal term(80, 25);
   Screen screen;
@@ -245,6 +244,8 @@ TEST(PaintLayout, WithoutUtf8TheFrameIsLineDrawingAndEveryByteIsAscii) {
   screen.ConsoleWrite("\xB3\xDB" "A\xB3");
   screen.MoveTo(23, 8);
   screen.ConsoleWrite("\xC0\xCD\xCD\xD9");  // double lines drawn single
+  screen.MoveTo(23, 9);
+  screen.ConsoleWrite("\xDD" "B\xDE");  // a light: its half-block bars
   screen.SetColour(7);
   screen.MoveTo(55, 25);
   screen.ConsoleWrite("Lives: \xEA \xEA caf\x82 \x9C");
@@ -259,7 +260,29 @@ TEST(PaintLayout, WithoutUtf8TheFrameIsLineDrawingAndEveryByteIsAscii) {
   EXPECT_EQ(text(5, 22, 4), "┌──┐");
   EXPECT_EQ(text(6, 22, 4), "│#A│");
   EXPECT_EQ(text(7, 22, 4), "└──┘");
+  EXPECT_EQ(text(8, 22, 3), "[B]");
   EXPECT_EQ(text(24, 54, 17), "Lives: O O cafe £");
+}
+
+TEST(PaintLayout, OnlyWhatTheTerminalsAcscMapsIsLineDrawing) {
+  struct Case {
+    std::string acsc;
+    char name;
+    std::pair<char, bool> drawn;
+  };
+  const std::vector<Case> cases = {
+      {"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", 'q', {'q', true}},
+      {"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", '0', {0, false}},  // xterm: no block
+      {"++,,--..00``aaffgghhiijjkkllmmnnooppqq", '0', {'0', true}},                // the console's
+      {"+\x10,\x11", ',', {'\x11', true}},   // a character of the terminal's own, not the name
+      {"q", 'q', {0, false}},                   // a name left without its character
+      {"aqqx", 'q', {'x', true}},  // names stand at even places only
+      {"", 'l', {0, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.acsc + " " + c.name);
+    EXPECT_EQ(AcscLineDrawing(c.acsc, c.name), c.drawn);
+  }
 }
 
 }  // namespace

@@ -330,5 +330,49 @@ TEST_F(TextStreamTest, AStreamStillOpenRefusesAnotherOpenAndAnUnfinishedSaveIsNo
   EXPECT_EQ(names, 2) << "the unfinished version is gone";
 }
 
-}  // namespace
+// One stream opened again and again starts fresh each time, whatever the last use left: a bound
+// reached, the end of the file, a fault, a failed save, bytes in memory.
+TEST_F(TextStreamTest, AStreamOpenedAgainStartsAfresh) {
+  WriteFile("five.txt", "01234");
+  WriteFile("long.txt", "0123456789");
+  TextStream s;
+  auto readall = [&s] {
+    std::string got;
+    for (int c = s.GetChar(); c != EOF; c = s.GetChar()) got += static_cast<char>(c);
+    return got;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(s.Open("five.txt", "r", 5));
+    EXPECT_EQ(s.Fault(), FileFault::kNone);
+    EXPECT_FALSE(s.AtEnd());
+    EXPECT_EQ(readall(), "01234") << "the bytes read before count against no other file's bound";
+    EXPECT_TRUE(s.AtEnd());
+    s.Close();
+  }
+  EXPECT_FALSE(s.Open("long.txt", "r", 5));
+  EXPECT_EQ(s.Fault(), FileFault::kTooLong);
+  ASSERT_TRUE(s.OpenBytes("0123456789"));
+  EXPECT_EQ(s.Fault(), FileFault::kNone);
+  EXPECT_EQ(readall(), "0123456789") << "bytes in memory have no bound";
+  s.Close();
 
+  EXPECT_FALSE(s.Open("missing.txt", "r"));
+  ASSERT_TRUE(s.Open("saved.txt", "w"));
+  EXPECT_EQ(s.Fault(), FileFault::kNone);
+  s.Print("%s", std::string(TextStream::kPrintMost + 1, 'x').c_str());
+  EXPECT_FALSE(s.Close()) << "a write too long for Print is a lost save";
+  EXPECT_FALSE(FileExists("saved.txt"));
+
+  ASSERT_TRUE(s.Open("saved.txt", "w"));
+  s.Print("%s", std::string(TextStream::kPrintMost, 'x').c_str());
+  EXPECT_TRUE(s.Close()) << "the last save's failure is not this one's";
+  EXPECT_EQ(FileBytes("saved.txt"), std::string(TextStream::kPrintMost, 'x'));
+
+  ASSERT_TRUE(s.OpenBytes("in memory"));
+  EXPECT_EQ(readall(), "in memory");
+  EXPECT_TRUE(s.Close());
+  EXPECT_EQ(FileBytes("saved.txt"), std::string(TextStream::kPrintMost, 'x'))
+      << "closing bytes in memory replaces no file";
+}
+
+}  // namespace

@@ -107,10 +107,7 @@ std::string LowTable() {
 
 TEST_F(TwoCopiesTest, TwoGamesEndingTogetherBothKeepTheirPlaceOnTheTopTen) {
   WriteFile("highsco1.sav", LowTable());
-  const auto game = [] {
-    mode = MenuChoice::kNormalGame;
-    PlayGame();
-  };
+  const auto game = [] { PlayGame(); };
   // Each quits its first level at once (score 0) and is held at the name prompt.
   Copy ann(host, game, "z", "Ann\r\r");
   Copy bob(host, game, "z", "Bob\r\r");
@@ -147,10 +144,7 @@ TEST_F(TwoCopiesTest, ABoardsRecordIsWrittenOnlyIfItBeatsTheOneNowInTheFile) {
   };
   for (const BoardRace& race : races) {
     WriteFile("cross.brd", board);
-    const auto play = [] {
-      mode = MenuChoice::kBoardPlayer;
-      BoardPlay();
-    };
+    const auto play = [] { BoardPlay(); };
     Copy first(host, play, "cross\r", race.first);
     Copy second(host, play, race.secondstart, race.secondrest);
     ASSERT_TRUE(first.Ready()) << race.name;

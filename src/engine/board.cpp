@@ -51,7 +51,7 @@ void Update(int y, int x) {
   s = StepOn(s, boardcolours);
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
-  CPrintf("\xDB%c\xDB", board[y][x]);
+  CPrintf("%c%c%c", kLeftBar, board[y][x], kRightBar);
 }
 
 void Press(int y, int x, Reach reach) {

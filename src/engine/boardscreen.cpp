@@ -10,8 +10,11 @@ int movey = 0;
 
 namespace {
 
-constexpr int kLightWidth = 3;    // a block, the letter, a block
+constexpr int kLightWidth = 3;    // a bar, the letter, a bar
 constexpr int kLightSpacing = 6;  // from one light's first column to the next one's
+// The lives row: from this column of the bottom row, a mark and a blank for each life.
+constexpr int kLivesColumn = 62;
+constexpr const char* kLifeMark = "\xEA ";
 
 // The letter a key or a click stands for at the move prompt (in lower case), or 0.
 char MoveLetter(const Input& input) {
@@ -77,10 +80,11 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
     GotoXY(55, 25);
     CPrintf("Lives: ");
     Printf("            \b\b\b\b\b\b\b\b\b\b\b\b");
+    // Marks keep the colour their cells had; a count is drawn in light grey.
     if (lives > kMostLifeMarks)
       ShowLives(lives, kLightGrey);
     else
-      for (int k = 1; k <= lives; ++k) Printf("\xEA ");
+      Printf("%s", LivesText(lives).c_str());
   } else {
     Printf("            ");
   }
@@ -98,9 +102,10 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   for (int y = 1; y <= 5; ++y) {
     // The five lights of the row, kLightSpacing columns apart.
     GotoXY(LightColumn(1), LightRow(y));
-    char first = static_cast<char>('A' + 5 * (y - 1));
-    CPrintf("\xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB   \xDB%c\xDB", first, first + 1, first + 2,
-            first + 3, first + 4);
+    for (int x = 1; x <= 5; ++x) {
+      const char letter = static_cast<char>('A' + 5 * (y - 1) + (x - 1));
+      CPrintf(x < 5 ? "%c%c%c   " : "%c%c%c", kLeftBar, letter, kRightBar);
+    }
   }
   TextColour(kLightGrey);
   GotoXY(65, 19);
@@ -127,16 +132,27 @@ char GetMove(Reach reach) {
   return letter;
 }
 
-void ShowLives(int lives, int colour) {
+std::string LivesText(int lives) {
+  if (lives > kMostLifeMarks) return kLifeMark + ("x " + std::to_string(lives));
   std::string row;
-  if (lives > kMostLifeMarks)
-    row = "\xEA x " + std::to_string(lives);
-  else
-    for (int k = 1; k <= lives; ++k) row += "\xEA ";
+  for (int k = 1; k <= lives; ++k) row += kLifeMark;
+  return row;
+}
+
+void ShowLives(int lives, int colour) {
+  std::string row = LivesText(lives);
   row.resize(2 * kMostLifeMarks, ' ');
-  GotoXY(62, 25);
+  GotoXY(kLivesColumn, 25);
   TextColour(colour);
   CPrintf("%s", row.c_str());
+}
+
+void ShowLifeMark(int k, int colour, bool shown) {
+  if (k < 1) return;
+  if (k > kMostLifeMarks) k = kMostLifeMarks;
+  GotoXY(kLivesColumn + 2 * (k - 1), 25);
+  TextColour(colour);
+  CPrintf("%s", shown ? kLifeMark : "  ");
 }
 
 void ShowLastMove(char letter) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -44,12 +45,21 @@ enum class BoardLayout { kNormalGame, kPractice, kDesigner, kWildcatDesigner, kB
 // The bottom row has room for nine life marks, at columns 62 to 78; more lives than that are
 // shown as one mark and their count.
 constexpr int kMostLifeMarks = 9;
-// The lives row from column 62 to 79 in `colour`: a mark for each life, or past nine one mark and
-// the count ("\xEA x 12"), the rest blank.
+// What the lives row shows from column 62: a mark for each life, or past nine one mark and the
+// count ("\xEA x 12").
+std::string LivesText(int lives);
+// The lives row from column 62 to 79 in `colour`: LivesText, the rest blank.
 void ShowLives(int lives, int colour);
+// Life k's mark (counted from 1; past nine, the ninth) in `colour`, or blank where `shown` is
+// false: the one mark that blinks when a life is gained or lost.
+void ShowLifeMark(int k, int colour, bool shown);
 // Draws the board screen of `layout`, every light in the off colour: the level in the two games,
 // the score in the normal game, and a lives row while `lives` is not 0.
 void DisplayBoard(BoardLayout layout, int level, int score, int lives);
+// A light's three cells in its colour: a bar on the outer half of the first and last cell (the
+// left and the right half block) and its letter between, so that no font runs the letter's ink
+// into a bar.
+constexpr char kLeftBar = '\xDD', kRightBar = '\xDE';
 // Where light (y, x) stands on the board screen: its three cells from column LightColumn(x) of
 // row LightRow(y).
 int LightColumn(int x);
@@ -74,10 +84,9 @@ constexpr int kMostScramble = kRecordSize - 1;
 // Scrambles the board by min(level, 39) random crosses, recorded in gamerecord from entry 1.
 // Keys struck meanwhile are thrown away.
 void GenerateGame(int level);
-// Replays the letters of a board file's move record, read from `moves` up to and including the
-// space that ends it, each pressed with `reach`; the record is left blank. Keys struck meanwhile
-// are thrown away.
-void GenerateGame(TextStream& moves, Reach reach);
+// Replays the letters of a board file's move record, each pressed with `reach`; other characters
+// press nothing, and the record is left blank. Keys struck meanwhile are thrown away.
+void ReplayMoves(std::string_view moves, Reach reach);
 
 // ---- solve.cpp: the fewest presses that switch a board off ----
 // A position to solve: each light's state as `status` holds it (-1 off, 1..colours on), indexed

@@ -1,6 +1,7 @@
 // The making of a puzzle: a random scramble recorded in the move record, or the replay of a
 // board file's letters.
 #include <algorithm>
+#include <string_view>
 
 #include "console/console.h"
 #include "engine/engine.h"
@@ -16,13 +17,13 @@ void Begin() {
   SeedRandom(static_cast<unsigned>(CalendarSeconds()));
 }
 
-// Presses light (movey, movex) `times` times with `reach`, unless it is the light pressed last
-// and the board has one colour, where the press would undo that one. True when it pressed.
-bool PressUnlessUndoing(int& lastmovey, int& lastmovex, int times, Reach reach) {
-  if (boardcolours == 1 && movey == lastmovey && movex == lastmovex) return false;
-  lastmovey = movey;
-  lastmovex = movex;
-  for (int t = 0; t < times; ++t) Press(movey, movex, reach);
+// Presses light (y, x) `times` times with `reach`, unless it is the light pressed last and the
+// board has one colour, where the press would undo that one. True when it pressed.
+bool PressUnlessUndoing(int y, int x, int& lasty, int& lastx, int times, Reach reach) {
+  if (boardcolours == 1 && y == lasty && x == lastx) return false;
+  lasty = y;
+  lastx = x;
+  for (int t = 0; t < times; ++t) Press(y, x, reach);
   return true;
 }
 
@@ -33,35 +34,31 @@ void ThrowAwayKeys() {
 }  // namespace
 
 void GenerateGame(int level) {
-  int lastmovex = 0;
-  int lastmovey = 0;
+  int lastx = 0;
+  int lasty = 0;
   Begin();
   const int presses = std::min(level, kMostScramble);
   // A scramble turns each light back by one step: N presses of N + 1 states.
   const int times = boardcolours > 1 ? boardcolours : 1;
   for (int applied = 0; applied < presses;) {
-    movey = Random() % 5 + 1;
-    movex = Random() % 5 + 1;
-    if (PressUnlessUndoing(lastmovey, lastmovex, times, Reach::kCross))
-      gamerecord[++applied] = board[movey][movex];
+    const int y = Random() % 5 + 1;
+    const int x = Random() % 5 + 1;
+    if (PressUnlessUndoing(y, x, lasty, lastx, times, Reach::kCross))
+      gamerecord[++applied] = board[y][x];
   }
   ThrowAwayKeys();
 }
 
-void GenerateGame(TextStream& moves, Reach reach) {
-  int lastmovex = 0;
-  int lastmovey = 0;
+void ReplayMoves(std::string_view moves, Reach reach) {
+  int lastx = 0;
+  int lasty = 0;
   Begin();
-  for (;;) {
-    const int c = moves.GetChar();
-    if (c == EOF || c == ' ') break;
-    const char letter = Lcase(static_cast<char>(c));
+  for (const char c : moves) {
+    const char letter = Lcase(c);
     // Only the letters of the lights press anything.
     if (letter < 'a' || letter > 'y') continue;
     const int n = letter - 'a';
-    movex = n % 5 + 1;
-    movey = n / 5 + 1;
-    PressUnlessUndoing(lastmovey, lastmovex, 1, reach);
+    PressUnlessUndoing(n / 5 + 1, n % 5 + 1, lasty, lastx, 1, reach);
   }
   ThrowAwayKeys();
 }

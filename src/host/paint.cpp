@@ -48,8 +48,8 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
 
 }  // namespace
 
-// A terminal without colours tells the colours apart by attributes, and full blocks (the
-// lights, the colour samples) by their shade as well. Light grey and black are plain, dark grey
+// A terminal without colours tells the colours apart by attributes, and full and half blocks (the
+// lights' bars, the colour samples) by their shade as well: such a bar fills its cell. Light grey and black are plain, dark grey
 // (an off light) dim where the terminal can, white bold. Every other colour is in reverse video,
 // in bold when it is a bright one, underlined for red, magenta and brown, and its blocks full
 // (blue, red), dark-shaded (green, magenta) or half-shaded (cyan, brown): each of the thirteen
@@ -126,12 +126,20 @@ void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::
   }
 }
 
+std::pair<char, bool> AcscLineDrawing(std::string_view acsc, char name) {
+  for (size_t at = 0; at + 1 < acsc.size(); at += 2)
+    if (acsc[at] == name && acsc[at + 1] != 0) return {acsc[at + 1], true};
+  return {0, false};
+}
+
 std::string SizeNotice(int width, int height) {
   return "QUENDARIUM needs a terminal of 80 x 24; this one is " + std::to_string(width) + " x " +
          std::to_string(height) + ". Please enlarge it.";
 }
 
 bool BlankCode(std::uint8_t code) { return code == ' ' || code == 0 || code == 0xFF; }
+
+bool BarCode(std::uint8_t code) { return code == 0xDB || code == 0xDD || code == 0xDE; }
 
 void CellPainter::Resize(int width, int height) {
   width_ = width;
@@ -163,14 +171,14 @@ std::pair<int, int> CellPainter::ModelCell(const Screen& screen, int row, int co
 }
 
 std::uint8_t CellPainter::DrawnCode(const Cell& cell) const {
-  if (cell.ch == 0xDB && codes_.block[cell.colour & 0x0F] != 0) return codes_.block[cell.colour & 0x0F];
+  if (BarCode(cell.ch) && codes_.block[cell.colour & 0x0F] != 0) return codes_.block[cell.colour & 0x0F];
   return cell.ch;
 }
 
 std::uint8_t CellPainter::DrawnModes(const Cell& cell) const {
   std::uint8_t modes = codes_.modes[cell.colour & 0x0F];
   if (BlankCode(cell.ch)) modes &= ~(TerminalCodes::kReverse | TerminalCodes::kUnderline);
-  if (cell.ch == 0xDB) modes &= ~TerminalCodes::kReverse;
+  if (BarCode(cell.ch)) modes &= ~TerminalCodes::kReverse;
   return modes;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/screen.h"
@@ -46,8 +47,8 @@ struct TerminalCodes {
   std::array<std::string, 16> foreground;
   std::array<bool, 16> needsbold{};
   // On a terminal without colours: the attributes that tell each DOS colour from the others
-  // (kDim, kReverse, kUnderline), and the code page 437 code a full block of the colour is drawn
-  // as (0: the full block itself). A blank never shows reverse video or an underline, and a
+  // (kDim, kReverse, kUnderline), and the code page 437 code a full or half block of the colour
+  // is drawn as (0: the block itself). A blank never shows reverse video or an underline, and a
   // block never shows reverse video: it would look like a hole.
   static constexpr std::uint8_t kDim = 1, kReverse = 2, kUnderline = 4;
   std::array<std::uint8_t, 16> modes{};
@@ -131,6 +132,9 @@ class CellPainter {
 
 // True for a code that shows nothing: the blank, code 0 and the no-break blank (255).
 bool BlankCode(std::uint8_t code);
+// True for the full block and the left and right half blocks: the colour samples and the bars of
+// a light, drawn in a shade of their colour on a terminal without colours.
+bool BarCode(std::uint8_t code);
 
 // Sets `codes` up for a terminal without colours: each DOS colour gets attributes (and its full
 // blocks a shade) that tell it from the others, dim only where `codes.dim` is known.
@@ -142,6 +146,10 @@ void TellColoursApart(TerminalCodes& codes);
 // inside the line-drawing set (false: a plain stand-in).
 void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::string& leave,
                      const std::function<std::pair<char, bool>(char name)>& linedrawing);
+// The character a terminal's `acsc` capability (pairs: a VT100 line-drawing name, then the
+// terminal's character for it) gives for `name`, sent inside the line-drawing set; {0, false}
+// where acsc does not map the name, so that a plain stand-in is drawn instead.
+std::pair<char, bool> AcscLineDrawing(std::string_view acsc, char name);
 
 // The notice shown while the terminal is smaller than the game needs.
 std::string SizeNotice(int width, int height);

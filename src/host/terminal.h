@@ -1,4 +1,4 @@
-// The terminal host: the game in a real terminal, over ncursesw, with the tones through SDL2.
+// The terminal host: the game in a real terminal, over ncursesw, with the tones through ALSA.
 #pragma once
 
 #include <memory>
@@ -18,5 +18,7 @@ bool TerminalUsable();
 // the game runs. Null (after one line on stderr) when standard input or output is not a terminal
 // or the terminal type is unknown. Clicks come where the terminal can report the mouse and
 // `options.mouse` allows it; the reports are switched off again on every way out and while the
-// game is suspended.
+// game is suspended. The keys and clicks waiting to be read are the last 32 that came, as a
+// keyboard's buffer holds a few: a flood or a long paste drops the older ones. A terminal that
+// falls behind is waited for; the size is the terminal's own, never LINES and COLUMNS.
 std::unique_ptr<Host> StartTerminal(const TerminalOptions& options);

@@ -28,9 +28,11 @@
 #include <string>
 
 #include "host/audio.h"
+#include "host/keys.h"
 #include "platform/host.h"
 #include "host/mousereports.h"
 #include "host/paint.h"
+#include "host/palette.h"
 #include "platform/platform.h"
 #include "host/terminal.h"
 #include "host/terminal_restore.h"
@@ -82,17 +84,6 @@ std::function<std::string(int)> OneParameter(const char* name) {
   return [cap](int value) { return Fill(cap, value); };
 }
 
-// DOS colour 0..7 to the ANSI colour number (DOS counts blue, green, red; ANSI red, green, blue).
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-// The DOS palette among the xterm's 256 colours, brown as #af5f00, whatever the terminal's theme.
-constexpr int kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
-                               240, 63, 83, 87, 203, 207, 227, 231};
-// The same palette as RGB for direct-colour terminals (black as #010101: below 8 a direct-colour
-// terminal takes the value as a theme colour).
-constexpr long kRgb[16] = {0x010101, 0x0000af, 0x00af00, 0x00afaf, 0xaf0000, 0xaf00af,
-                           0xaf5f00, 0xa8a8a8, 0x585858, 0x5f5fff, 0x5fff5f, 0x5fffff,
-                           0xff5f5f, 0xff5fff, 0xffff5f, 0xffffff};
-
 TerminalCodes ReadCodes() {
   TerminalCodes codes;
   std::string cup = Cap("cup");
@@ -114,31 +105,13 @@ TerminalCodes ReadCodes() {
   codes.normal = Out("sgr0");
   codes.bold = Out("bold");
   codes.blink = Out("blink");
-  std::string setaf = Cap("setaf"), setab = Cap("setab");
-  int colours = tigetnum("colors");
-  if (setaf.empty() || setab.empty()) colours = 0;
-  for (int c = 0; c < 16; ++c) {
-    if (colours >= 0x1000000) {
-      codes.foreground[c] = Fill(setaf, kRgb[c]);
-    } else if (colours >= 256) {
-      codes.foreground[c] = Fill(setaf, kXterm256[c]);
-    } else if (colours >= 16) {
-      codes.foreground[c] = Fill(setaf, kAnsi[c & 7] + (c & 8));
-    } else if (colours >= 8) {
-      codes.foreground[c] = Fill(setaf, kAnsi[c & 7]);
-      codes.needsbold[c] = c >= 8;
-    }
-  }
   codes.dim = Out("dim");
   codes.reverse = Out("rev");
   codes.underline = Out("smul");
-  if (colours < 8) TellColoursApart(codes);
-  if (colours >= 0x1000000)
-    codes.background = Fill(setab, kRgb[0]);
-  else if (colours >= 256)
-    codes.background = Fill(setab, kXterm256[0]);
-  else if (colours >= 8)
-    codes.background = Fill(setab, 0);
+  std::string setaf = Cap("setaf"), setab = Cap("setab");
+  const int colours = setaf.empty() || setab.empty() ? 0 : tigetnum("colors");
+  SetColours(codes, colours, [setaf](long value) { return Fill(setaf, value); },
+             [setab](long value) { return Fill(setab, value); });
   codes.hidecursor = Out("civis");
   // The DOS cursor is a blinking underline: Ss 3 where the terminal can set the cursor's shape.
   codes.showcursor = Out("cnorm") + Fill(Cap("Ss"), 3);
@@ -168,24 +141,8 @@ long long SteadyNs() {
       .count();
 }
 
-// A key as the game gets it (0..255), or -1 for a key the game never sees.
-int GameKey(Typed typed) {
-  const wint_t value = typed.value;
-  if (typed.named) {
-    if (value == KEY_ENTER) return 13;
-    if (value == KEY_BACKSPACE) return 8;
-    return -1;  // arrows, function keys, a resize, the mouse
-  }
-  if (value == 10 || value == 13) return 13;
-  if (value == 8 || value == 127) return 8;
-  if (value == 0) return -1;  // a DOS key read gives 0 only before a key without a character
-  if (value < 32) return static_cast<int>(value);  // Escape, Tab and the other control keys
-  // A typed character is text, never a control key: a glyph whose code page 437 code is a
-  // control code (the note is 13, Enter's code; the inverse bullet 8, Backspace's) is dropped,
-  // as the prompts refuse control codes.
-  int code = UnicodeToCp437(static_cast<char32_t>(value));
-  return code < 32 || code == 127 ? -1 : code;
-}
+// The named keys the game takes, as curses codes them.
+static_assert(kNamedEnter == KEY_ENTER && kNamedBackspace == KEY_BACKSPACE);
 
 // The mouse events curses is asked to give: every event of every button (the host keeps the
 // presses of the first one). Curses goes on to read after an event it was not asked for, and
@@ -244,6 +201,12 @@ class TerminalHost : public Host {
     std::exit(status);
   }
 
+  // The disk holds a save once it is renamed into place and synced; the result line waits for
+  // the end, when EndProcess writes it; the code under the board is all a terminal offers.
+  void FilesSaved() override {}
+  void ResultLine(const std::string&) override {}
+  void BoardCodeShown(const std::string&) override {}
+
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {
     // A size the terminal does not report (0, as some serial consoles say) is unknown, not
@@ -277,20 +240,10 @@ class TerminalHost : public Host {
     return now >= lastdeadline_ && now - lastdeadline_ < kBackToBackNs ? lastdeadline_ : now;
   }
 
-  // Sends bytes to the terminal, whole. A terminal that has gone away is not written to again.
+  // Sends bytes to the terminal, whole, waiting while it falls behind. A terminal that has gone
+  // away is not written to again.
   void Send(const std::string& bytes) {
-    const char* at = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0 && !gone_) {
-      ssize_t done = write(STDOUT_FILENO, at, left);
-      if (done < 0) {
-        if (errno == EINTR) continue;
-        gone_ = true;
-        return;
-      }
-      at += done;
-      left -= static_cast<size_t>(done);
-    }
+    if (!gone_ && !WriteToTerminal(bytes.data(), bytes.size())) gone_ = true;
   }
 
   // Acts on what the signal handlers reported: a resize, a return from suspension.
@@ -338,12 +291,18 @@ class TerminalHost : public Host {
     while (!inputs_.empty() && inputs_.front().action == Action::kClick) inputs_.pop_front();
   }
 
-  // Reads every key and mouse report the terminal holds, without blocking, into the type-ahead.
+  // Reads every key and mouse report the terminal holds, without blocking, into the type-ahead;
+  // under a flood that never pauses, as much as a long paste at a time, so the game goes on.
   // Returns how many came in, the dropped ones included.
   int Drain() {
     int count = 0;
     std::vector<Typed> keys;
     for (;;) {
+      if (count == kDrainMost) {
+        // The rest stays in the terminal for the next read; a report begun stays held.
+        Queue(keys);
+        return count;
+      }
       wint_t value;
       const int kind = get_wch(&value);
       if (kind == ERR) {
@@ -370,9 +329,17 @@ class TerminalHost : public Host {
   void Queue(std::vector<Typed>& keys) {
     for (Typed typed : keys) {
       int key = GameKey(typed);
-      if (key >= 0) inputs_.push_back(Input{.key = key});
+      if (key >= 0) Keep(Input{.key = key});
     }
     keys.clear();
+  }
+
+  // Into the type-ahead, which is bounded as a keyboard's buffer is: when it is full the oldest
+  // key or click waiting is dropped. A flood of keys or a long paste costs no memory, and the key
+  // the player strikes after it (z to leave) is kept and acts after the few dozen before it.
+  void Keep(const Input& input) {
+    if (inputs_.size() == kTypeAheadMost) inputs_.pop_front();
+    inputs_.push_back(input);
   }
 
   // The mouse report curses has taken apart: each press of the first button is a click on the
@@ -389,7 +356,7 @@ class TerminalHost : public Host {
     static const Screen kBlank;
     const auto [column, row] = painter_.ModelCell(shown_ != nullptr ? *shown_ : kBlank, event.y, event.x);
     for (int i = 0; i < presses; ++i)
-      inputs_.push_back(Input{.action = Action::kClick, .column = column, .row = row});
+      Keep(Input{.action = Action::kClick, .column = column, .row = row});
   }
 
   // True when the terminal has input within `milliseconds`.
@@ -424,6 +391,8 @@ class TerminalHost : public Host {
   int width_ = 0, height_ = 0;
   long long lastdeadline_ = 0;  // of the last wait
   static constexpr long long kBackToBackNs = 2'000'000;
+  static constexpr size_t kTypeAheadMost = 32;  // keys and clicks waiting to be read
+  static constexpr int kDrainMost = 65536;      // characters read at one time
 };
 
 // Glyphs need a UTF-8 locale for curses to decode typed characters. Returns whether the
@@ -436,14 +405,13 @@ bool ChooseLocale() {
   return false;
 }
 
-// A terminal that is not sent UTF-8 draws with its line-drawing set as ncurses knows it: the
-// terminal's own character for each VT100 line-drawing name, or ncurses' plain stand-in where the
-// terminal lacks one.
+// A terminal that is not sent UTF-8 draws with its line-drawing set what its own acsc maps, and a
+// plain stand-in for the rest: curses flags some names (the block '0') as line drawing even where
+// the terminal has no such character, which would then show the name itself.
 void NoUtf8(TerminalCodes& codes) {
-  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"), [](char name) {
-    chtype drawn = NCURSES_ACS(name);
-    return std::pair<char, bool>(static_cast<char>(drawn & A_CHARTEXT), (drawn & A_ALTCHARSET) != 0);
-  });
+  const std::string acsc = Cap("acsc");
+  DrawWithoutUtf8(codes, Out("smacs"), Out("rmacs"),
+                  [&acsc](char name) { return AcscLineDrawing(acsc, name); });
   // Some terminals need the line-drawing set enabled first (enacs): with every full repaint,
   // so that it holds after a suspension too.
   if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
@@ -459,6 +427,9 @@ std::nullptr_t Refuse(const std::string& why) {
 std::string ReadDescription(bool& utf8) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
   utf8 = ChooseLocale();
+  // The game takes its size from the terminal (CheckSize), never from LINES and COLUMNS, and
+  // curses draws nothing: its screens keep terminfo's size, however large those two claim it is.
+  use_env(FALSE);
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;

@@ -2,6 +2,7 @@
 #include "host/terminal_restore.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -34,18 +35,6 @@ int wakeread_ = -1;
 int wakewrite_ = -1;
 struct sigaction previous_[NSIG];  // what each ending signal did before the game took it
 struct sigaction stopaction_;
-
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t done = write(fd, bytes, length);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes += done;
-    length -= static_cast<size_t>(done);
-  }
-}
 
 void Wake(char why) {
   int saved = errno;
@@ -170,10 +159,34 @@ void InstallRestoreHandlers() {
 void LeaveTerminal() {
   if (!taken_) return;
   taken_ = 0;
-  WriteAll(STDOUT_FILENO, leavebytes_, leavelength_);
+  WriteToTerminal(leavebytes_, leavelength_);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &playermodes_);
 }
 
 void MarkTerminalTaken() { taken_ = 1; }
+
+bool WriteToTerminal(const char* bytes, size_t length) {
+  int saved = errno;
+  bool whole = true;
+  while (length > 0) {
+    ssize_t done = write(STDOUT_FILENO, bytes, length);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // Full for now: on as soon as the terminal has read some.
+        pollfd watch{STDOUT_FILENO, POLLOUT, 0};
+        const int ready = poll(&watch, 1, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0 && !(watch.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
+      }
+      whole = false;
+      break;
+    }
+    bytes += done;
+    length -= static_cast<size_t>(done);
+  }
+  errno = saved;
+  return whole;
+}
 
 int WakeChannel() { return wakeread_; }

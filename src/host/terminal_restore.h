@@ -10,6 +10,8 @@
 
 #include <termios.h>
 
+#include <cstddef>
+
 #include <string>
 
 // Remembers the modes to give back and the bytes that undo what the game sends (attributes,
@@ -24,6 +26,10 @@ void InstallRestoreHandlers();
 void LeaveTerminal();
 // The terminal is in the game's modes (at start, and again after a return from suspension).
 void MarkTerminalTaken();
+// Writes all of `bytes` to the terminal (standard output). A terminal whose file another program
+// left non-blocking and that falls behind is waited for until it takes more; false only on a
+// real error (the terminal gone). Safe in a handler.
+bool WriteToTerminal(const char* bytes, size_t length);
 
 // The read end of the wake-up channel, non-blocking: a byte kWakeResize arrives when the
 // terminal's size changed, kWakeResume when the game was continued after a stop.

@@ -32,8 +32,6 @@ namespace {
 
 constexpr std::string_view kDigits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
-constexpr int kTitleMost = 40;
-constexpr int kMovesMost = 39;
 constexpr int kHeadBits = 16;
 constexpr int kCheckBits = 24;
 constexpr uint32_t kCheckPolynomial = 0x864CFB;
@@ -49,8 +47,6 @@ int DigitValue(char c) {
 }
 
 bool IsLowerLight(char c) { return c >= 'a' && c <= 'y'; }
-bool IsLight(char c) { return (c >= 'A' && c <= 'Y') || IsLowerLight(c); }
-bool IsControl(unsigned char c) { return c < 32 || c == 127; }
 
 // The bits of a code being written, with the CRC of every bit put so far.
 class BitWriter {
@@ -81,7 +77,8 @@ class BitWriter {
   uint32_t check_ = kCheckStart;
 };
 
-// The bits of a code being read back, with the CRC of every bit taken so far.
+// The bits of a code being read back, with the CRC of every bit taken so far. It reads no
+// further than the code: past its end every bit is 0 and the code is marked as cut short.
 class BitReader {
  public:
   explicit BitReader(std::string_view code) : code_(code) {}
@@ -90,11 +87,17 @@ class BitReader {
     for (int i = 0; i < bits; ++i) value = value * 2 + TakeBit();
     return value;
   }
-  size_t left() const { return code_.size() * 6 - taken_; }
+  size_t left() const { return taken_ < code_.size() * 6 ? code_.size() * 6 - taken_ : 0; }
   uint32_t check() const { return check_; }
+  // True once a bit past the end of the code was asked for.
+  bool cutshort() const { return cutshort_; }
 
  private:
   unsigned TakeBit() {
+    if (taken_ >= code_.size() * 6) {
+      cutshort_ = true;
+      return 0;
+    }
     const int digit = DigitValue(code_[taken_ / 6]);
     const unsigned bit = (digit >> (5 - taken_ % 6)) & 1;
     ++taken_;
@@ -106,6 +109,7 @@ class BitReader {
   std::string_view code_;
   size_t taken_ = 0;
   uint32_t check_ = kCheckStart;
+  bool cutshort_ = false;
 };
 
 // The number of characters of the code of a board with this head.
@@ -114,16 +118,10 @@ size_t CodeLength(int titlelength, int moves, bool lowercase) {
   return static_cast<size_t>((bits + 5) / 6);
 }
 
+// A head that a board file holds as it is: its bytes pass the board check and read back as it.
 bool HeadIsSound(const BoardHead& head) {
-  if (head.title.empty() || head.title.size() > kTitleMost) return false;
-  for (char c : head.title)
-    if (IsControl(static_cast<unsigned char>(c))) return false;
-  if (head.version != '1' && head.version != '2') return false;
-  if (head.colours < '1' || head.colours > '3') return false;
-  if (head.moves.size() > kMovesMost) return false;
-  for (char c : head.moves)
-    if (!IsLight(c)) return false;
-  return true;
+  BoardFile file;
+  return ReadBoardBytes(BoardFileBytes(head), file) == nullptr && file.head == head;
 }
 
 }  // namespace
@@ -148,7 +146,7 @@ std::string BoardCode(const BoardHead& head) {
 }
 
 std::optional<BoardHead> ReadBoardCode(std::string_view code) {
-  if (code.size() < CodeLength(1, 0, false) || code.size() > CodeLength(kTitleMost, kMovesMost, true))
+  if (code.size() < CodeLength(1, 0, false) || code.size() > CodeLength(kBoardTitleMost, kBoardMovesMost, true))
     return std::nullopt;
   for (char c : code)
     if (DigitValue(c) < 0) return std::nullopt;
@@ -159,7 +157,7 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code) {
   const int titlelength = static_cast<int>(in.Take(6)) + 1;
   const int moves = static_cast<int>(in.Take(6));
   const bool lowercase = in.Take(1) != 0;
-  if (titlelength > kTitleMost || moves > kMovesMost) return std::nullopt;
+  if (titlelength > kBoardTitleMost || moves > kBoardMovesMost) return std::nullopt;
   if (code.size() != CodeLength(titlelength, moves, lowercase)) return std::nullopt;
   for (int i = 0; i < titlelength; ++i) head.title += static_cast<char>(in.Take(8));
   for (int i = 0; i < moves; ++i) {
@@ -181,13 +179,9 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code) {
   while (in.left() > kCheckBits)
     if (in.Take(1) != 0) return std::nullopt;
   const uint32_t expected = in.check();
-  if (in.Take(kCheckBits) != expected) return std::nullopt;
+  if (in.Take(kCheckBits) != expected || in.cutshort()) return std::nullopt;
   if (!HeadIsSound(head)) return std::nullopt;
   return head;
-}
-
-std::string BoardFileBytes(const BoardHead& head) {
-  return head.title + "\r\n" + head.version + head.colours + head.moves + " 100\r\n\r\n";
 }
 
 std::string BoardCodeFileName(std::string_view code) {
@@ -218,7 +212,7 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
     }
     TextStream file;
     if (file.Open(filename.c_str(), "w")) {
-      file.Put(head.title + "\n" + head.version + head.colours + head.moves + " 100\n\n");
+      file.PutBytes(BoardFileBytes(head));
       if (file.Close()) return filename;
     }
     why = "the board cannot be written to " + filename + " in the game directory";
@@ -237,4 +231,5 @@ void ShowBoardCode(const BoardHead& head) {
   for (int r = row; r <= 21; ++r) Statement(r);
   GotoXY(1, row);
   Printf("Code: %s", code.c_str());
+  OfferBoardCode(code);
 }

@@ -1,9 +1,6 @@
 // The board designer: the player presses lights on an empty board, each press is recorded, and
-// the record is saved as a board file that rebuilds the design when it is replayed.
-//
-// A board file is the title and a line end, the version digit (1 normal, 2 wildcat), the colours
-// digit, one upper-case letter per recorded press, a space, then the best-score field "100" and a
-// line end and an empty champion line: no champion yet.
+// the record is saved as a board file that rebuilds the design when it is replayed: one
+// upper-case letter per recorded press, with no champion yet.
 #include <string>
 
 #include "console/console.h"
@@ -27,22 +24,14 @@ bool AskBoardName(std::string& name) {
 
 // Writes the board under `filename`, replacing a board of the same name whatever the case of its
 // letters, and echoes the letters after the message. False when it did not reach the disk.
-bool WriteBoard(const std::string& filename, const char* title, BoardVersion version, int depth) {
+bool WriteBoard(const std::string& filename, const BoardHead& head) {
   Statement(22);
   Printf("Writing to file . . .");
   Hold();
   TextStream boardfile;
   if (!boardfile.Open(MatchNameIgnoringCase(filename).c_str(), "w")) return false;
-  boardfile.Put(title);
-  boardfile.PutChar('\n');
-  boardfile.PutChar(static_cast<char>('0' + static_cast<int>(version)));
-  boardfile.PutChar(static_cast<char>('0' + nocolours));
-  for (int i = 0; i < depth; ++i) {
-    boardfile.PutChar(gamerecord[i]);
-    Printf(" %c", gamerecord[i]);
-  }
-  boardfile.PutChar(' ');
-  boardfile.Print("%s\n\n", "100");
+  boardfile.PutBytes(BoardFileBytes(head));
+  for (char letter : head.moves) Printf(" %c", letter);
   return boardfile.Close();
 }
 
@@ -152,9 +141,11 @@ void BoardGen(BoardVersion version) {
     Statement(22);
     Printf("Your board was not saved.");
   }
+  const BoardHead head{title, static_cast<char>('0' + static_cast<int>(version)),
+                       static_cast<char>('0' + nocolours), std::string(gamerecord, gamerecord + depth)};
   // The design is only given up when the designer says so: n to another name, or Escape at it.
   bool saved = false;
-  while (verdict == Verdict::kSave && !(saved = WriteBoard(filename, title, version, depth))) {
+  while (verdict == Verdict::kSave && !(saved = WriteBoard(filename, head))) {
     bool another = AskAnotherName(filename);
     if (another) {
       Statement(23);
@@ -166,10 +157,6 @@ void BoardGen(BoardVersion version) {
       break;
     }
   }
-  if (saved) {
-    const std::string moves(gamerecord, gamerecord + depth);
-    ShowBoardCode(BoardHead{title, static_cast<char>('0' + static_cast<int>(version)),
-                            static_cast<char>('0' + nocolours), moves});
-  }
+  if (saved) ShowBoardCode(head);
   Pause();
 }

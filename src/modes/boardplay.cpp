@@ -2,12 +2,6 @@
 // replaying its record from those same bytes, and played with ordinary presses; a player who
 // beats the board's best score becomes its champion, written into the file in place, but only
 // while the file still holds the board that was played and no better record made meanwhile.
-//
-// The tail of a board file is a five-byte best-score field and a champion field, each in one of
-// two forms: "100" and a line end with an empty line (no champion yet), or the score padded with
-// spaces to five bytes and the name padded to twenty, without line ends.
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -19,90 +13,6 @@
 const char kUnwinnableBoard[] = "Players cannot win this board: no presses switch all its lights off.";
 
 namespace {
-
-constexpr int kTitleMost = 40;
-constexpr int kScoreField = 5;
-constexpr int kChampionField = 20;
-// The longest board the designer writes is 109 bytes (a title of 40, 39 moves, a record); a few
-// blank lines an editor may leave at the end are allowed too.
-constexpr long kBoardFileMost = 128;
-// A board file's best score when nobody has solved it yet; every record is below it.
-constexpr int kNoRecord = 100;
-
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsLight(int c) { return (c >= 'A' && c <= 'Y') || (c >= 'a' && c <= 'y'); }
-
-// Reads a field of at most `most` characters from `file`, ending early after a line end.
-// False when the file ends before the field does.
-bool ReadField(TextStream& file, std::string& field, int most) {
-  field.clear();
-  while (static_cast<int>(field.size()) < most) {
-    int c = file.GetChar();
-    if (c == EOF) return false;
-    field += static_cast<char>(c);
-    if (c == '\n') break;
-  }
-  return true;
-}
-
-// A best score of 0 to 100: digits, then a line end or spaces up to the full five bytes.
-bool ScoreFieldIsSound(const std::string& field) {
-  size_t digits = 0;
-  while (digits < field.size() && IsDigit(field[digits])) ++digits;
-  if (digits == 0 || digits > 3 || DecimalValue(field.c_str()) > kNoRecord) return false;
-  if (field.size() == digits + 1 && field.back() == '\n') return true;
-  if (field.size() != kScoreField) return false;
-  return field.find_first_not_of(' ', digits) == std::string::npos;
-}
-
-// An empty line, or a name of twenty characters padded with spaces.
-bool ChampionFieldIsSound(const std::string& field) {
-  if (field == "\n") return true;
-  if (field.size() != kChampionField) return false;
-  for (char c : field)
-    if (IsControlCode(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-// Reads the whole board file from its start and says what is wrong with it, or returns nullptr
-// for a sound board; `fileend` is then the length of the file.
-const char* BoardFault(TextStream& file, long& fileend) {
-  file.Seek(0);
-  int c = file.GetChar();
-  if (c == EOF) return "the file is empty";
-  if (c == '\n') return "the title is missing";
-  for (int length = 0;; c = file.GetChar()) {
-    if (c == EOF) return "the title line has no end";
-    if (c == '\n') break;
-    if (++length > kTitleMost) return "the title is longer than 40 characters";
-    if (c == '\r' && file.GetChar() == EOF) return "the title line has no end";
-    if (IsControlCode(c)) return "the title holds control codes";
-  }
-  c = file.GetChar();
-  if (c == EOF) return "it ends before the version digit";
-  if (c != '1' && c != '2') return "the version digit is not 1 or 2";
-  c = file.GetChar();
-  if (c == EOF) return "it ends before the colours digit";
-  if (c < '1' || c > '3') return "the colours digit is not 1, 2 or 3";
-  for (int letters = 0;; ++letters) {
-    c = file.GetChar();
-    if (c == ' ') break;
-    if (c == EOF) return "the moves are not ended by a space";
-    if (!IsLight(c)) return "the moves hold something other than A to Y";
-    if (letters == kRecordSize - 1) return "it holds more than 39 moves";
-  }
-  std::string field;
-  if (!ReadField(file, field, kScoreField)) return "it ends inside the best score";
-  if (!ScoreFieldIsSound(field)) return "the best score is damaged";
-  if (!ReadField(file, field, kChampionField)) return "it ends inside the champion's name";
-  if (!ChampionFieldIsSound(field)) return "the champion's name is damaged";
-  // Blank lines that another system's editor left at the end are harmless.
-  while ((c = file.GetChar()) == '\n') {
-  }
-  if (c != EOF) return "something follows the champion's name";
-  fileend = file.Tell();
-  return nullptr;
-}
 
 // Offers the retry question on the message row: true for y, false for n. A name that names no
 // board is asked about as a name; a board that is there but cannot be played, as a board.
@@ -143,21 +53,6 @@ const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::st
     return "it cannot be read";
   }
   return nullptr;
-}
-
-// The head of board bytes that passed the check: the title line, the two digits, the moves.
-BoardHead HeadOf(const std::string& bytes) {
-  TextStream file;
-  file.OpenBytes(bytes);
-  char title[kTitleMost + 2] = {};
-  file.GetLine(title, sizeof title);
-  title[std::strcspn(title, "\n")] = '\0';
-  BoardHead head;
-  head.title = title;
-  head.version = static_cast<char>(file.GetChar());
-  head.colours = static_cast<char>(file.GetChar());
-  for (int c = file.GetChar(); c != ' ' && c != EOF; c = file.GetChar()) head.moves += static_cast<char>(c);
-  return head;
 }
 
 // How the choice of a board ended: a sound board is open, the player gave up after the retry
@@ -204,12 +99,7 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given)
       fault = OpenFault(openfault);
     }
     if (!unopened) {
-      if (fault == nullptr) {
-        TextStream check;
-        long fileend = 0;
-        check.OpenBytes(bytes);
-        fault = BoardFault(check, fileend);
-      }
+      if (fault == nullptr) fault = BoardBytesFault(bytes);
       if (fault == nullptr) return Chosen::kOpened;
       Statement(22);
       Printf("%s cannot be played: %s.", shown.c_str(), fault);
@@ -222,68 +112,36 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given)
   }
 }
 
-// Writes the new record over the two fields, which lie side by side from `scorepos`: the score
-// padded with spaces to five bytes, then the name padded to twenty. Both go out in one write, so
-// that a game stopped halfway leaves the old record or the new one, never a mix. A tail of another
-// form is cut after these 25 bytes.
-bool PutRecord(TextStream& file, long scorepos, long champos, long fileend, int depth,
-               const char* newchamp) {
-  char fields[kScoreField + kChampionField + 1];
-  std::snprintf(fields, sizeof fields, "%-*d%-*.*s", kScoreField, depth, kChampionField,
-                kChampionField, newchamp);
-  file.Seek(scorepos);
-  file.Put(std::string(fields, kScoreField + kChampionField));
-  const long end = champos + kChampionField;
-  if (fileend > end) return file.Truncate(end);
+// Writes the new record over the two fields, which lie side by side from the best score. Both go
+// out in one write, so that a game stopped halfway leaves the old record or the new one, never a
+// mix. A tail of another form is cut after these 25 bytes.
+bool PutRecord(TextStream& disk, const BoardFile& file, int depth, const char* newchamp) {
+  disk.Seek(file.scorepos);
+  disk.PutBytes(BoardRecordBytes(depth, newchamp));
+  const long end = file.champos + kBoardChampionField;
+  if (file.fileend > end) return disk.Truncate(end);
   return true;
 }
 
 // The board in play: its file's name, the bytes read from it once and checked, which are what is
-// played, and what its head and tail hold.
+// played, and what they hold.
 struct OpenBoard {
   std::string filename;
   std::string bytes;
-  long fileend = 0;
-  char title[kTitleMost + 2] = {};
-  int colours = 1;
-  // Where the best score and the champion's name stand in the file, and what they read.
-  long scorepos = 0;
-  long champos = 0;
-  char bestscores[kScoreField + 1] = {};
-  int bestscore = 0;
-  char champion[kChampionField + 1] = {};
+  BoardFile file;
   // The fewest presses that solve the board as the replay left it.
   Solution fewest{};
 };
 
-// Reads the best-score and champion fields that follow the record, from the position of `file`.
-void ReadTail(TextStream& file, OpenBoard& b) {
-  b.scorepos = file.Tell();
-  file.GetLine(b.bestscores, sizeof b.bestscores);
-  b.bestscore = DecimalValue(b.bestscores);
-  b.champos = file.Tell();
-  file.GetLine(b.champion, sizeof b.champion);
-  // The champion field begins five bytes after the score in every board the designer wrote;
-  // a tail of another form is rewritten to that form.
-  if (b.champos != b.scorepos + kScoreField) b.champos = b.scorepos + kScoreField;
-}
-
-// Reads the head, draws the board screen and rebuilds the board by replaying its record, then
-// reads the tail that follows the record: all from the bytes that were checked.
+// Reads the board from the bytes that were checked, draws the board screen and rebuilds the board
+// by replaying its record.
 void RebuildBoard(OpenBoard& b) {
-  TextStream file;
-  file.OpenBytes(b.bytes);
-  b.fileend = static_cast<long>(b.bytes.size());
-  file.GetLine(b.title, sizeof b.title);
-  b.title[std::strcspn(b.title, "\n")] = '\0';
-  const BoardVersion version = static_cast<BoardVersion>(file.GetChar() - '0');
-  b.colours = file.GetChar() - '0';
-
+  ReadBoardBytes(b.bytes, b.file);
+  const BoardHead& head = b.file.head;
   ClearScreen();
-  InitBoard(b.colours);
+  InitBoard(head.colours - '0');
   DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
-  GenerateGame(file, ReplayReach(version));
-  ReadTail(file, b);
+  ReplayMoves(head.moves, ReplayReach(static_cast<BoardVersion>(head.version - '0')));
   b.fewest = FewestPresses(LightsNow());
 }
 
@@ -302,25 +160,24 @@ FileNow ReadFileNow(OpenBoard& b, TextStream& disk) {
   bool unopened = false;
   const char* fault = ReadBoardFile(b.filename, disk, now, unopened);
   if (unopened) return FileNow::kGone;
-  const size_t head = static_cast<size_t>(b.scorepos);
-  long fileend = 0;
-  TextStream check;
-  check.OpenBytes(now);
-  if (fault != nullptr || BoardFault(check, fileend) != nullptr ||
+  const size_t head = static_cast<size_t>(b.file.scorepos);
+  BoardFile there;
+  if (fault != nullptr || ReadBoardBytes(now, there) != nullptr ||
       now.compare(0, head, b.bytes, 0, head) != 0) {
     disk.Close();
     return FileNow::kChanged;
   }
-  check.Seek(b.scorepos);
-  ReadTail(check, b);
-  b.fileend = fileend;
+  b.file = there;
   return FileNow::kSameBoard;
 }
+
+// A field as the head of the board screen shows it: up to its line end.
+std::string Unended(const std::string& field) { return field.substr(0, field.find('\n')); }
 
 // The champion's name as the field holds it, without its padding (the line end of an empty field
 // stays).
 std::string ChampionName(const OpenBoard& b) {
-  std::string name = b.champion;
+  std::string name = b.file.champion;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }
@@ -328,35 +185,35 @@ std::string ChampionName(const OpenBoard& b) {
 // The best score and the champion's name of the file now, over what was shown at the start.
 void ShowRecordNow(const OpenBoard& b) {
   GotoXY(57, 4);
-  Printf("%-*.*s", kScoreField, static_cast<int>(std::strcspn(b.bestscores, "\n")), b.bestscores);
+  Printf("%-*s", kBoardScoreField, Unended(b.file.bestscore).c_str());
   GotoXY(57, 5);
-  Printf("%-*.*s", kChampionField, static_cast<int>(std::strcspn(b.champion, "\n")), b.champion);
+  Printf("%-*s", kBoardChampionField, Unended(b.file.champion).c_str());
 }
 
 // The title, the board's colours, its best score and champion, and no moves used yet.
 void ShowBoardHead(const OpenBoard& b) {
   GotoXY(20, 1);
   TextColour(kCyan);
-  CPrintf("%s", b.title);
+  CPrintf("%s", b.file.head.title.c_str());
   TextColour(kLightGrey);
   GotoXY(50, 1);
   CPrintf("ACTIVE COLOURS: ");
-  for (int i = 1; i <= b.colours; ++i) {
+  for (int i = 1; i <= b.file.head.colours - '0'; ++i) {
     TextColour(lightcolour[i]);
     CPrintf("\xDB ");
   }
   TextColour(kLightGrey);
   GotoXY(57, 4);
-  Printf("%.*s", static_cast<int>(std::strcspn(b.bestscores, "\n")), b.bestscores);
+  Printf("%s", Unended(b.file.bestscore).c_str());
   GotoXY(57, 5);
-  Printf("%.*s", static_cast<int>(std::strcspn(b.champion, "\n")), b.champion);
+  Printf("%s", Unended(b.file.champion).c_str());
   GotoXY(40, 2);
   CPrintf(" Fewest Presses: ");
   if (b.fewest.solvable)
     Printf("%d", b.fewest.presses);
   else
     Printf("none");
-  ShowBoardCode(HeadOf(b.bytes));
+  ShowBoardCode(b.file.head);
   GotoXY(57, 3);
   Printf("  \b\b%d", 0);
 }
@@ -406,7 +263,7 @@ void CrownChampion(OpenBoard& b, int depth) {
   Printf("What is more, you are now the greatest of all time!!!!");
   Statement(23);
   Printf("Please Enter your name, oh brave one: ");
-  char newchamp[kChampionField + 1];
+  char newchamp[kBoardChampionField + 1];
   GetString(21, InputKind::kFreeText, newchamp);
   SaveLock lock;
   TextStream disk;
@@ -417,18 +274,19 @@ void CrownChampion(OpenBoard& b, int depth) {
            b.filename.c_str());
     return;
   }
-  if (now == FileNow::kSameBoard && depth >= b.bestscore) {
+  if (now == FileNow::kSameBoard && depth >= b.file.Best()) {
     // Another player beat it, or matched it, while the name was typed.
     ShowRecordNow(b);
     std::string name = ChampionName(b);
     if (name.empty() || name == "\n") name = "someone";
     Statement(22);
-    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(), b.bestscore);
+    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(),
+           b.file.Best());
     Statement(23);
     return;
   }
   bool kept = now == FileNow::kSameBoard &&
-              PutRecord(disk, b.scorepos, b.champos, b.fileend, depth, newchamp);
+              PutRecord(disk, b.file, depth, newchamp);
   if (disk.IsOpen() && !disk.Close()) kept = false;
   if (!kept) {
     Statement(22);
@@ -437,9 +295,9 @@ void CrownChampion(OpenBoard& b, int depth) {
   }
   // The new record, as the file now holds it, over the old one.
   GotoXY(57, 4);
-  Printf("%-*d", kScoreField, depth);
+  Printf("%-*d", kBoardScoreField, depth);
   GotoXY(57, 5);
-  Printf("%-*s", kChampionField, newchamp);
+  Printf("%-*s", kBoardChampionField, newchamp);
 }
 
 // A solve that does not beat the record: the champion is hailed, without the padding of the name
@@ -459,7 +317,7 @@ void Completed(OpenBoard& b, int depth) {
   Printf("You have completed this test! . . .");
   ShowMatch(b, depth);
   Hold();
-  const std::string shown = std::string(b.bestscores) + "|" + b.champion;
+  const BoardFile shown = b.file;
   TextStream disk;
   switch (ReadFileNow(b, disk)) {
     case FileNow::kChanged:
@@ -472,10 +330,11 @@ void Completed(OpenBoard& b, int depth) {
     case FileNow::kSameBoard:
       // Someone may have set a new record while this one was played.
       disk.Close();
-      if (std::string(b.bestscores) + "|" + b.champion != shown) ShowRecordNow(b);
+      if (b.file.bestscore != shown.bestscore || b.file.champion != shown.champion)
+        ShowRecordNow(b);
       break;
   }
-  if (depth < b.bestscore)
+  if (depth < b.file.Best())
     CrownChampion(b, depth);
   else
     HailChampion(b);
@@ -518,19 +377,8 @@ const char* BoardFileHead(const std::string& filename, BoardHead& head) {
   bool unopened = false;
   const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
   disk.Close();
-  if (fault == nullptr) {
-    TextStream check;
-    long fileend = 0;
-    check.OpenBytes(bytes);
-    fault = BoardFault(check, fileend);
-  }
-  if (fault == nullptr) head = HeadOf(bytes);
+  BoardFile file;
+  if (fault == nullptr) fault = ReadBoardBytes(bytes, file);
+  if (fault == nullptr) head = file.head;
   return fault;
-}
-
-const char* BoardBytesFault(const std::string& bytes) {
-  TextStream check;
-  long fileend = 0;
-  check.OpenBytes(bytes);
-  return BoardFault(check, fileend);
 }

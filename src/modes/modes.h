@@ -11,6 +11,10 @@
 // The running score, the level being played (also its scramble depth) and the lives left.
 extern short score, levels, lives;
 void PlayGame();
+// What both games say on the message row when a level is solved.
+void SayLevelSolved();
+// The end of both games: the board screen of `layout` drawn again, and "GAME OVER" below it.
+void ShowGameOver(BoardLayout layout);
 
 // ---- practice.cpp: the practice game with hints ----
 void PlayPrac();
@@ -22,11 +26,25 @@ enum class BoardVersion { kNormal = 1, kWildcat = 2 };
 Reach ReplayReach(BoardVersion version);
 void BoardGen(BoardVersion version);
 
-// ---- boardplay.cpp: the board player ----
-// What the designer and the board player say of a board that no presses switch off.
-extern const char kUnwinnableBoard[];
+// ---- boardfile.cpp: the board file, read and written in one place ----
+// A board file is the title and a line end, the version digit ('1' normal, '2' wildcat), the
+// colours digit ('1' to '3'), one letter per recorded press ('A' to 'Y', either case), a space,
+// then the best score and the champion: "100", a line end and an empty line while nobody has
+// solved it, or the score padded with spaces to five bytes and the name padded to twenty. Line
+// ends are CR LF as the designer writes them; a file from another system may have LF alone.
+constexpr int kBoardTitleMost = 40;
+constexpr int kBoardMovesMost = 39;
+constexpr int kBoardScoreField = 5;
+constexpr int kBoardChampionField = 20;
+// The longest board the designer writes is 109 bytes (a title of 40, 39 moves, a record); a few
+// blank lines an editor may leave at the end are allowed too.
+constexpr long kBoardFileMost = 128;
+// A board file's best score when nobody has solved it yet; every record is below it.
+constexpr int kNoRecord = 100;
+// A letter of a light in a move record: 'A' to 'Y' or 'a' to 'y'.
+bool IsLight(int c);
 // What a board file holds apart from its best score and champion: the title (1 to 40 bytes), the
-// version digit ('1' normal, '2' wildcat), the colours digit ('1' to '3') and the move letters.
+// version digit, the colours digit and the move letters.
 struct BoardHead {
   std::string title;
   char version = '1';
@@ -34,6 +52,31 @@ struct BoardHead {
   std::string moves;
   bool operator==(const BoardHead&) const = default;
 };
+// A board file as read: its head, its best score and champion fields as they stand (a line end
+// read as '\n': "100\n" and "\n" while there is no record), and where they stand in the file.
+struct BoardFile {
+  BoardHead head;
+  std::string bestscore;
+  std::string champion;
+  long scorepos = 0;  // the offset just after the space that ends the moves
+  long champos = 0;   // where a new record puts the name: five bytes after the score
+  long fileend = 0;   // the length of the file
+  int Best() const;   // the best score as a number
+};
+// Reads the bytes of a board file: nullptr, with what it holds in `file`, for a sound board;
+// otherwise what is wrong with it, as the board player says when it refuses it.
+const char* ReadBoardBytes(const std::string& bytes, BoardFile& file);
+// The same, for when what the bytes hold is not needed.
+const char* BoardBytesFault(const std::string& bytes);
+// The bytes of the board file the designer writes for this head, with no record yet.
+std::string BoardFileBytes(const BoardHead& head);
+// The 25 bytes of a record, written over the best score and champion fields: the score padded
+// with spaces to five bytes, the name cut or padded to twenty.
+std::string BoardRecordBytes(int score, const std::string& champion);
+
+// ---- boardplay.cpp: the board player ----
+// What the designer and the board player say of a board that no presses switch off.
+extern const char kUnwinnableBoard[];
 // Asks for a board of the listing and plays it. `given` (a path) is a board named on the command
 // line: tried first, with the same checks and refusals as a board typed at the prompt. Returns the
 // moves used when the board was completed, -1 otherwise.
@@ -41,8 +84,6 @@ int BoardPlay(const std::string& given = "");
 // What the board player makes of the board file `filename`: nullptr, with its head in `head`,
 // for a board it would play; otherwise why it would refuse it, as its message says.
 const char* BoardFileHead(const std::string& filename, BoardHead& head);
-// The same for the bytes of a board file held in memory.
-const char* BoardBytesFault(const std::string& bytes);
 
 // ---- boardcode.cpp: a board as one line of text ----
 // The code of a board: letters, digits, '_' and '-' only, with a check value; "" for a head that
@@ -51,8 +92,6 @@ std::string BoardCode(const BoardHead& head);
 // The board a code stands for, or nothing when the code is damaged (a character changed, lost or
 // swapped) or holds a board that no board file could hold. Reads no further than the code.
 std::optional<BoardHead> ReadBoardCode(std::string_view code);
-// The bytes of the board file the designer would write for this head, with no record yet.
-std::string BoardFileBytes(const BoardHead& head);
 // A name for a board that came as a code: one to eight letters and digits taken from it.
 std::string BoardCodeFileName(std::string_view code);
 // Shows the code of a board under the board screen, on row 21 ("Code: " and the code), or from

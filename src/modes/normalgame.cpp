@@ -19,15 +19,6 @@ namespace {
 // deepest scramble, 39 presses.
 constexpr int kOneColourLevelsHeld = 17;
 
-// Writes `text` over the mark of life k (counted from 1) in `colour`.
-void LifeMark(int k, int colour, const char* text) {
-  if (k < 1) return;
-  if (k > kMostLifeMarks) k = kMostLifeMarks;
-  GotoXY(60 + 2 * k, 25);
-  TextColour(colour);
-  CPrintf("%s", text);
-}
-
 // The moves left, after "Remaining Moves: ". A count that falls from three digits to two leaves
 // no stray digit behind.
 void ShowMovesLeft(int depth, int colour) {
@@ -38,6 +29,15 @@ void ShowMovesLeft(int depth, int colour) {
   }
   GotoXY(67, 2);
   CPrintf("  \b\b%d", depth);
+}
+
+// Life k has just been gained or lost: its mark in `colour` (blank when not `shown`), or, while
+// the row shows a count instead of marks, the count of the lives now.
+void ShowLifeChange(int k, int colour, bool shown) {
+  if (k > kMostLifeMarks)
+    ShowLives(lives, colour);
+  else
+    ShowLifeMark(k, colour, shown);
 }
 
 short Raised(short value, int by) {
@@ -53,8 +53,7 @@ SaveOutcome EnterTopTen(int depth) {
   const FileState state = GetHighScores();
   ShowMovesLeft(depth, kLightGrey);
   if (state == FileState::kUnreadable) return SaveOutcome::kUnreadable;
-  int place = 0;
-  while (place <= 9 && champs[place].score >= score) ++place;
+  int place = PlaceFor(champs, score);
   if (place > 9) {
     // The table is saved again even when the score makes no place; nothing of the player's is
     // lost when that fails.
@@ -121,13 +120,10 @@ void LevelSolved(int depth) {
   ShowMovesLeft(depth, kBlinkingLightGrey);
   if (levels % XLIFE == 0) {
     lives = Raised(lives, 1);
-    if (lives > kMostLifeMarks)
-      ShowLives(lives, kBlinkingLightGrey);
-    else
-      LifeMark(lives, kBlinkingLightGrey, "\xEA ");
+    ShowLifeChange(lives, kBlinkingLightGrey, true);
   }
   levels = Raised(levels, 1);
-  Message("Success!  We will proceed to greater challenges . . .");
+  SayLevelSolved();
   Wait(1100);
   GotoXY(67, 2);
   TextColour(kLightGrey);
@@ -137,10 +133,7 @@ void LevelSolved(int depth) {
   CPrintf("   \b\b\b%d", score);
   Wait(1100);
   // A life just gained stops blinking.
-  if (lives > kMostLifeMarks)
-    ShowLives(lives, kLightGrey);
-  else
-    LifeMark(lives, kLightGrey, "\xEA ");
+  ShowLifeChange(lives, kLightGrey, true);
 }
 
 // The allowance is spent: a life is lost and the level is played again.
@@ -148,22 +141,22 @@ void LifeLost(int depth) {
   Tune(Cue::kTwoNote);
   --lives;
   // Past nine marks the count itself blinks, with the lives now left.
-  const bool counted = lives + 1 > kMostLifeMarks;
-  if (counted)
-    ShowLives(lives, kBlinkingLightGrey);
-  else
-    LifeMark(lives + 1, kBlinkingLightGrey, "\xEA ");
+  ShowLifeChange(lives + 1, kBlinkingLightGrey, true);
   ShowMovesLeft(depth, kBlinkingLightGrey);
   Message("There has been a loss of life.  Let us bow our heads . . .");
   Hold();
   // The lost life's mark goes; a count stops blinking, or gives way to nine marks.
-  if (counted)
-    ShowLives(lives, kLightGrey);
-  else
-    LifeMark(lives + 1, kLightGrey, "  ");
+  ShowLifeChange(lives + 1, kLightGrey, false);
 }
 
 }  // namespace
+
+void SayLevelSolved() { Message("Success!  We will proceed to greater challenges . . ."); }
+
+void ShowGameOver(BoardLayout layout) {
+  DisplayBoard(layout, levels, score, lives);
+  Message("                                    GAME OVER");
+}
 
 void PlayGame() {
   ClearScreen();
@@ -183,8 +176,7 @@ void PlayGame() {
       quit = true;
   }
   const SaveOutcome entry = EnterTopTen(depth);
-  DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
-  Message("                                    GAME OVER");
+  ShowGameOver(BoardLayout::kNormalGame);
   const char* note = nullptr;
   switch (entry) {
     case SaveOutcome::kSaved: break;

@@ -81,11 +81,10 @@ void PlayPrac() {
     // 'z' on a board that is already solved still counts the level as solved.
     if (Check() == 0) break;
     if (levels < SHRT_MAX) ++levels;
-    Message("Success!  We will proceed to greater challenges . . .");
+    SayLevelSolved();
     Hold();
     if (getout) break;
   }
-  DisplayBoard(BoardLayout::kPractice, levels, score, lives);
-  Message("                                    GAME OVER");
+  ShowGameOver(BoardLayout::kPractice);
   Pause();
 }

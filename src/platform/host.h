@@ -3,6 +3,8 @@
 // generator) is shared by both.
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 #include "platform/screen.h"
 
@@ -24,6 +26,16 @@ class Host {
   virtual void Wait(int milliseconds) = 0;
   virtual long CalendarSeconds() = 0;
   [[noreturn]] virtual void EndProcess(int status) = 0;
+  // A save has put new bytes in a file of the game directory: a new version renamed into place,
+  // or a file updated in place and closed. Blocks until the bytes are kept as safely as the host
+  // keeps files (a terminal's disk has them already; a page writes them through to its storage).
+  virtual void FilesSaved() = 0;
+  // The line SayAfterExit was given, at once: a host that ends by writing it on the shell (from
+  // LineAfterExit) needs nothing here; one that shows it beside the screen shows it now.
+  virtual void ResultLine(const std::string& line) = 0;
+  // The board on screen has this code, as the game shows it under the board: a host may offer
+  // the board in a form of its own beside the screen (a link) for as long as the code shows.
+  virtual void BoardCodeShown(const std::string& code) = 0;
 };
 
 // The cell model that the console services write to.

@@ -73,10 +73,14 @@ void Wait(int milliseconds);
 // Ends the program with the given exit status, leaving the terminal as it was found.
 [[noreturn]] void EndProcess(int status);
 // A line for the player's shell: written on standard output, with a line end, once the game has
-// given the terminal back at its normal end. A later call replaces it.
+// given the terminal back at its normal end (a host beside a page shows it at once). A later
+// call replaces it.
 void SayAfterExit(const std::string& line);
 // The line that SayAfterExit left ("" for none).
 const std::string& LineAfterExit();
+// The code of the board on screen, given as the game shows it under the board, so that the host
+// may offer the board beside the screen in a form of its own. Returns at once.
+void OfferBoardCode(const std::string& code);
 
 // ---- clock and random numbers (random.cpp) ----
 // The calendar time in whole seconds.
@@ -190,8 +194,15 @@ class TextStream {
   int GetChar();
   // True once a read has come to the end of the file.
   bool AtEnd() const { return atend_; }
+  // Writes text, each '\n' as CR LF.
   void Put(const std::string& text);
+  // Writes bytes as they are to stand on disk: no line end is changed.
+  void PutBytes(const std::string& bytes);
   void PutChar(char c);
+  // The most bytes one Print writes.
+  static constexpr int kPrintMost = 511;
+  // Writes as printf would, each '\n' as CR LF; a longer text than kPrintMost is not written and
+  // fails the stream, so that Close says the save was lost.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   long Tell();
   bool Seek(long offset);
@@ -202,6 +213,8 @@ class TextStream {
   bool Close();
 
  private:
+  // Every member as a stream just opened on `name` (or on `memory`) has it.
+  void Reset(std::string name, std::string memory, long most, bool readonly);
   std::FILE* file_ = nullptr;
   std::string name_;
   std::string tempname_;  // mode "w": the new version until Close renames it over the old

@@ -5,12 +5,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -60,14 +60,15 @@ const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012
 
 void RandomLetters(char* out) {
   unsigned char bits[kRandomLetters];
-  if (getrandom(bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+  if (getentropy(bits, sizeof bits) != 0) {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) * 2654435761UL;
-    mix ^= static_cast<unsigned long>(getpid()) << 16 ^ static_cast<unsigned long>(now.tv_sec);
+    // 64 bits on every machine: a 32-bit long would drop the high bits the letters come from.
+    std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) * 2654435761ULL;
+    mix ^= static_cast<std::uint64_t>(getpid()) << 16 ^ static_cast<std::uint64_t>(now.tv_sec);
     for (unsigned char& b : bits) {
       b = static_cast<unsigned char>(mix);
-      mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+      mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
       b ^= static_cast<unsigned char>(mix >> 56);
     }
   }

@@ -104,8 +104,15 @@ namespace {
 std::string afterexit;
 }  // namespace
 
-void SayAfterExit(const std::string& line) { afterexit = line; }
+void SayAfterExit(const std::string& line) {
+  afterexit = line;
+  if (host != nullptr) host->ResultLine(line);
+}
 const std::string& LineAfterExit() { return afterexit; }
+
+void OfferBoardCode(const std::string& code) {
+  if (host != nullptr) host->BoardCodeShown(code);
+}
 
 void EndProcess(int status) {
   Host& h = TheHost();

@@ -8,7 +8,9 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/savefiles.h"
 
@@ -66,18 +68,24 @@ TextStream::~TextStream() {
   Close();
 }
 
-bool TextStream::Open(const char* name, const char* mode, long most) {
-  if (file_ != nullptr) return false;
-  name_ = name;
+void TextStream::Reset(std::string name, std::string memory, long most, bool readonly) {
+  name_ = std::move(name);
   tempname_.clear();
-  memory_.clear();
+  tempslot_ = -1;
+  lock_.reset();
+  memory_ = std::move(memory);
   most_ = most;
   position_ = 0;
   fault_ = FileFault::kNone;
   atend_ = false;
   failed_ = false;
   writing_ = false;
-  readonly_ = false;
+  readonly_ = readonly;
+}
+
+bool TextStream::Open(const char* name, const char* mode, long most) {
+  if (file_ != nullptr) return false;
+  Reset(name, "", most, false);
   std::string m = mode;
   int fd = -1;
   const char* fmode = nullptr;
@@ -154,16 +162,7 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
 
 bool TextStream::OpenBytes(const std::string& bytes) {
   if (file_ != nullptr) return false;
-  name_.clear();
-  tempname_.clear();
-  memory_ = bytes;
-  most_ = kNoBound;
-  position_ = 0;
-  fault_ = FileFault::kNone;
-  atend_ = false;
-  failed_ = false;
-  writing_ = false;
-  readonly_ = true;
+  Reset("", bytes, kNoBound, true);
   // An empty buffer still needs a byte of room to stand on.
   if (memory_.empty()) memory_.reserve(1);
   file_ = ::fmemopen(memory_.data(), memory_.size(), "rb");
@@ -251,6 +250,15 @@ void TextStream::Put(const std::string& text) {
   for (char c : text) PutChar(c);
 }
 
+void TextStream::PutBytes(const std::string& bytes) {
+  if (file_ == nullptr) {
+    failed_ = true;
+    return;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  position_ += static_cast<long>(bytes.size());
+}
+
 void TextStream::PutChar(char c) {
   if (file_ == nullptr) {
     failed_ = true;
@@ -265,16 +273,16 @@ void TextStream::PutChar(char c) {
 }
 
 void TextStream::Print(const char* format, ...) {
-  char buffer[512];
+  char buffer[kPrintMost + 1];
   va_list args;
   va_start(args, format);
-  int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  if (length < 0) {
+  // A write that would not fit is not written cut short: the stream fails, and so does its Close.
+  if (length < 0 || length > kPrintMost) {
     failed_ = true;
     return;
   }
-  if (static_cast<size_t>(length) >= sizeof buffer) length = sizeof buffer - 1;
   Put(std::string(buffer, static_cast<size_t>(length)));
 }
 
@@ -315,5 +323,7 @@ bool TextStream::Close() {
     writing_ = false;
     lock_.reset();
   }
+  // New bytes are in place: the host keeps them where its files live.
+  if (ok && !readonly_ && CurrentHost() != nullptr) CurrentHost()->FilesSaved();
   return ok;
 }

@@ -11,12 +11,6 @@ namespace {
 constexpr int kSpace = ' ';
 constexpr int kEnter = 13;
 
-// The entries of the settings table that the counters use, in the order the editor walks them.
-constexpr int kColoursEntry = 3;
-constexpr int kFirstLevelEntry = 4;
-constexpr int kGraceEntry = 5;
-constexpr int kExtraLifeEntry = 6;
-
 // A counter: its label at column 1 of `row`, its value just after the label; SPACE adds one and
 // wraps from the top of its range to the bottom.
 void EditCounter(int row, const char* label, const SettingInfo& setting) {
@@ -43,7 +37,7 @@ void EditCounter(int row, const char* label, const SettingInfo& setting) {
 // dark grey nor the colour of another state. The five passes let one skip lead to another.
 void StepColour(int i) {
   short& value = lightcolour[i];
-  const SettingInfo& setting = kSettings[i - 1];
+  const SettingInfo& setting = kSettings[Slot(OnColour(i))];
   ++value;
   for (int pass = 0; pass < 5; ++pass) {
     if (value > setting.most) value = setting.least;
@@ -86,11 +80,11 @@ void PutSettings() {
   TextColour(kLightGrey);
   GotoXY(1, 1);
   CPrintf("Press SPACE to change an option, press ENTER to accept.");
-  EditCounter(3, "Colours (difficulty): ", kSettings[kColoursEntry]);
+  EditCounter(3, "Colours (difficulty): ", kSettings[Slot(Setting::kColours)]);
   for (int i = 1; i <= nocolours; ++i) EditColour(i);
-  EditCounter(11, "Depth of starting level: ", kSettings[kFirstLevelEntry]);
-  EditCounter(13, "Number of extra moves allowed on each level: ", kSettings[kGraceEntry]);
-  EditCounter(15, "Number of levels between extra lives: ", kSettings[kExtraLifeEntry]);
+  EditCounter(11, "Depth of starting level: ", kSettings[Slot(Setting::kFirstLevel)]);
+  EditCounter(13, "Number of extra moves allowed on each level: ", kSettings[Slot(Setting::kGrace)]);
+  EditCounter(15, "Number of levels between extra lives: ", kSettings[Slot(Setting::kExtraLife)]);
   // The new settings hold until the game ends either way; the player is told when they will not
   // last.
   switch (SaveChangedSettings(before)) {

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "records/records.h"
 
-std::array<TopTenPlace, 10> champs;
+TopTenTable champs;
 
 namespace {
 
@@ -19,9 +19,26 @@ std::string TableFileName() {
   return filename;
 }
 
-// Place i of the default table of the current difficulty.
-TopTenPlace DefaultPlace(int i) {
-  return {"The Champ", static_cast<short>(10 - i), static_cast<short>((9 - i) * nocolours * 5)};
+// The table of the current difficulty before anyone has played.
+TopTenTable DefaultTable() {
+  TopTenTable table;
+  for (int i = 0; i <= 9; ++i)
+    table[i] = {"The Champ", static_cast<short>(10 - i), static_cast<short>((9 - i) * nocolours * 5)};
+  return table;
+}
+
+// Writes `table` as the file of the current difficulty; false when the old file had to be kept.
+bool WriteTable(const TopTenTable& table) {
+  const std::string filename = TableFileName();
+  TextStream file;
+  if (!file.Open(filename.c_str(), "w")) return false;
+  for (const TopTenPlace& place : table) {
+    file.Put(place.name);
+    file.PutChar('\n');
+    file.Print("%d\n", place.level);
+    file.Print("%d\n", place.score);
+  }
+  return file.Close();
 }
 
 // A name line as the table keeps it: at most 19 characters. Codes that the name entry never
@@ -35,16 +52,12 @@ std::string StoredName(const std::string& line) {
 
 }  // namespace
 
-void InitHighScores() {
-  const std::string filename = TableFileName();
-  TextStream file;
-  if (!file.Open(filename.c_str(), "w")) return;
-  for (int i = 0; i <= 9; ++i) {
-    file.Print("The Champ\n");
-    file.Print("%d\n", 10 - i);
-    file.Print("%d\n", (9 - i) * nocolours * 5);
-  }
-  file.Close();
+void InitHighScores() { WriteTable(DefaultTable()); }
+
+int PlaceFor(const TopTenTable& table, short score) {
+  int place = 0;
+  while (place <= 9 && table[place].score >= score) ++place;
+  return place;
 }
 
 namespace {
@@ -55,8 +68,8 @@ constexpr long kTableFileMost = 512;
 
 // Reads the current difficulty's file into `table`: the defaults where it gives nothing, and
 // all of them when it cannot be read or is too long to be a table.
-FileState ReadTable(std::array<TopTenPlace, 10>& table) {
-  for (int i = 0; i <= 9; ++i) table[i] = DefaultPlace(i);
+FileState ReadTable(TopTenTable& table) {
+  table = DefaultTable();
   const std::string filename = TableFileName();
   TextStream file;
   if (!file.Open(filename.c_str(), "r", kTableFileMost)) return StateOfFault(file.Fault());
@@ -70,7 +83,7 @@ FileState ReadTable(std::array<TopTenPlace, 10>& table) {
     table[i].score = DecimalValue(line.c_str());
   }
   if (file.Fault() == FileFault::kNone) return FileState::kRead;
-  for (int i = 0; i <= 9; ++i) table[i] = DefaultPlace(i);
+  table = DefaultTable();
   return StateOfFault(file.Fault());
 }
 
@@ -93,11 +106,11 @@ FileState GetHighScores() {
 SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
   SaveLock lock;
   if (!lock.Held()) return SaveOutcome::kFailed;
-  std::array<TopTenPlace, 10> now;
+  TopTenTable now;
   if (ReadTable(now) == FileState::kUnreadable) return SaveOutcome::kUnreadable;
   place = 0;
   if (entry) {
-    while (place <= 9 && now[place].score >= entry->score) ++place;
+    place = PlaceFor(now, entry->score);
     if (place <= 9) {
       // Every place from this one down moves one lower, and the last drops out.
       std::move_backward(now.begin() + place, now.end() - 1, now.end());
@@ -109,19 +122,8 @@ SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
   return entry && place > 9 ? SaveOutcome::kOutdone : SaveOutcome::kSaved;
 }
 
-bool PutHighScores() {
-  const std::string filename = TableFileName();
-  TextStream file;
-  if (!file.Open(filename.c_str(), "w")) return false;
-  for (const TopTenPlace& place : champs) {
-    file.Put(place.name);
-    file.PutChar('\n');
-    file.Print("%d\n", place.level);
-    file.Print("%d\n", place.score);
-  }
-  // A save that fails leaves the old table on disk; the game goes on with the one in memory.
-  return file.Close();
-}
+// A save that fails leaves the old table on disk; the game goes on with the one in memory.
+bool PutHighScores() { return WriteTable(champs); }
 
 namespace {
 

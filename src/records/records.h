@@ -40,9 +40,18 @@ struct SettingInfo {
   short least;
   short most;
 };
-extern const SettingInfo kSettings[7];
+// Each stored setting, named by its place in the file.
+enum class Setting { kOnColour1, kOnColour2, kOnColour3, kColours, kFirstLevel, kGrace, kExtraLife };
+constexpr size_t kSettingCount = 7;
+// The entry of a setting in kSettings and in SettingValues.
+constexpr size_t Slot(Setting setting) { return static_cast<size_t>(setting); }
+// The setting of ON colour i (1..3).
+constexpr Setting OnColour(int i) {
+  return static_cast<Setting>(static_cast<int>(Setting::kOnColour1) + i - 1);
+}
+extern const SettingInfo kSettings[kSettingCount];
 // The seven stored values, in the order of the file.
-using SettingValues = std::array<short, 7>;
+using SettingValues = std::array<short, kSettingCount>;
 SettingValues CurrentSettings();
 // All settings to their defaults, and the file written with them.
 void InitSettings();
@@ -75,8 +84,12 @@ struct TopTenPlace {
 };
 // The most characters of a name in the table.
 constexpr int kMostNameCharacters = 19;
+using TopTenTable = std::array<TopTenPlace, 10>;
 // The table of the difficulty loaded last, index 0 first place.
-extern std::array<TopTenPlace, 10> champs;
+extern TopTenTable champs;
+// The place (0 first) that `score` takes in `table`: the first whose score is lower; 10 when it
+// beats none.
+int PlaceFor(const TopTenTable& table, short score);
 void InitHighScores();
 // Loads the table of the current difficulty into `champs`: the defaults where the file gives
 // nothing, or when it cannot be read or is too long to be a table; a missing file is made.

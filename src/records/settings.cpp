@@ -14,10 +14,14 @@ namespace {
 constexpr const char* kSettingsFile = "vornix.cfg";
 }
 
-const SettingInfo kSettings[7] = {
-    {&lightcolour[1], kLightBlue, 1, 15}, {&lightcolour[2], kLightRed, 1, 15},
+// In the order of Setting.
+const SettingInfo kSettings[kSettingCount] = {
+    {&lightcolour[1], kLightBlue, 1, 15},
+    {&lightcolour[2], kLightRed, 1, 15},
     {&lightcolour[3], kYellow, 1, 15},
-    {&nocolours, 1, 1, 3},        {&firstlevel, 1, 1, 15},      {&GRACE, 8, 2, 15},
+    {&nocolours, 1, 1, 3},
+    {&firstlevel, 1, 1, 15},
+    {&GRACE, 8, 2, 15},
     {&XLIFE, 5, 5, 15},
 };
 
@@ -43,10 +47,11 @@ void Repair(SettingValues& values) {
   for (size_t i = 0; i < values.size(); ++i)
     if (values[i] < kSettings[i].least || values[i] > kSettings[i].most)
       values[i] = kSettings[i].fallback;
-  for (int i = 0; i < 3; ++i)
+  const size_t one = Slot(OnColour(1)), two = Slot(OnColour(2)), three = Slot(OnColour(3));
+  for (size_t i : {one, two, three})
     if (!UsableOnColour(values[i])) values[i] = kSettings[i].fallback;
-  if (values[0] == values[1] || values[0] == values[2] || values[1] == values[2])
-    for (int i = 0; i < 3; ++i) values[i] = kSettings[i].fallback;
+  if (values[one] == values[two] || values[one] == values[three] || values[two] == values[three])
+    for (size_t i : {one, two, three}) values[i] = kSettings[i].fallback;
 }
 
 // Reads the settings file into `values`, repaired; the defaults when it gives none.
@@ -139,7 +144,7 @@ SaveOutcome SaveChangedSettings(const SettingValues& before) {
     SettingValues check = merged;
     Repair(check);
     if (check != merged)
-      for (int i = 0; i < 3; ++i) merged[i] = ours[i];
+      for (int i = 1; i <= 3; ++i) merged[Slot(OnColour(i))] = ours[Slot(OnColour(i))];
   }
   return WriteSettingsFile(merged) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
 }

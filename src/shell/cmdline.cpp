@@ -1,9 +1,11 @@
 // The command line: which directory the game keeps its files in, whether it sounds, whether it
 // may use the mouse, and a board to play at once; or the help and the version, which need no
 // terminal.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "modes/modes.h"
 #include "shell/shell.h"
 
@@ -125,4 +127,36 @@ std::string DefaultGameDirectory(const char* xdgdatahome, const char* home) {
   if (xdgdatahome != nullptr && xdgdatahome[0] == '/') return Within(xdgdatahome, kGameFolder);
   if (home == nullptr || home[0] == '\0') return {};
   return Within(home, std::string(".local/share/") + kGameFolder);
+}
+
+const char kDamagedCode[] = "the board code is damaged (a character changed, lost or swapped): check it and try again";
+
+bool KeepAskedBoard(const CommandLine& line, const Date& today, FirstBoard& first, std::string& why) {
+  if (line.code.empty() && !line.daily && line.day.empty()) return true;
+  BoardHead head;
+  std::string name;
+  if (!line.code.empty()) {
+    const std::optional<BoardHead> coded = ReadPlayableBoardCode(line.code);
+    if (!coded) {
+      why = kDamagedCode;
+      return false;
+    }
+    head = *coded;
+    name = BoardCodeFileName(line.code);
+  } else {
+    const Date day = line.daily ? today : *ReadDate(line.day);
+    head = DailyBoard(day);
+    name = DailyFileName(day);
+    first.day = DateText(day);
+    first.fewest = FewestPresses(LightsAfter(head.moves, head.colours - '0')).presses;
+  }
+  const std::string kept = KeepBoard(head, name, why);
+  if (kept.empty()) return false;
+  std::error_code error;
+  first.path = std::filesystem::absolute(kept, error).string();
+  if (error) {
+    why = "cannot find the board file \"" + kept + "\": " + error.message();
+    return false;
+  }
+  return true;
 }

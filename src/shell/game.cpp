@@ -9,8 +9,6 @@
 #include "records/records.h"
 #include "shell/shell.h"
 
-MenuChoice mode = MenuChoice::kQuit;
-
 std::string DayResultLine(const std::string& date, int presses, int fewest) {
   return "QUENDARIUM " + date + ": " + std::to_string(presses) + (presses == 1 ? " press" : " presses") +
          " (fewest " + std::to_string(fewest) + ")";
@@ -24,10 +22,10 @@ void GameMain(const FirstBoard& first) {
   Pause();
   ClearScreen();
   if (!first.path.empty()) {
-    mode = MenuChoice::kBoardPlayer;
     const int presses = BoardPlay(first.path);
     if (presses >= 0 && !first.day.empty()) SayAfterExit(DayResultLine(first.day, presses, first.fewest));
   }
+  MenuChoice mode;
   do {
     score = 0;
     levels = 0;

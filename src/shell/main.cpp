@@ -69,12 +69,7 @@ int main(int argc, char** argv) {
     case Request::kPlay: break;
   }
   // A board that came as a code is checked before anything else is done.
-  std::optional<BoardHead> coded;
-  if (!line.code.empty()) {
-    coded = ReadPlayableBoardCode(line.code);
-    if (!coded)
-      return Refuse("the board code is damaged (a character changed, lost or swapped): check it and try again");
-  }
+  if (!line.code.empty() && !ReadPlayableBoardCode(line.code)) return Refuse(kDamagedCode);
   // The terminal is looked at first, so that a start without one leaves no directory behind.
   if (!TerminalUsable()) return 2;
   // A board named on the command line is found from where the game was started.
@@ -102,23 +97,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A board that came as a code, or the day's, is kept in the game directory as a board file.
-  if (coded || line.daily || !line.day.empty()) {
-    BoardHead head;
-    std::string name;
-    if (coded) {
-      head = *coded;
-      name = BoardCodeFileName(line.code);
-    } else {
-      const Date day = line.daily ? Today() : *ReadDate(line.day);
-      head = DailyBoard(day);
-      name = DailyFileName(day);
-      first.day = DateText(day);
-      first.fewest = FewestPresses(LightsAfter(head.moves, head.colours - '0')).presses;
-    }
-    const std::string kept = KeepBoard(head, name, why);
-    if (kept.empty()) return Refuse(why);
-    boardfile = std::filesystem::absolute(kept).string();
-  }
+  if (!KeepAskedBoard(line, Today(), first, why)) return Refuse(why);
   const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});
   if (terminal == nullptr) return 2;
   GameMain(first);

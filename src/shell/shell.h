@@ -18,8 +18,6 @@ enum class MenuChoice {
   kTopTen = 7,
   kSettings = 8,
 };
-// The main-menu choice being carried out.
-extern MenuChoice mode;
 // A board to play right after the title screen, before the first menu: a board file named on the
 // command line, a board that came as a code, or the board of the day.
 struct FirstBoard {
@@ -72,6 +70,15 @@ std::string UsageLine();
 // The answer to --help, and to --version ("quendarium X.Y.Z"), each ending with a line end.
 std::string HelpText();
 std::string VersionText();
+// The refusal of a board code that fails its check, as every host tells it.
+extern const char kDamagedCode[];
+// The board that a code or a day of the command line asks to be played first (the board of the
+// day of `today` for --daily), kept in the game directory, the current directory: `first` then
+// names its file by its absolute path, and for a day also the date and the fewest presses.
+// Leaves `first` as it was when the line asks for neither. False, with the reason in `why`, when
+// the code is damaged or the board cannot be kept.
+struct Date;
+bool KeepAskedBoard(const CommandLine& line, const Date& today, FirstBoard& first, std::string& why);
 // The per-user game directory: $XDG_DATA_HOME/quendarium, or ~/.local/share/quendarium (from
 // `home`) when XDG_DATA_HOME is unset, empty or not absolute. "" when neither names a place.
 std::string DefaultGameDirectory(const char* xdgdatahome, const char* home);

@@ -364,7 +364,7 @@ _e2e_masked_screen() {
       # On each row of lights, every colour change between the two sides of the frame goes; the
       # letters of the hint and of the last move become '?'.
       random) capture=$(perl -CSD -pe '
-          if (/\x{2588}[A-Y]\x{2588}/) {
+          if (/\x{258C}[A-Y]\x{2590}/) {
             s{(\x{2502} )(.*)( \x{2502})}{my ($l, $in, $r) = ($1, $2, $3); $in =~ s/\e\[[0-9;:]*m//g; "$l$in$r"}e;
           }
           s/((?:Hint|LAST MOVE):  (?:\e\[[0-9;:]*m)*)[A-Y]/$1?/;' <<<"$capture") ;;

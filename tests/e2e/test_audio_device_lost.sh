@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# A sound device that worked and then cannot be opened again (SDL's disk driver with the folder
-# of its file gone): the speaker backs off between tries instead of trying without a pause. Over
+# A sound device that worked and then cannot be written to again (ALSA's file plugin, as the
+# ALSA_CONFIG_PATH below sets it up, with the folder of its file gone): the speaker backs off
+# between tries instead of trying without a pause. Over
 # 10 s of play with a click every half second the game uses little CPU, the clicks and the
 # screen keep coming, and once the folder is back the speaker opens its device again and the
 # file fills with samples. Arguments: the game binary and the source folder.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$(realpath "$1")
-grep -qa SDL_OpenAudioDevice "$bin" || { echo "audio device lost: built without SDL2, not run"; exit 0; }
+grep -qa libasound.so.2 "$bin" || { echo "audio device lost: built without sound, not run"; exit 0; }
 
 audio=$(mktemp -d)
 E2E_ROOTS+=("$audio")
 mkdir "$audio/sound"
-e2e_start -2 -e SDL_AUDIODRIVER=disk -e SDL_DISKAUDIOFILE="$audio/sound/samples.raw" "$bin"
+# The machine's default sound device: the samples into a file, at the pace the game writes them.
+cat >"$audio/alsa.conf" <<EOF
+pcm.default { type file slave.pcm { type null } file "$audio/sound/samples.raw" format raw }
+EOF
+e2e_start -2 -e ALSA_CONFIG_PATH="$audio/alsa.conf" "$bin"
 e2e_goto move
 pid=$(e2e_pid)
-[ -s "$audio/sound/samples.raw" ] || e2e_fail "the disk driver wrote no samples"
+[ -s "$audio/sound/samples.raw" ] || e2e_fail "the speaker wrote no samples"
 # Two seconds of silence close the device; then its folder goes.
 sleep 3
 rm -rf "$audio/sound"

@@ -94,11 +94,11 @@ expect_mouse "1 1" "the game asks for SGR reports"
 click sgr 5 5
 e2e_wait_for "Please enter a choice:"
 design sgr Mouse
-click_on sgr "█A█"
+click_on sgr "▌A▐"
 e2e_wait_for "LAST MOVE:  A"
 # None of these presses a light: the reports in the forms the game did not ask for (each would
 # press M if its final letter were read as a key), the wheel, the third button, a release, a move.
-at=$(where "█G█")
+at=$(where "▌G▐")
 set -- $at
 x10 0 "$(($1 + 1))" "$2"
 send '\033[0;%d;%dM' "$(($1 + 1))" "$2"
@@ -121,7 +121,7 @@ expect_mouse "1 1" "after the return from the suspension"
 e2e_wait_for "Depth:"
 # The left block of M, then the right one of Y: each cell of a light is the light.
 # The press and the release read apart.
-at=$(where "█M█")
+at=$(where "▌M▐")
 set -- $at
 sgr 0 "$1" "$2"
 sleep 0.1
@@ -131,7 +131,7 @@ e2e_wait_for "LAST MOVE:  M"
 # press. With one colour a press of the last light pressed takes it back, so the five presses
 # leave Y recorded once; had the clicks read together counted once, or not at all, the record
 # would end with M.
-at=$(where "█Y█")
+at=$(where "▌Y▐")
 set -- $at
 twice='\033[<0;%d;%dM\033[<0;%d;%dm\033[<0;%d;%dM\033[<0;%d;%dm'
 send "$twice" $(for i in 1 2 3 4; do echo "$(($1 + 2)) $2"; done)
@@ -163,15 +163,15 @@ expect_mouse "1 0" "the game asks for the reports of mode 1000"
 click x10 1 1  # beside the game's screen, and still at the Enter prompt
 e2e_wait_for "Please enter a choice:"
 design x10 Tmux
-click_on x10 "█E█"
+click_on x10 "▌E▐"
 e2e_wait_for "LAST MOVE:  E"
-at=$(where "█G█")
+at=$(where "▌G▐")
 set -- $at
 click sgr "$(($1 + 1))" "$2"
 x10 64 "$(($1 + 1))" "$2"
 x10 2 "$(($1 + 1))" "$2"
 x10 3 "$(($1 + 1))" "$2"
-click_on x10 "█U█"
+click_on x10 "▌U▐"
 e2e_wait_for "LAST MOVE:  U"
 e2e_type z
 e2e_wait_for "Press ENTER to continue . . ."

@@ -15,7 +15,7 @@ default_table() {
 }
 
 # The lights that are on: each light's colour is read from the escape sequences in front of its
-# first block, and the colour most lights share is the off colour.
+# first bar, and the colour most lights share is the off colour.
 lit_lights() {
   e2e_rows_styled 8 16 | LC_ALL=C awk '
     {
@@ -27,7 +27,7 @@ lit_lights() {
           continue
         }
         if (pending != "") { state = pending; pending = "" }
-        if (substr(line, 1, 3) == "\342\226\210" && substr(line, 4, 1) ~ /^[A-Y]$/) {
+        if (substr(line, 1, 3) == "\342\226\214" && substr(line, 4, 1) ~ /^[A-Y]$/) {
           colour[substr(line, 4, 1)] = state
           count[state]++
           line = substr(line, 5)

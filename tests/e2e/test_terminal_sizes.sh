@@ -100,7 +100,8 @@ for screen in sys.stdin.read().split("====\n")[:-1]:
                 print("NOT BLANK AROUND: row %d: %r" % (r, row))
         rows = [row[left:left + 80] for row in rows[top:top + 25]]
     elif how == "ascii":
-        rows = [r.replace("Ω", "O").replace("░", "▒").replace("▓", "▒") for r in rows]
+        rows = [r.replace("Ω", "O").replace("░", "▒").replace("▓", "▒").replace("▌", "[").replace("▐", "]")
+                for r in rows]
     print("\n".join(r.rstrip() for r in rows))
     print("====")
 ' "$1"

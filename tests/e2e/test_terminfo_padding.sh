@@ -32,7 +32,7 @@ visit() {
   e2e_type y
   e2e_wait_for "LAST MOVE:  Y"
   screens+=$'\n'$(e2e_screen)
-  screens=$(echo "$screens" | sed 's/[░▒▓]/█/g')
+  screens=$(echo "$screens" | sed 's/[░▒▓▌▐]/█/g')
   e2e_keys C-c
   e2e_wait_exit > /dev/null
 }

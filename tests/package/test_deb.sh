@@ -58,6 +58,12 @@ depends=$(field Depends)
 for library in libc6 libncursesw6 'libstdc\+\+6'; do
   grep -Eq "(^|, )$library \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# A terminal game needs no display or sound stack to start: the sound library, loaded at the
+# first tone, is only recommended.
+for library in libx11 libxext libxcursor libwayland libdecor libpulse libpipewire libjack libasound libsdl2; do
+  grep -Eq "(^|, )$library" <<<"$depends" && fail "Depends names $library: $depends"
+done
+[ "$(field Recommends)" = libasound2 ] || fail "Recommends is '$(field Recommends)', not libasound2"
 
 echo "== contents"
 contents=$(dpkg-deb --contents "$deb")

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,9 @@ class ScriptedHost : public Host {
   void Wait(int milliseconds) override;
   long CalendarSeconds() override { return calendar; }
   [[noreturn]] void EndProcess(int status) override { throw ProcessEnded{status}; }
+  void FilesSaved() override { ++saves; }
+  void ResultLine(const std::string& line) override { resultline = line; }
+  void BoardCodeShown(const std::string& code) override { offeredcode = code; }
 
   // Every wait since the last ClearTones, as steps of one pitch (consecutive equal pitches merged).
   const std::vector<ToneStep>& tones() const { return tones_; }
@@ -56,6 +60,9 @@ class ScriptedHost : public Host {
   long now = 0;              // virtual milliseconds since start
   long calendar = 1000000;   // the calendar seconds the game sees
   long presents = 0;         // how often the screen was shown
+  long saves = 0;            // how often a save put new bytes in place
+  std::string resultline;    // the last line the game had for the player's shell
+  std::string offeredcode;   // the code of the last board whose code the game showed
   // Called when the game waits for a key and the script has none left; it may type more (a test
   // that holds a game at a prompt while another copy runs). Without it, or when it types nothing,
   // ReadKey throws ScriptExhausted.

@@ -1,0 +1,44 @@
+# The page: the game built to WebAssembly by emscripten (the web preset), with the web host of
+# src/web/ in place of the terminal host, and the page's own files beside it. The static folder
+# it makes, QUENDARIUM_WEB_DIR, is all a web server needs: index.html, the front end, the style,
+# quendarium.js and quendarium.wasm, and the glyphs of the font.
+set(QUENDARIUM_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "The static folder of the page")
+set(web_source ${PROJECT_SOURCE_DIR}/src/web)
+
+target_compile_definitions(quendarium_core PUBLIC QUENDARIUM_VERSION="${PROJECT_VERSION}")
+# The rules text is part of the program's files, in a folder of its own.
+target_compile_definitions(quendarium_core PRIVATE QUENDARIUM_DATADIR="/quendarium-rules")
+
+add_executable(quendarium_web ${web_source}/web_host.cpp)
+target_link_libraries(quendarium_web PRIVATE quendarium_core)
+set_target_properties(quendarium_web PROPERTIES OUTPUT_NAME quendarium RUNTIME_OUTPUT_DIRECTORY ${QUENDARIUM_WEB_DIR})
+target_link_options(quendarium_web PRIVATE
+  -sENVIRONMENT=web
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=0
+  -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebBoardRefusal"
+  "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency"
+  --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt)
+set_property(TARGET quendarium_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/rules.txt)
+
+# The glyphs of code page 437 from the misc-fixed 9x15 font (public domain, Debian's xfonts-base).
+set(QUENDARIUM_WEB_FONT /usr/share/fonts/X11/misc/9x15.pcf.gz CACHE FILEPATH "The PCF font of the page's glyphs")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/glyphs.bin
+  COMMAND Python3::Interpreter ${web_source}/make_glyphs.py ${QUENDARIUM_WEB_FONT}
+    ${PROJECT_SOURCE_DIR}/src/platform/screen.cpp ${QUENDARIUM_WEB_DIR}/glyphs.bin
+  DEPENDS ${web_source}/make_glyphs.py ${QUENDARIUM_WEB_FONT} ${PROJECT_SOURCE_DIR}/src/platform/screen.cpp
+  COMMENT "The page's glyphs from ${QUENDARIUM_WEB_FONT}")
+set(page_files index.html front.js style.css)
+set(page_outputs)
+foreach(file ${page_files})
+  add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/${file} ${QUENDARIUM_WEB_DIR}/${file}
+    DEPENDS ${web_source}/${file})
+  list(APPEND page_outputs ${QUENDARIUM_WEB_DIR}/${file})
+endforeach()
+add_custom_target(quendarium_page ALL DEPENDS ${page_outputs} ${QUENDARIUM_WEB_DIR}/glyphs.bin)
+add_dependencies(quendarium_web quendarium_page)

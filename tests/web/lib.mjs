@@ -1,0 +1,144 @@
+// Shared helpers of the browser tests and of the page's figures: the built page (build/web/)
+// served on 127.0.0.1 by a small static server of the test's own, Debian's chromium headless
+// with a fresh profile, and ways to type, click and read the cells through the page's read-only
+// view (window.quendarium.rows() and .cell()).
+//
+//   const session = await startSession();      // server + browser
+//   const page = await session.open('#code=...');
+//   await waitForText(page, 'Press ENTER');
+//   await typeKeys(page, 'a', 'Enter');
+//   await session.close();
+//
+// Every wait polls the page until what it waits for is there and fails after a timeout.
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, existsSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const pageDir = process.env.QUENDARIUM_WEB_DIR || join(sourceDir, 'build', 'web');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.bin': 'application/octet-stream',
+};
+
+// The chromium to run: $QUENDARIUM_CHROMIUM, else the first of chromium, chromium-browser on PATH.
+export function findChromium() {
+  if (process.env.QUENDARIUM_CHROMIUM) return process.env.QUENDARIUM_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set QUENDARIUM_CHROMIUM)');
+}
+
+// Serves the page's folder on 127.0.0.1 at a free port.
+export function serve(dir = pageDir) {
+  if (!existsSync(join(dir, 'index.html'))) throw new Error(`no page in ${dir}: run scripts/web.sh --build-only`);
+  const server = createServer((request, answer) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = join(dir, path === '/' ? 'index.html' : path.replace(/^\/+/, ''));
+    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) {
+      answer.writeHead(404);
+      answer.end();
+      return;
+    }
+    answer.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    answer.end(readFileSync(file));
+  });
+  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  })));
+}
+
+// Headless chromium, with a profile of its own that goes away at the end.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'quendarium-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile });
+  return { browser, profile, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
+}
+
+// A server and a browser; open() gives a new tab on the page (with `hash`, such as '#daily'),
+// at a window of 1000 x 640 CSS pixels, once the game has shown its first screen.
+export async function startSession() {
+  const server = await serve();
+  const chromium = await launch();
+  const session = {
+    url: server.url,
+    browser: chromium.browser,
+    async open(hash = '', { wait = true, width = 1000, height = 640 } = {}) {
+      const page = await chromium.browser.newPage();
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      page.on('pageerror', (error) => { console.error('page error:', error.message); });
+      await page.goto(server.url + hash);
+      if (wait) await waitFor(page, () => window.quendarium.rows().join('').trim() !== '' ||
+        !document.getElementById('refusal').hidden);
+      return page;
+    },
+    async close() {
+      await chromium.close();
+      await server.close();
+    },
+  };
+  return session;
+}
+
+export async function waitFor(page, condition, arg, timeout = 10000) {
+  try {
+    await page.waitForFunction(condition, { timeout, polling: 'raf' }, arg);
+  } catch (error) {
+    const rows = await page.evaluate(() => window.quendarium.rows().join('\n')).catch(() => '?');
+    throw new Error(`waited ${timeout} ms for ${condition}${arg !== undefined ? ' ' + JSON.stringify(arg) : ''}; the screen:\n${rows}`);
+  }
+}
+
+// Waits until the screen shows `text` somewhere (a row, or across rows for a RegExp).
+export function waitForText(page, text, timeout) {
+  return waitFor(page, (wanted) => window.quendarium.rows().some((row) => row.includes(wanted)), text, timeout);
+}
+
+export function rows(page) {
+  return page.evaluate(() => window.quendarium.rows());
+}
+
+// Every cell as [ch, colour, blink] rows by rows, through window.quendarium.cell.
+export function cells(page) {
+  return page.evaluate(() => {
+    const all = [];
+    for (let row = 1; row <= 25; ++row)
+      for (let column = 1; column <= 80; ++column) {
+        const c = window.quendarium.cell(column, row);
+        all.push([c.ch, c.colour, c.blink]);
+      }
+    return all;
+  });
+}
+
+// Presses keys: a name puppeteer knows ('Enter', 'Backspace', 'Escape') or one character.
+export async function typeKeys(page, ...keys) {
+  for (const key of keys) {
+    if (key.length > 1 && !/^[A-Z][a-z]+$/.test(key)) {
+      for (const c of key) await page.keyboard.press(c);
+    } else {
+      await page.keyboard.press(key);
+    }
+  }
+}
+
+// Clicks the middle of the cell (column, row) of the canvas.
+export async function clickCell(page, column, row) {
+  const box = await page.$eval('#screen', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  await page.mouse.click(box.x + (column - 0.5) * box.width / 80, box.y + (row - 0.5) * box.height / 25);
+}
