@@ -372,10 +372,19 @@ int BoardPlay(const std::string& given) {
 }
 
 const char* BoardFileHead(const std::string& filename, BoardHead& head) {
+  // Only read: a board its owner made read-only, one behind a link or another user's has a head
+  // and a code all the same.
   TextStream disk;
   std::string bytes;
-  bool unopened = false;
-  const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+  const char* fault = nullptr;
+  if (!disk.Open(filename.c_str(), "r", kBoardFileMost) || !disk.ReadAll(bytes)) {
+    switch (disk.Fault()) {
+      case FileFault::kMissing: fault = "there is no such file"; break;
+      case FileFault::kTooLong: fault = "it is longer than any board"; break;
+      case FileFault::kNotAFile: fault = "it is not a plain file"; break;
+      default: fault = "it cannot be read"; break;
+    }
+  }
   disk.Close();
   BoardFile file;
   if (fault == nullptr) fault = ReadBoardBytes(bytes, file);

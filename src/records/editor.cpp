@@ -90,6 +90,7 @@ void PutSettings() {
   switch (SaveChangedSettings(before)) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kOutdone:
+    case SaveOutcome::kEqualled:
       return;
     case SaveOutcome::kFailed:
       Message("The settings file cannot be written.  These settings last until you quit.");

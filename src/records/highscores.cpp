@@ -119,7 +119,8 @@ SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
   }
   champs = now;
   if (!PutHighScores()) return SaveOutcome::kFailed;
-  return entry && place > 9 ? SaveOutcome::kOutdone : SaveOutcome::kSaved;
+  if (!entry || place <= 9) return SaveOutcome::kSaved;
+  return now[9].score == entry->score ? SaveOutcome::kEqualled : SaveOutcome::kOutdone;
 }
 
 // A save that fails leaves the old table on disk; the game goes on with the one in memory.
