@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/paint.h"
+#include "host/palette.h"
 #include "platform/screen.h"
 #include "xterm_codes.h"
 
@@ -26,7 +27,7 @@ class Vterm {
   struct Glyph {
     char32_t ch = U' ';
     int fg = -1, bg = -1;  // a palette index, or -1 for the terminal's default
-    bool bold = false, blink = false;
+    bool bold = false, blink = false, reverse = false, underline = false;
   };
 
   explicit Vterm(int width = Screen::kColumns, int height = Screen::kRows) : vt_(vterm_new(height, width)) {
@@ -59,6 +60,8 @@ class Vterm {
     g.bg = Index(cell.bg);
     g.bold = cell.attrs.bold;
     g.blink = cell.attrs.blink;
+    g.reverse = cell.attrs.reverse;
+    g.underline = cell.attrs.underline != 0;
     return g;
   }
   VTermPos Cursor() const {
@@ -114,16 +117,13 @@ class Vterm {
   bool blink_ = false;
 };
 
+// What the terminal host asks an xterm of `colours` colours for, colour by colour: the palette
+// index libvterm then shows (xterm's set-foreground strings keep the value as the index) and bold.
 struct Mode {
   int colours;
-  int Fg(int colour) const {
-    int c = colour & 15;
-    if (colours == 256) return kPalette256[c];
-    if (colours == 16) return kAnsi[c & 7] + (c & 8);
-    return kAnsi[c & 7];
-  }
-  bool Bold(int colour) const { return colours == 8 && (colour & 8); }
-  int Bg() const { return colours == 256 ? 16 : 0; }
+  int Fg(int colour) const { return static_cast<int>(ForegroundOf(DepthOf(colours), colour).value); }
+  bool Bold(int colour) const { return ForegroundOf(DepthOf(colours), colour).bold; }
+  int Bg() const { return static_cast<int>(BackgroundOf(DepthOf(colours))); }
 };
 
 // The terminal shows the model: every cell, its colour, the cursor.
@@ -133,6 +133,12 @@ void ExpectShows(const Vterm& term, const Screen& screen, const Mode& mode, cons
       const Cell& cell = screen.At(c, r);
       const Vterm::Glyph g = term.At(r - 1, c - 1);
       ASSERT_EQ(g.ch, Cp437ToUnicode(cell.ch)) << when << ": glyph at (" << c << ", " << r << ")";
+      ASSERT_EQ(g.bg, mode.Bg()) << when << ": background at (" << c << ", " << r << ")";
+      // A blank shows only its background, unless it is reversed or underlined.
+      if (g.ch == U' ') {
+        ASSERT_FALSE(g.reverse || g.underline) << when << ": blank shown at (" << c << ", " << r << ")";
+        continue;
+      }
       ASSERT_EQ(g.fg, mode.Fg(cell.colour)) << when << ": colour at (" << c << ", " << r << ")";
       ASSERT_EQ(g.bold, mode.Bold(cell.colour)) << when << ": bold at (" << c << ", " << r << ")";
       ASSERT_EQ(g.blink, (cell.colour & 128) != 0) << when << ": blink at (" << c << ", " << r << ")";
@@ -187,13 +193,30 @@ void RandomWork(Screen& screen, std::mt19937& random) {
   }
 }
 
+// A terminal that erases in its own background, not the one in force (no bce): its clear, el
+// and ech as libvterm would take them from such a terminal, the background set again after.
+TerminalCodes WithoutBce(int colours) {
+  TerminalCodes codes = XtermCodes(colours);
+  codes.erases = false;
+  const std::string own = "\033[49m", back = codes.background;
+  codes.clear = own + codes.clear + back;
+  codes.clearline = own + codes.clearline + back;
+  codes.erasechars = [own, back](int count) { return own + Csi("\033[%dX", count) + back; };
+  return codes;
+}
+
 TEST(Painter, TheTerminalShowsTheModelAfterEveryPaintInEveryColourMode) {
-  for (int colours : {256, 16, 8}) {
-    SCOPED_TRACE("colours " + std::to_string(colours));
+  struct Case {
+    int colours;
+    bool bce;
+  };
+  for (const Case c : {Case{256, true}, Case{16, true}, Case{8, true}, Case{256, false}, Case{8, false}}) {
+    const int colours = c.colours;
+    SCOPED_TRACE("colours " + std::to_string(colours) + (c.bce ? "" : ", no bce"));
     Mode mode{colours};
-    std::mt19937 random(20240 + colours);
+    std::mt19937 random(20240 + colours + (c.bce ? 0 : 1));
     Screen screen;
-    CellPainter painter(XtermCodes(colours));
+    CellPainter painter(c.bce ? XtermCodes(colours) : WithoutBce(colours));
     auto term = std::make_unique<Vterm>();
     for (int round = 0; round < 400; ++round) {
       RandomWork(screen, random);
@@ -219,6 +242,70 @@ TEST(Painter, NothingChangedSendsNothing) {
   // The same text written again is no change either.
   screen.MoveTo(1, 1);
   screen.ConsoleWrite("\xDB\xDB\xDB hello");
+  EXPECT_EQ(painter.Paint(screen), "");
+}
+
+TEST(Painter, BlanksGoOutAsErasuresWhereThoseAreShorter) {
+  // Row 5 full of x, then some of it blanked (columns `from` to `to`, counted from 1) in
+  // `colour`; or, with `whole`, a full screen of x cleared and one word written.
+  struct Case {
+    const char* what;
+    bool bce;
+    int from, to, colour;
+    bool whole;
+    std::vector<std::string> sent, unsent;  // bytes that must and must not go out
+    size_t most;                           // the most bytes the change may take
+  };
+  const Case cases[] = {
+      {"a row's blank end is one el", true, 11, 80, 7, false, {"\033[5;11H\033[K"}, {"X", "  "}, 10},
+      {"blanks up to a glyph in the last column are one ech", true, 11, 79, 7, false, {"\033[69X"}, {"\033[K"}, 12},
+      {"a few blanks are written", true, 11, 13, 7, false, {"   "}, {"\033[K", "X"}, 10},
+      {"blanks in a colour erase as well", true, 21, 80, 12 | 128, false, {"\033[K"}, {"  "}, 10},
+      {"a new screen is one clear and its glyphs", true, 0, 0, 7, true, {"\033[H\033[2J"}, {"\033[K"}, 30},
+      {"without bce the blanks are written", false, 11, 80, 7, false, {std::string(70, ' ')}, {"\033[K", "X"}, 80},
+      {"without bce a new screen is written whole", false, 0, 0, 7, true, {}, {"\033[K", "X"}, 2100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CellPainter painter(c.bce ? XtermCodes(256) : WithoutBce(256));
+    Vterm term;
+    Screen screen;
+    screen.SetCursorVisible(false);
+    if (c.whole) {
+      for (int r = 1; r <= Screen::kRows - 1; ++r) {
+        screen.MoveTo(1, r);
+        screen.ConsoleWrite(std::string(80, 'x'));
+      }
+    } else {
+      screen.MoveTo(1, 5);
+      screen.ConsoleWrite(std::string(80, 'x'));
+    }
+    term.Feed(painter.Paint(screen));
+    if (c.whole) {
+      screen.Clear();
+      screen.MoveTo(10, 10);
+      screen.ConsoleWrite("HELLO");
+    } else {
+      screen.SetColour(c.colour);
+      screen.MoveTo(c.from, 5);
+      screen.ConsoleWrite(std::string(c.to - c.from + 1, ' '));
+    }
+    screen.SetCursorVisible(false);
+    const std::string sent = painter.Paint(screen);
+    term.Feed(sent);
+    ExpectShows(term, screen, Mode{256}, c.what);
+    for (const std::string& bytes : c.sent) EXPECT_NE(sent.find(bytes), std::string::npos) << "missing " << bytes;
+    for (const std::string& bytes : c.unsent) EXPECT_EQ(sent.find(bytes), std::string::npos) << "sent " << bytes;
+    EXPECT_LE(sent.size(), c.most) << sent;
+  }
+  // Blanks that only change colour are no change.
+  CellPainter painter(XtermCodes(256));
+  Screen screen;
+  screen.SetCursorVisible(false);
+  painter.Paint(screen);
+  screen.SetColour(12);
+  screen.MoveTo(1, 3);
+  screen.ConsoleWrite(std::string(80, ' '));
   EXPECT_EQ(painter.Paint(screen), "");
 }
 
@@ -461,6 +548,7 @@ class GlyphCount {
 TEST(Painter, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   TerminalCodes codes = XtermCodes(256);
   codes.lastcell = false;
+  codes.erases = false;  // so that every cell is written, the blanks too
   CellPainter painter(codes);
   Screen screen;
   screen.SetColour(12);
@@ -507,6 +595,80 @@ TEST(Painter, TheSizeNoticeFitsTheTerminalAndTheNextPaintDrawsEverything) {
     grown.Feed(painter.Paint(screen));
     ExpectShows(grown, screen, Mode{256}, "after the notice");
   }
+}
+
+// The sixteen DOS colours as the game shows them: on a terminal of 256 or any colours the DOS
+// palette itself (brown, not dark yellow), on 16 colours the ANSI colour of the same name, on 8
+// that colour's base in bold for the bright half.
+struct DosColour {
+  const char* name;
+  long rgb;
+  int ansi;
+};
+constexpr DosColour kDosColours[16] = {
+    {"black", 0x000000, 0},       {"blue", 0x0000af, 4},           {"green", 0x00af00, 2},
+    {"cyan", 0x00afaf, 6},        {"red", 0xaf0000, 1},            {"magenta", 0xaf00af, 5},
+    {"brown", 0xaf5f00, 3},       {"light grey", 0xa8a8a8, 7},     {"dark grey", 0x585858, 8},
+    {"light blue", 0x5f5fff, 12}, {"light green", 0x5fff5f, 10},   {"light cyan", 0x5fffff, 14},
+    {"light red", 0xff5f5f, 9},   {"light magenta", 0xff5fff, 13}, {"yellow", 0xffff5f, 11},
+    {"white", 0xffffff, 15}};
+
+// The colour xterm shows for one of its 256 colours: the sixteen ANSI ones aside, a 6x6x6 cube
+// of levels 0, 95, 135, 175, 215, 255, then 24 greys from 8 in steps of 10.
+long XtermRgb(int index) {
+  if (index >= 232) return 0x010101L * (8 + 10 * (index - 232));
+  const int cube = index - 16;
+  auto level = [](int step) { return step == 0 ? 0L : 55L + 40L * step; };
+  return level(cube / 36) << 16 | level(cube / 6 % 6) << 8 | level(cube % 6);
+}
+
+TEST(Palette, EachDosColourShowsAsItsOwnColourAtEveryColourCount) {
+  const TerminalCodes xterm256 = XtermCodes(256), xterm16 = XtermCodes(16), xterm8 = XtermCodes(8);
+  for (int c = 0; c < 16; ++c) {
+    const DosColour& dos = kDosColours[c];
+    SCOPED_TRACE(dos.name);
+    Vterm term;
+    term.Feed(xterm256.foreground[c] + "X");
+    const int index = term.At(0, 0).fg;
+    ASSERT_GE(index, 16) << "the DOS palette, not the terminal's theme";
+    char seen[8];
+    std::snprintf(seen, sizeof seen, "%06lx", XtermRgb(index));
+    EXPECT_EQ(XtermRgb(index), dos.rgb) << "256 colours show colour " << index << ", #" << seen;
+    EXPECT_FALSE(term.At(0, 0).bold);
+    // A direct-colour terminal takes a value below 8 as a colour of its theme: black is #010101.
+    EXPECT_EQ(ForegroundOf(ColourDepth::kDirect, c).value, c == 0 ? 0x010101 : dos.rgb);
+    EXPECT_FALSE(ForegroundOf(ColourDepth::kDirect, c).bold);
+
+    Vterm sixteen;
+    sixteen.Feed(xterm16.foreground[c] + "X");
+    EXPECT_EQ(sixteen.At(0, 0).fg, dos.ansi);
+    EXPECT_FALSE(sixteen.At(0, 0).bold);
+    Vterm eight;
+    eight.Feed((xterm8.needsbold[c] ? xterm8.bold : "") + xterm8.foreground[c] + "X");
+    EXPECT_EQ(eight.At(0, 0).fg, dos.ansi & 7);
+    EXPECT_EQ(eight.At(0, 0).bold, dos.ansi >= 8);
+  }
+  // The background is black at every count.
+  EXPECT_EQ(BackgroundOf(ColourDepth::kDirect), 0x010101);
+  EXPECT_EQ(XtermRgb(static_cast<int>(BackgroundOf(ColourDepth::k256))), 0);
+  EXPECT_GE(BackgroundOf(ColourDepth::k256), 16);
+  EXPECT_EQ(BackgroundOf(ColourDepth::kSixteen), 0);
+  EXPECT_EQ(BackgroundOf(ColourDepth::kEight), 0);
+}
+
+TEST(Palette, TheColourCountOfATerminalChoosesHowItIsToldTheColours) {
+  const struct {
+    int colours;
+    ColourDepth depth;
+  } cases[] = {{-1, ColourDepth::kNone},       {0, ColourDepth::kNone},          {2, ColourDepth::kNone},
+               {8, ColourDepth::kEight},       {15, ColourDepth::kEight},        {16, ColourDepth::kSixteen},
+               {88, ColourDepth::kSixteen},    {256, ColourDepth::k256},         {0xffffff, ColourDepth::k256},
+               {0x1000000, ColourDepth::kDirect}};
+  for (const auto& c : cases) EXPECT_EQ(DepthOf(c.colours), c.depth) << c.colours << " colours";
+  // Without colours, the painter gets no colour strings.
+  TerminalCodes mono = XtermCodes(0);
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(mono.foreground[c], "") << c;
+  EXPECT_EQ(mono.background, "");
 }
 
 }  // namespace
