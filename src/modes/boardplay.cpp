@@ -301,13 +301,11 @@ void CrownChampion(OpenBoard& b, int depth) {
     std::string name = ChampionName(b);
     if (name.empty() || name == "\n") name = "someone";
     Statement(22);
-    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(),
-           b.file.Best());
+    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(), b.file.Best());
     Statement(23);
     return;
   }
-  bool kept = now == FileNow::kSameBoard &&
-              PutRecord(disk, b.file, depth, newchamp);
+  bool kept = now == FileNow::kSameBoard && PutRecord(disk, b.file, depth, newchamp);
   if (disk.IsOpen() && !disk.Close()) kept = false;
   if (!kept) {
     Statement(22);
