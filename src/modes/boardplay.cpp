@@ -77,11 +77,12 @@ void SayBoardChanged(const std::string& filename, const char* outcome) {
 
 // Asks for boards until one is read and passes the check. `given`, when not empty, is tried first
 // as if it had been typed: a board file named on the command line, by its path. The bytes checked
-// are kept in `bytes` and are what is played. A damaged board is left untouched, and what is wrong
-// stays on row 23. A board named on the command line that may be read but not written (its
-// owner's, another user's, behind a link) is played all the same, with `readonly` set: it keeps
-// no record.
-Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given, bool& readonly) {
+// are kept in `bytes` and are what is played; what they hold is read into `file`. A damaged board
+// is left untouched, and what is wrong stays on row 23. A board named on the command line that
+// may be read but not written (its owner's, another user's, behind a link) is played all the
+// same, with `readonly` set: it keeps no record.
+Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, std::string given,
+                   bool& readonly) {
   for (;;) {
     std::string shown;
     const bool named = !given.empty();
@@ -118,7 +119,7 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given,
       fault = OpenFault(openfault);
     }
     if (!unopened) {
-      if (fault == nullptr) fault = BoardBytesFault(bytes);
+      if (fault == nullptr) fault = ReadBoardBytes(bytes, file);
       if (fault == nullptr) return Chosen::kOpened;
       Statement(22);
       Printf("%s cannot be played: %s.", shown.c_str(), fault);
@@ -153,10 +154,9 @@ struct OpenBoard {
   Solution fewest{};
 };
 
-// Reads the board from the bytes that were checked, draws the board screen and rebuilds the board
-// by replaying its record.
+// Draws the board screen and rebuilds the board by replaying the record read from the bytes that
+// were checked.
 void RebuildBoard(OpenBoard& b) {
-  ReadBoardBytes(b.bytes, b.file);
   const BoardHead& head = b.file.head;
   ClearScreen();
   InitBoard(head.colours - '0');
@@ -377,7 +377,7 @@ int BoardPlay(const std::string& given) {
   ListBoards();
   OpenBoard b;
   int moves = -1;
-  const Chosen chosen = ChooseBoard(b.filename, b.bytes, given, b.readonly);
+  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly);
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {
