@@ -130,8 +130,7 @@ BoardHead DailyBoard(const Date& date) {
 }
 
 std::string DailyFileName(const Date& date) {
-  char name[16];
-  std::snprintf(name, sizeof name, "D%02d%02d%02d", date.year % 100, date.month % 100,
-                date.day % 100);
-  return name;
+  // "D" and YYMMDD of the date's text YYYY-MM-DD.
+  const std::string text = DateText(date);
+  return "D" + text.substr(2, 2) + text.substr(5, 2) + text.substr(8, 2);
 }
