@@ -2,7 +2,7 @@
 // normal game solved by keys and the next by clicks, a practice game by its hints.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSession, waitForText, waitFor, typeKeys, clickCell, rows, lights, lightCell, solveOneColour } from './lib.mjs';
+import { startSession, waitForText, waitFor, typeKeys, typeText, clickCell, rows, lights, lightCell, solveOneColour } from './lib.mjs';
 
 const session = await startSession();
 test.after(() => session.close());
@@ -86,5 +86,29 @@ test('a practice game: the hint is followed until the board is solved', async ()
   await waitForText(page, 'MOVE?');
   await typeKeys(page, 'z');
   await waitForText(page, 'Press ENTER to continue . . .');
+  await page.close();
+});
+
+test('typed lines take Backspace, Escape leaves a name prompt, and letters arrive either case', async () => {
+  const page = await session.open();
+  await typeKeys(page, 'Enter');
+  await waitForText(page, 'Please enter a choice:');
+  await typeKeys(page, '5');
+  await waitForText(page, 'Please Enter the filename of the board you wish to load:');
+  await typeText(page, 'AbC');
+  await typeKeys(page, 'Backspace');
+  await waitFor(page, () => window.quendarium.rows()[21].trimEnd().endsWith('load: Ab'));
+  await typeKeys(page, 'Escape');
+  await waitForText(page, 'Please enter a choice:');
+  await page.close();
+});
+
+test('on a phone held sideways the screen fills the width, keeps its shape, and leaves the bar in view', async () => {
+  const page = await session.open('', { width: 844, height: 390 });
+  const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+  const bar = await page.$eval('#bar', (b) => b.getBoundingClientRect().bottom);
+  assert.ok(box[2] >= 500, `the screen is ${box[2]} pixels wide`);
+  assert.ok(Math.abs(box[2] / box[3] - 720 / 400) < 0.02, 'the 80 x 25 shape');
+  assert.ok(box[0] >= 0 && box[0] + box[2] <= 844 && bar <= 390, 'all of it in the window');
   await page.close();
 });
