@@ -44,6 +44,11 @@ void Update(int y, int x) {
     s = 1;
   else
     s = static_cast<signed char>(s + 1);
+  ShowLight(y, x);
+}
+
+void ShowLight(int y, int x) {
+  const signed char s = status[y][x];
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
   CPrintf("%c%c%c", kLeftBar, board[y][x], kRightBar);
