@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/paint.h"
+#include "host/palette.h"
 #include "platform/screen.h"
 #include "xterm_codes.h"
 
@@ -114,16 +115,13 @@ class Vterm {
   bool blink_ = false;
 };
 
+// What the terminal host asks an xterm of `colours` colours for, colour by colour: the palette
+// index libvterm then shows (xterm's set-foreground strings keep the value as the index) and bold.
 struct Mode {
   int colours;
-  int Fg(int colour) const {
-    int c = colour & 15;
-    if (colours == 256) return kPalette256[c];
-    if (colours == 16) return kAnsi[c & 7] + (c & 8);
-    return kAnsi[c & 7];
-  }
-  bool Bold(int colour) const { return colours == 8 && (colour & 8); }
-  int Bg() const { return colours == 256 ? 16 : 0; }
+  int Fg(int colour) const { return static_cast<int>(ForegroundOf(DepthOf(colours), colour).value); }
+  bool Bold(int colour) const { return ForegroundOf(DepthOf(colours), colour).bold; }
+  int Bg() const { return static_cast<int>(BackgroundOf(DepthOf(colours))); }
 };
 
 // The terminal shows the model: every cell, its colour, the cursor.
@@ -507,6 +505,80 @@ TEST(Painter, TheSizeNoticeFitsTheTerminalAndTheNextPaintDrawsEverything) {
     grown.Feed(painter.Paint(screen));
     ExpectShows(grown, screen, Mode{256}, "after the notice");
   }
+}
+
+// The sixteen DOS colours as the game shows them: on a terminal of 256 or any colours the DOS
+// palette itself (brown, not dark yellow), on 16 colours the ANSI colour of the same name, on 8
+// that colour's base in bold for the bright half.
+struct DosColour {
+  const char* name;
+  long rgb;
+  int ansi;
+};
+constexpr DosColour kDosColours[16] = {
+    {"black", 0x000000, 0},       {"blue", 0x0000af, 4},           {"green", 0x00af00, 2},
+    {"cyan", 0x00afaf, 6},        {"red", 0xaf0000, 1},            {"magenta", 0xaf00af, 5},
+    {"brown", 0xaf5f00, 3},       {"light grey", 0xa8a8a8, 7},     {"dark grey", 0x585858, 8},
+    {"light blue", 0x5f5fff, 12}, {"light green", 0x5fff5f, 10},   {"light cyan", 0x5fffff, 14},
+    {"light red", 0xff5f5f, 9},   {"light magenta", 0xff5fff, 13}, {"yellow", 0xffff5f, 11},
+    {"white", 0xffffff, 15}};
+
+// The colour xterm shows for one of its 256 colours: the sixteen ANSI ones aside, a 6x6x6 cube
+// of levels 0, 95, 135, 175, 215, 255, then 24 greys from 8 in steps of 10.
+long XtermRgb(int index) {
+  if (index >= 232) return 0x010101L * (8 + 10 * (index - 232));
+  const int cube = index - 16;
+  auto level = [](int step) { return step == 0 ? 0L : 55L + 40L * step; };
+  return level(cube / 36) << 16 | level(cube / 6 % 6) << 8 | level(cube % 6);
+}
+
+TEST(Palette, EachDosColourShowsAsItsOwnColourAtEveryColourCount) {
+  const TerminalCodes xterm256 = XtermCodes(256), xterm16 = XtermCodes(16), xterm8 = XtermCodes(8);
+  for (int c = 0; c < 16; ++c) {
+    const DosColour& dos = kDosColours[c];
+    SCOPED_TRACE(dos.name);
+    Vterm term;
+    term.Feed(xterm256.foreground[c] + "X");
+    const int index = term.At(0, 0).fg;
+    ASSERT_GE(index, 16) << "the DOS palette, not the terminal's theme";
+    char seen[8];
+    std::snprintf(seen, sizeof seen, "%06lx", XtermRgb(index));
+    EXPECT_EQ(XtermRgb(index), dos.rgb) << "256 colours show colour " << index << ", #" << seen;
+    EXPECT_FALSE(term.At(0, 0).bold);
+    // A direct-colour terminal takes a value below 8 as a colour of its theme: black is #010101.
+    EXPECT_EQ(ForegroundOf(ColourDepth::kDirect, c).value, c == 0 ? 0x010101 : dos.rgb);
+    EXPECT_FALSE(ForegroundOf(ColourDepth::kDirect, c).bold);
+
+    Vterm sixteen;
+    sixteen.Feed(xterm16.foreground[c] + "X");
+    EXPECT_EQ(sixteen.At(0, 0).fg, dos.ansi);
+    EXPECT_FALSE(sixteen.At(0, 0).bold);
+    Vterm eight;
+    eight.Feed((xterm8.needsbold[c] ? xterm8.bold : "") + xterm8.foreground[c] + "X");
+    EXPECT_EQ(eight.At(0, 0).fg, dos.ansi & 7);
+    EXPECT_EQ(eight.At(0, 0).bold, dos.ansi >= 8);
+  }
+  // The background is black at every count.
+  EXPECT_EQ(BackgroundOf(ColourDepth::kDirect), 0x010101);
+  EXPECT_EQ(XtermRgb(static_cast<int>(BackgroundOf(ColourDepth::k256))), 0);
+  EXPECT_GE(BackgroundOf(ColourDepth::k256), 16);
+  EXPECT_EQ(BackgroundOf(ColourDepth::kSixteen), 0);
+  EXPECT_EQ(BackgroundOf(ColourDepth::kEight), 0);
+}
+
+TEST(Palette, TheColourCountOfATerminalChoosesHowItIsToldTheColours) {
+  const struct {
+    int colours;
+    ColourDepth depth;
+  } cases[] = {{-1, ColourDepth::kNone},       {0, ColourDepth::kNone},          {2, ColourDepth::kNone},
+               {8, ColourDepth::kEight},       {15, ColourDepth::kEight},        {16, ColourDepth::kSixteen},
+               {88, ColourDepth::kSixteen},    {256, ColourDepth::k256},         {0xffffff, ColourDepth::k256},
+               {0x1000000, ColourDepth::kDirect}};
+  for (const auto& c : cases) EXPECT_EQ(DepthOf(c.colours), c.depth) << c.colours << " colours";
+  // Without colours, the painter gets no colour strings.
+  TerminalCodes mono = XtermCodes(0);
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(mono.foreground[c], "") << c;
+  EXPECT_EQ(mono.background, "");
 }
 
 }  // namespace

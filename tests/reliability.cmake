@@ -9,4 +9,9 @@ if(NOT QUENDARIUM_SANITIZE)
 add_test(NAME reliability.saves_never_torn
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/reliability_saves.sh $<TARGET_FILE:reliability_save_driver>)
 set_tests_properties(reliability.saves_never_torn PROPERTIES TIMEOUT 900 LABELS reliability)
+# Two copies saving one file at once, the first held at the call that shows its save: the
+# second waits for the lock and keeps what the first saved.
+add_test(NAME reliability.saves_wait_their_turn
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/reliability_locks.sh $<TARGET_FILE:reliability_save_driver>)
+set_tests_properties(reliability.saves_wait_their_turn PROPERTIES TIMEOUT 120 LABELS reliability)
 endif()

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/paint.h"
+#include "host/palette.h"
 
 inline std::string Csi(const char* format, int a, int b = 0) {
   char text[32];
@@ -14,11 +15,17 @@ inline std::string Csi(const char* format, int a, int b = 0) {
   return text;
 }
 
-// The DOS palette as the terminal host picks it on a 256-colour terminal.
-constexpr int kPalette256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
-                                 240, 63, 83, 87, 203, 207, 227, 231};
-// DOS colour 0..7 to the ANSI colour number.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The set-foreground string of each xterm, a value filled in (its terminfo entry, spelt out):
+// the first eight colours as ESC [ 3x m, on xterm-16color and xterm-256color the next eight as
+// ESC [ 9x m, on xterm-256color the rest as ESC [ 38;5;n m. The background likewise.
+inline std::string XtermColour(int colours, bool background, long value) {
+  const int n = static_cast<int>(value);
+  if (n < 8) return Csi(background ? "\033[4%dm" : "\033[3%dm", n);
+  if (colours == 8) return {};
+  if (n < 16) return Csi(background ? "\033[10%dm" : "\033[9%dm", n - 8);
+  if (colours == 16) return {};
+  return Csi(background ? "\033[48;5;%dm" : "\033[38;5;%dm", n);
+}
 
 inline TerminalCodes XtermCodes(int colours) {
   TerminalCodes codes;
@@ -43,20 +50,7 @@ inline TerminalCodes XtermCodes(int colours) {
   codes.underline = "\033[4m";
   codes.hidecursor = "\033[?25l";
   codes.showcursor = "\033[?12l\033[?25h\033[3 q";
-  if (colours == 0) {
-    TellColoursApart(codes);
-    return codes;
-  }
-  for (int c = 0; c < 16; ++c) {
-    if (colours == 256) {
-      codes.foreground[c] = Csi("\033[38;5;%dm", kPalette256[c]);
-    } else if (colours == 16) {
-      codes.foreground[c] = Csi(c < 8 ? "\033[3%dm" : "\033[9%dm", kAnsi[c & 7]);
-    } else {
-      codes.foreground[c] = Csi("\033[3%dm", kAnsi[c & 7]);
-      codes.needsbold[c] = c >= 8;
-    }
-  }
-  codes.background = colours == 256 ? "\033[48;5;16m" : "\033[40m";
+  SetColours(codes, colours, [colours](long value) { return XtermColour(colours, false, value); },
+             [colours](long value) { return XtermColour(colours, true, value); });
   return codes;
 }

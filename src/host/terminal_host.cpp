@@ -28,9 +28,11 @@
 #include <string>
 
 #include "host/audio.h"
+#include "host/keys.h"
 #include "platform/host.h"
 #include "host/mousereports.h"
 #include "host/paint.h"
+#include "host/palette.h"
 #include "platform/platform.h"
 #include "host/terminal.h"
 #include "host/terminal_restore.h"
@@ -82,17 +84,6 @@ std::function<std::string(int)> OneParameter(const char* name) {
   return [cap](int value) { return Fill(cap, value); };
 }
 
-// DOS colour 0..7 to the ANSI colour number (DOS counts blue, green, red; ANSI red, green, blue).
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-// The DOS palette among the xterm's 256 colours, brown as #af5f00, whatever the terminal's theme.
-constexpr int kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
-                               240, 63, 83, 87, 203, 207, 227, 231};
-// The same palette as RGB for direct-colour terminals (black as #010101: below 8 a direct-colour
-// terminal takes the value as a theme colour).
-constexpr long kRgb[16] = {0x010101, 0x0000af, 0x00af00, 0x00afaf, 0xaf0000, 0xaf00af,
-                           0xaf5f00, 0xa8a8a8, 0x585858, 0x5f5fff, 0x5fff5f, 0x5fffff,
-                           0xff5f5f, 0xff5fff, 0xffff5f, 0xffffff};
-
 TerminalCodes ReadCodes() {
   TerminalCodes codes;
   std::string cup = Cap("cup");
@@ -114,31 +105,13 @@ TerminalCodes ReadCodes() {
   codes.normal = Out("sgr0");
   codes.bold = Out("bold");
   codes.blink = Out("blink");
-  std::string setaf = Cap("setaf"), setab = Cap("setab");
-  int colours = tigetnum("colors");
-  if (setaf.empty() || setab.empty()) colours = 0;
-  for (int c = 0; c < 16; ++c) {
-    if (colours >= 0x1000000) {
-      codes.foreground[c] = Fill(setaf, kRgb[c]);
-    } else if (colours >= 256) {
-      codes.foreground[c] = Fill(setaf, kXterm256[c]);
-    } else if (colours >= 16) {
-      codes.foreground[c] = Fill(setaf, kAnsi[c & 7] + (c & 8));
-    } else if (colours >= 8) {
-      codes.foreground[c] = Fill(setaf, kAnsi[c & 7]);
-      codes.needsbold[c] = c >= 8;
-    }
-  }
   codes.dim = Out("dim");
   codes.reverse = Out("rev");
   codes.underline = Out("smul");
-  if (colours < 8) TellColoursApart(codes);
-  if (colours >= 0x1000000)
-    codes.background = Fill(setab, kRgb[0]);
-  else if (colours >= 256)
-    codes.background = Fill(setab, kXterm256[0]);
-  else if (colours >= 8)
-    codes.background = Fill(setab, 0);
+  std::string setaf = Cap("setaf"), setab = Cap("setab");
+  const int colours = setaf.empty() || setab.empty() ? 0 : tigetnum("colors");
+  SetColours(codes, colours, [setaf](long value) { return Fill(setaf, value); },
+             [setab](long value) { return Fill(setab, value); });
   codes.hidecursor = Out("civis");
   // The DOS cursor is a blinking underline: Ss 3 where the terminal can set the cursor's shape.
   codes.showcursor = Out("cnorm") + Fill(Cap("Ss"), 3);
@@ -168,24 +141,8 @@ long long SteadyNs() {
       .count();
 }
 
-// A key as the game gets it (0..255), or -1 for a key the game never sees.
-int GameKey(Typed typed) {
-  const wint_t value = typed.value;
-  if (typed.named) {
-    if (value == KEY_ENTER) return 13;
-    if (value == KEY_BACKSPACE) return 8;
-    return -1;  // arrows, function keys, a resize, the mouse
-  }
-  if (value == 10 || value == 13) return 13;
-  if (value == 8 || value == 127) return 8;
-  if (value == 0) return -1;  // a DOS key read gives 0 only before a key without a character
-  if (value < 32) return static_cast<int>(value);  // Escape, Tab and the other control keys
-  // A typed character is text, never a control key: a glyph whose code page 437 code is a
-  // control code (the note is 13, Enter's code; the inverse bullet 8, Backspace's) is dropped,
-  // as the prompts refuse control codes.
-  int code = UnicodeToCp437(static_cast<char32_t>(value));
-  return code < 32 || code == 127 ? -1 : code;
-}
+// The named keys the game takes, as curses codes them.
+static_assert(kNamedEnter == KEY_ENTER && kNamedBackspace == KEY_BACKSPACE);
 
 // The mouse events curses is asked to give: every event of every button (the host keeps the
 // presses of the first one). Curses goes on to read after an event it was not asked for, and

@@ -264,10 +264,38 @@
 
   // ---- files ----
   let syncing = Promise.resolve();
+  const stored = new Map();  // each file's bytes as IndexedDB last got them
+  let stamp = 0;             // the last time given to a changed file
+
+  function sameBytes(a, b) {
+    if (!a || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // IDBFS writes a file only when its time differs from the stored one: a file whose bytes
+  // changed is given a time of its own first, later than any before, so that two saves within
+  // one tick of the clock are both written.
+  function markChanged() {
+    const FS = Module.FS;
+    const names = new Set();
+    for (const name of FS.readdir(GAME_FOLDER)) {
+      const path = GAME_FOLDER + '/' + name;
+      if (!FS.isFile(FS.stat(path).mode)) continue;
+      names.add(name);
+      const bytes = FS.readFile(path);
+      if (sameBytes(stored.get(name), bytes)) continue;
+      stamp = Math.max(stamp + 1, Date.now());
+      FS.utime(path, stamp, stamp);
+      stored.set(name, bytes);
+    }
+    for (const name of stored.keys()) if (!names.has(name)) stored.delete(name);
+  }
 
   // Writes the game's folder through to IndexedDB, one write after the other.
   function syncFiles() {
     syncing = syncing.then(() => new Promise((done) => {
+      markChanged();
       Module.FS.syncfs(false, (error) => {
         if (error) say('The browser did not keep the files: ' + error);
         done();
@@ -283,6 +311,13 @@
     Module.addRunDependency('quendarium-files');
     FS.syncfs(true, (error) => {
       if (error) say('The browser gave back no files: ' + error);
+      for (const name of FS.readdir(GAME_FOLDER)) {
+        const path = GAME_FOLDER + '/' + name;
+        if (FS.isFile(FS.stat(path).mode)) {
+          stored.set(name, FS.readFile(path));
+          stamp = Math.max(stamp, FS.stat(path).mtime.getTime());
+        }
+      }
       Module.removeRunDependency('quendarium-files');
       listBoards();
     });

@@ -148,6 +148,9 @@ const char* WebBoardRefusal(const char* name, const unsigned char* bytes, int le
 
 // The page starts the game with the arguments its link stands for (front.js makes them).
 int main(int argc, char** argv) {
+  // Emscripten's first umask() answers 0777, as if every new file were to have no permissions;
+  // a mask of its own set first makes the saves' new files 0644, as on a terminal's disk.
+  umask(022);
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   static WebHost host(line.request == Request::kPlay && !line.day.empty() ? line.day
                       : line.daily                                       ? DateText(Today())

@@ -3,6 +3,9 @@
 // call in turn.
 //   save_driver prepare KIND   writes the old version of the file KIND saves, in this directory
 //   save_driver save KIND      makes the save, then prints the message rows 22 and 23
+//   save_driver save KIND other   the same save by another player, who changes something else:
+//                              the extra moves a level, a top-ten entry of Other, a solve of the
+//                              board in five presses by Other
 //   save_driver check          checks every file of this directory as the game must leave it,
 //                              prints what is wrong with each, and fails if anything is
 // KIND: settings (the settings editor), highscores1..highscores3 (a game over's entry into the
@@ -41,7 +44,7 @@ void WriteFile(const char* name, const std::string& bytes) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: save_driver prepare|save settings|highscores1|highscores2|highscores3|newboard|record\n");
+  std::fprintf(stderr, "usage: save_driver prepare|save settings|highscores1|highscores2|highscores3|newboard|record [other]\n");
   return 2;
 }
 
@@ -73,9 +76,10 @@ int CheckDirectory() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "check") return CheckDirectory();
-  if (argc != 3) return Usage();
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "other")) return Usage();
   const std::string step = argv[1];
   const std::string kind = argv[2];
+  const bool other = argc == 4;
   InstallRestoreHandlers();
   ScriptedHost host;
   SetHost(&host);
@@ -101,8 +105,9 @@ int main(int argc, char** argv) {
   if (step != "save") return Usage();
 
   if (kind == "settings") {
-    // Two colours instead of one, then the defaults for the rest.
-    host.Type(" \r\r\r\r\r\r\r\r");
+    // Two colours instead of one, then the defaults for the rest; the other player gives one
+    // more extra move a level instead.
+    host.Type(other ? "\r\r\r \r\r" : " \r\r\r\r\r\r\r\r");
     GetSettings();
     Mark();
     PutSettings();
@@ -110,10 +115,11 @@ int main(int argc, char** argv) {
   } else if (kind.rfind("highscores", 0) == 0) {
     nocolours = colours;
     GetHighScores();
-    // A game over's entry: the table re-read under the lock, the entry put in tenth place.
+    // A game over's entry: the table re-read under the lock, the entry put in one of the last
+    // places (the other player's just below it: both stay).
     int place = 0;
     Mark();
-    SaveNewPlace(TopTenPlace{"Driver", 1, 1}, place);
+    SaveNewPlace(other ? TopTenPlace{"Other", 1, 7} : TopTenPlace{"Driver", 1, 8}, place);
     Mark();
   } else if (kind == "newboard") {
     // Named x over the old x.brd, titled New, presses B and C; declines another name if the save
@@ -123,8 +129,8 @@ int main(int argc, char** argv) {
     BoardGen(BoardVersion::kNormal);
     Mark();
   } else if (kind == "record") {
-    // The Cross board solved in its three presses, a new champion.
-    host.Type("x\ragmDriver\r\r");
+    // The Cross board solved in its three presses, a new champion; by the other player in five.
+    host.Type(other ? "x\raaagmOther\r\r" : "x\ragmDriver\r\r");
     Mark();
     BoardPlay();
     Mark();

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Saves wait their turn. Two copies of the game in one directory save the same file at once: the
+# first is held for a second (by strace) at the call that makes its new version visible, the
+# rename of a save through a temporary file or the write of a record into the board, while the
+# second, another player, saves the same file. The second must wait for the save lock, re-read
+# what the first saved and keep it: both changes of the settings stay, both entries of the top
+# ten, and the better record, the other player told that it stands.
+#   tests/reliability_locks.sh SAVE_DRIVER
+set -uo pipefail
+driver=$(realpath "$1")
+command -v strace >/dev/null || { echo "strace is needed (scripts/deps.sh test)"; exit 1; }
+command -v flock >/dev/null || { echo "flock is needed (util-linux)"; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/quendarium-locks.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+crlf() { printf '%s\r\n' "$@"; }
+
+# kind, the call that makes the first copy's save visible, the file saved
+cases=(
+  "settings rename vornix.cfg"
+  "highscores1 rename highsco1.sav"
+  "record write x.brd"
+)
+
+for entry in "${cases[@]}"; do
+  read -r kind call file <<<"$entry"
+  rm -rf "$work/run" && mkdir "$work/run" && (cd "$work/run" && "$driver" prepare "$kind")
+  # Which of the first copy's calls of that name is the save's last (the save lies between two
+  # getppid() calls): the one that shows the new version.
+  (cd "$work/run" && strace -qq -o "$work/trace" "$driver" save "$kind" >/dev/null)
+  nth=$(awk -v call="$call" '
+    { name = $0; sub(/\(.*/, "", name); if (name == call) seen++ }
+    name == "getppid" { inside = !inside }
+    inside && name == call { last = seen }
+    END { if (last) print last }' "$work/trace")
+  [ -n "$nth" ] || { fail "$kind: the save makes no $call"; continue; }
+
+  rm -rf "$work/run" && mkdir "$work/run" && (cd "$work/run" && "$driver" prepare "$kind")
+  (cd "$work/run" && exec strace -qq -o /dev/null -e trace="$call" \
+    -e inject="$call:delay_enter=1000000:when=$nth" "$driver" save "$kind" >"$work/first") &
+  first=$!
+  # The second starts once the first holds the lock (or, a save that takes none, a quarter of a
+  # second on), and the first has had time to re-read the file.
+  for _ in $(seq 25); do
+    flock -n -E 99 "$work/run" true; [ $? -eq 99 ] && break
+    sleep 0.01
+  done
+  sleep 0.1
+  kill -0 $first 2>/dev/null || fail "$kind: the first copy was not held at its $call"
+  (cd "$work/run" && "$driver" save "$kind" other >"$work/second") || fail "$kind: the second copy failed"
+  wait $first || fail "$kind: the first copy failed"
+  second=$(tr -s ' ' <"$work/second")
+  case $kind in
+    settings)
+      [ "$(cat "$work/run/vornix.cfg")" = "$(crlf 9 12 14 2 1 9 5)" ] ||
+        fail "settings: both changes should stay (two colours, nine extra moves): $(tr '\r\n' ' ' <"$work/run/vornix.cfg")" ;;
+    highscores1)
+      grep -q '^Driver' "$work/run/highsco1.sav" && grep -q '^Other' "$work/run/highsco1.sav" ||
+        fail "highscores1: both entries should stay: $(tr '\r\n' ' ' <"$work/run/highsco1.sav")" ;;
+    record)
+      [ "$(cat "$work/run/x.brd")" = "$(printf 'Cross\r\n11AGM 3    Driver              ')" ] ||
+        fail "record: the better record should stay: $(tr '\r\n' ' ' <"$work/run/x.brd")"
+      grep -q "Meanwhile Driver solved it in 3 moves: that record stands." <<<"$second" ||
+        fail "record: the other player should be told the record stands: $second" ;;
+  esac
+  echo "$kind: a second save while the first is held at its $call: done"
+done
+
+[ $failures -eq 0 ] && echo "every save waited its turn" || echo "$failures failure(s)"
+[ $failures -eq 0 ]

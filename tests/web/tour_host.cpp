@@ -1,0 +1,74 @@
+// The scripted host's side of the tour that the browser tests also drive through the page: the
+// whole game from the title, in a directory of its own, with the keys of each step typed when the
+// game waits for one and the one before has been read. At every such wait, and at the end, the
+// 80x25 cells are written out, so that the page's cells at the same step can be set against them.
+//
+//   quendarium_tour DIRECTORY RULES < STEPS
+//
+// STEPS has a line per step: the key codes of the step in decimal, separated by blanks. The
+// output has a block per wait: 25 lines of row text (UTF-8), a line of the 2000 colours in hex,
+// two digits a cell (128 added for blinking), and a line "--". The game's files go to DIRECTORY;
+// RULES is the rules text the instructions read.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "support/scripted_host.h"
+
+namespace {
+
+void Snapshot() {
+  const Screen& screen = TheScreen();
+  for (int row = 1; row <= Screen::kRows; ++row) std::cout << screen.RowText(row) << '\n';
+  for (int row = 1; row <= Screen::kRows; ++row)
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", screen.At(column, row).colour);
+      std::cout << hex;
+    }
+  std::cout << "\n--\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: quendarium_tour DIRECTORY RULES < STEPS\n";
+    return 2;
+  }
+  std::vector<std::vector<int>> steps;
+  for (std::string line; std::getline(std::cin, line);) {
+    std::istringstream codes(line);
+    steps.emplace_back();
+    for (int code; codes >> code;) steps.back().push_back(code);
+  }
+  std::error_code error;
+  std::filesystem::create_directories(argv[1], error);
+  std::filesystem::copy_file(argv[2], std::filesystem::path(argv[1]) / "rules.txt", error);
+  std::string why;
+  if (!EnterDirectory(argv[1], why)) {
+    std::cerr << why << '\n';
+    return 2;
+  }
+  ScriptedHost host;
+  SetHost(&host);
+  size_t next = 0;
+  host.onkeysrunout = [&] {
+    Snapshot();
+    if (next < steps.size())
+      for (int code : steps[next++]) host.TypeKey(code);
+  };
+  try {
+    GameMain();
+  } catch (const ProcessEnded&) {
+    Snapshot();
+  } catch (const ScriptExhausted&) {
+  }
+  return 0;
+}
