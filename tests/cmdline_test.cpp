@@ -78,6 +78,10 @@ TEST(CommandLineTest, ABoardComesAsAFileACodeOrADay) {
   const Case cases[] = {
       {{"--code", "AgZDcm9zcwGYSdSo"}, play, "", "AgZDcm9zcwGYSdSo", "", false},
       {{"--code=AgZD"}, play, "", "AgZD", "", false},  // a damaged code is refused later, as a code
+      // a code pasted with blanks or a line end around it
+      {{"--code", "  AgZDcm9zcwGYSdSo \n"}, play, "", "AgZDcm9zcwGYSdSo", "", false},
+      {{"--code=\tAgZD "}, play, "", "AgZD", "", false},
+      {{"--code", " \r\n"}, bad, "", "", "", false},
       {{"--daily"}, play, "", "", "", true},
       {{"--day", "2026-12-22"}, play, "", "", "2026-12-22", false},
       {{"--day=2000-02-29"}, play, "", "", "2000-02-29", false},
@@ -134,6 +138,9 @@ TEST(CommandLineTest, TheDefaultDirectoryFollowsTheXdgRules) {
       {"/", "/home/ann", "/quendarium"},
       {nullptr, "/", "/.local/share/quendarium"},
       {"/data", nullptr, "/data/quendarium"},
+      {nullptr, "relative/home", ""},
+      {"relative/data", "home", ""},
+      {"/data", "relative/home", "/data/quendarium"},
       {nullptr, nullptr, ""},
       {"", "", ""},
   };
@@ -147,6 +154,22 @@ class GameDirectoryTest : public GameTest {};
 int ModeOf(const std::filesystem::path& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// A directory that is there but out of the player's reach is not one that cannot be made.
+TEST_F(GameDirectoryTest, ADirectoryOutOfReachCannotBeEnteredAndIsNotMade) {
+  const std::filesystem::path locked = directory / "locked";
+  std::filesystem::create_directories(locked / "game");
+  std::filesystem::permissions(directory, std::filesystem::perms::all);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  for (const std::string& game : {(locked / "game").string(), (locked / "game/deeper").string()}) {
+    const int status = RunAsOrdinaryUser([&] {
+      std::string why;
+      if (EnterDirectory(game, why)) return 1;
+      return why == "cannot enter the game directory \"" + game + "\": Permission denied" ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << game;
+  }
 }
 
 TEST_F(GameDirectoryTest, AMissingDirectoryIsMadePrivateWithItsParentsAndEntered) {

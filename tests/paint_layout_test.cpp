@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/paint.h"
@@ -30,6 +32,24 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // Feeds the bytes and checks that no erasure (a clear, el, ech) is sent while reverse video or
+  // the underline is in force: some terminals (the Linux console) erase in them.
+  void FeedErasingPlainly(const std::string& bytes) {
+    size_t fed = 0;
+    for (size_t at = bytes.find("\033["); at != std::string::npos; at = bytes.find("\033[", at + 1)) {
+      size_t end = at + 2;
+      while (end < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[end]))) ++end;
+      if (end >= bytes.size() || std::string_view("JKX").find(bytes[end]) == std::string_view::npos) continue;
+      Feed(bytes.substr(fed, at - fed));
+      fed = at;
+      VTermValue reverse{}, underline{};
+      vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_REVERSE, &reverse);
+      vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_UNDERLINE, &underline);
+      EXPECT_FALSE(reverse.boolean) << "an erasure in reverse video";
+      EXPECT_EQ(underline.number, 0) << "an erasure underlined";
+    }
+    Feed(bytes.substr(fed));
+  }
 
   VTermScreenCell At(int row, int column) const {
     VTermScreenCell cell;
@@ -40,11 +60,17 @@ class Terminal {
     char32_t ch = At(row, column).chars[0];
     return ch == 0 ? U' ' : ch;
   }
-  // A cell as it looks: its character and the attributes that show without colour.
+  // A cell as it looks: its character and the attributes that show without colour (on a blank
+  // only reverse video and the underline show).
   std::string Look(int row, int column) const {
     VTermScreenCell cell = At(row, column);
     std::string look;
     AppendUtf8(look, Char(row, column));
+    if (look == " ") {
+      look += cell.attrs.reverse ? "r" : "";
+      look += cell.attrs.underline ? "u" : "";
+      return look;
+    }
     look += cell.attrs.bold ? "b" : "";
     look += cell.attrs.reverse ? "r" : "";
     look += cell.attrs.underline ? "u" : "";
@@ -171,8 +197,10 @@ TEST(PaintLayout, ChangesPaintedOneAfterAnotherEndWhereOneWholePaintDoes) {
     Terminal term(80, 25);
     Screen screen;
     for (int round = 0; round < 40; ++round) {
-      Scribble(screen, random, 15);
-      term.Feed(painter.Paint(screen));
+      // Now and then a whole new screen, drawn over what was there or after a clear.
+      if (round % 9 == 4) screen.Clear();
+      Scribble(screen, random, round % 9 == 4 ? 40 : 15);
+      term.FeedErasingPlainly(painter.Paint(screen));
     }
     CellPainter whole(codes);
     Terminal fresh(80, 25);

@@ -27,7 +27,7 @@ class Vterm {
   struct Glyph {
     char32_t ch = U' ';
     int fg = -1, bg = -1;  // a palette index, or -1 for the terminal's default
-    bool bold = false, blink = false;
+    bool bold = false, blink = false, reverse = false, underline = false;
   };
 
   explicit Vterm(int width = Screen::kColumns, int height = Screen::kRows) : vt_(vterm_new(height, width)) {
@@ -60,6 +60,8 @@ class Vterm {
     g.bg = Index(cell.bg);
     g.bold = cell.attrs.bold;
     g.blink = cell.attrs.blink;
+    g.reverse = cell.attrs.reverse;
+    g.underline = cell.attrs.underline != 0;
     return g;
   }
   VTermPos Cursor() const {
@@ -131,6 +133,12 @@ void ExpectShows(const Vterm& term, const Screen& screen, const Mode& mode, cons
       const Cell& cell = screen.At(c, r);
       const Vterm::Glyph g = term.At(r - 1, c - 1);
       ASSERT_EQ(g.ch, Cp437ToUnicode(cell.ch)) << when << ": glyph at (" << c << ", " << r << ")";
+      ASSERT_EQ(g.bg, mode.Bg()) << when << ": background at (" << c << ", " << r << ")";
+      // A blank shows only its background, unless it is reversed or underlined.
+      if (g.ch == U' ') {
+        ASSERT_FALSE(g.reverse || g.underline) << when << ": blank shown at (" << c << ", " << r << ")";
+        continue;
+      }
       ASSERT_EQ(g.fg, mode.Fg(cell.colour)) << when << ": colour at (" << c << ", " << r << ")";
       ASSERT_EQ(g.bold, mode.Bold(cell.colour)) << when << ": bold at (" << c << ", " << r << ")";
       ASSERT_EQ(g.blink, (cell.colour & 128) != 0) << when << ": blink at (" << c << ", " << r << ")";
@@ -185,13 +193,30 @@ void RandomWork(Screen& screen, std::mt19937& random) {
   }
 }
 
+// A terminal that erases in its own background, not the one in force (no bce): its clear, el
+// and ech as libvterm would take them from such a terminal, the background set again after.
+TerminalCodes WithoutBce(int colours) {
+  TerminalCodes codes = XtermCodes(colours);
+  codes.erases = false;
+  const std::string own = "\033[49m", back = codes.background;
+  codes.clear = own + codes.clear + back;
+  codes.clearline = own + codes.clearline + back;
+  codes.erasechars = [own, back](int count) { return own + Csi("\033[%dX", count) + back; };
+  return codes;
+}
+
 TEST(Painter, TheTerminalShowsTheModelAfterEveryPaintInEveryColourMode) {
-  for (int colours : {256, 16, 8}) {
-    SCOPED_TRACE("colours " + std::to_string(colours));
+  struct Case {
+    int colours;
+    bool bce;
+  };
+  for (const Case c : {Case{256, true}, Case{16, true}, Case{8, true}, Case{256, false}, Case{8, false}}) {
+    const int colours = c.colours;
+    SCOPED_TRACE("colours " + std::to_string(colours) + (c.bce ? "" : ", no bce"));
     Mode mode{colours};
-    std::mt19937 random(20240 + colours);
+    std::mt19937 random(20240 + colours + (c.bce ? 0 : 1));
     Screen screen;
-    CellPainter painter(XtermCodes(colours));
+    CellPainter painter(c.bce ? XtermCodes(colours) : WithoutBce(colours));
     auto term = std::make_unique<Vterm>();
     for (int round = 0; round < 400; ++round) {
       RandomWork(screen, random);
@@ -217,6 +242,70 @@ TEST(Painter, NothingChangedSendsNothing) {
   // The same text written again is no change either.
   screen.MoveTo(1, 1);
   screen.ConsoleWrite("\xDB\xDB\xDB hello");
+  EXPECT_EQ(painter.Paint(screen), "");
+}
+
+TEST(Painter, BlanksGoOutAsErasuresWhereThoseAreShorter) {
+  // Row 5 full of x, then some of it blanked (columns `from` to `to`, counted from 1) in
+  // `colour`; or, with `whole`, a full screen of x cleared and one word written.
+  struct Case {
+    const char* what;
+    bool bce;
+    int from, to, colour;
+    bool whole;
+    std::vector<std::string> sent, unsent;  // bytes that must and must not go out
+    size_t most;                           // the most bytes the change may take
+  };
+  const Case cases[] = {
+      {"a row's blank end is one el", true, 11, 80, 7, false, {"\033[5;11H\033[K"}, {"X", "  "}, 10},
+      {"blanks up to a glyph in the last column are one ech", true, 11, 79, 7, false, {"\033[69X"}, {"\033[K"}, 12},
+      {"a few blanks are written", true, 11, 13, 7, false, {"   "}, {"\033[K", "X"}, 10},
+      {"blanks in a colour erase as well", true, 21, 80, 12 | 128, false, {"\033[K"}, {"  "}, 10},
+      {"a new screen is one clear and its glyphs", true, 0, 0, 7, true, {"\033[H\033[2J"}, {"\033[K"}, 30},
+      {"without bce the blanks are written", false, 11, 80, 7, false, {std::string(70, ' ')}, {"\033[K", "X"}, 80},
+      {"without bce a new screen is written whole", false, 0, 0, 7, true, {}, {"\033[K", "X"}, 2100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CellPainter painter(c.bce ? XtermCodes(256) : WithoutBce(256));
+    Vterm term;
+    Screen screen;
+    screen.SetCursorVisible(false);
+    if (c.whole) {
+      for (int r = 1; r <= Screen::kRows - 1; ++r) {
+        screen.MoveTo(1, r);
+        screen.ConsoleWrite(std::string(80, 'x'));
+      }
+    } else {
+      screen.MoveTo(1, 5);
+      screen.ConsoleWrite(std::string(80, 'x'));
+    }
+    term.Feed(painter.Paint(screen));
+    if (c.whole) {
+      screen.Clear();
+      screen.MoveTo(10, 10);
+      screen.ConsoleWrite("HELLO");
+    } else {
+      screen.SetColour(c.colour);
+      screen.MoveTo(c.from, 5);
+      screen.ConsoleWrite(std::string(c.to - c.from + 1, ' '));
+    }
+    screen.SetCursorVisible(false);
+    const std::string sent = painter.Paint(screen);
+    term.Feed(sent);
+    ExpectShows(term, screen, Mode{256}, c.what);
+    for (const std::string& bytes : c.sent) EXPECT_NE(sent.find(bytes), std::string::npos) << "missing " << bytes;
+    for (const std::string& bytes : c.unsent) EXPECT_EQ(sent.find(bytes), std::string::npos) << "sent " << bytes;
+    EXPECT_LE(sent.size(), c.most) << sent;
+  }
+  // Blanks that only change colour are no change.
+  CellPainter painter(XtermCodes(256));
+  Screen screen;
+  screen.SetCursorVisible(false);
+  painter.Paint(screen);
+  screen.SetColour(12);
+  screen.MoveTo(1, 3);
+  screen.ConsoleWrite(std::string(80, ' '));
   EXPECT_EQ(painter.Paint(screen), "");
 }
 
@@ -459,6 +548,7 @@ class GlyphCount {
 TEST(Painter, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   TerminalCodes codes = XtermCodes(256);
   codes.lastcell = false;
+  codes.erases = false;  // so that every cell is written, the blanks too
   CellPainter painter(codes);
   Screen screen;
   screen.SetColour(12);

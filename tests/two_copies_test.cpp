@@ -95,11 +95,11 @@ std::string Trimmed(std::string rows) {
   return out;
 }
 
-// A table whose last two places any score of 0 beats.
-std::string LowTable() {
+// A table whose last `low` places any score of 0 beats.
+std::string LowTable(int low = 2) {
   std::string bytes;
   for (int place = 1; place <= 10; ++place) {
-    const int value = place <= 8 ? (10 - place) * 10 : 8 - place;
+    const int value = place <= 10 - low ? (10 - place) * 10 : 8 - place;
     bytes += "The Champ\r\n" + std::to_string(11 - place) + "\r\n" + std::to_string(value) + "\r\n";
   }
   return bytes;
@@ -120,6 +120,21 @@ TEST_F(TwoCopiesTest, TwoGamesEndingTogetherBothKeepTheirPlaceOnTheTopTen) {
   const size_t cut = expected.find(eighth) + eighth.size();
   expected = expected.substr(0, cut) + "Ann\r\n1\r\n0\r\nBob\r\n1\r\n0\r\n";
   EXPECT_EQ(FileBytes("highsco1.sav"), expected);
+}
+
+TEST_F(TwoCopiesTest, AScoreEqualledMeanwhileIsToldAsEqualled) {
+  WriteFile("highsco1.sav", LowTable(1));
+  const auto game = [] { PlayGame(); };
+  // Both score 0 for the one place a 0 makes: the first to save keeps it.
+  Copy ann(host, game, "z", "Ann\r\r");
+  Copy bob(host, game, "z", "Bob\r\r");
+  ASSERT_TRUE(ann.Ready());
+  ASSERT_TRUE(bob.Ready());
+  EXPECT_NE(ann.Finish(), "");
+  EXPECT_EQ(Trimmed(bob.Finish()),
+            std::string(36, ' ') + "GAME OVER\n" +
+                "Others have done as well meanwhile: your score no longer makes the top ten.\n");
+  EXPECT_NE(FileBytes("highsco1.sav").find("Ann\r\n1\r\n0\r\n"), std::string::npos);
 }
 
 struct BoardRace {

@@ -42,6 +42,9 @@ inline TerminalCodes XtermCodes(int colours) {
   codes.left1 = "\b";
   codes.carriagereturn = "\r";
   codes.clear = "\033[H\033[2J";
+  codes.clearline = "\033[K";
+  codes.erasechars = [](int count) { return Csi("\033[%dX", count); };
+  codes.erases = true;  // xterm erases in the background in force (bce)
   codes.scrollregion = [](int top, int bottom) { return Csi("\033[%d;%dr", top + 1, bottom + 1); };
   codes.normal = "\033(B\033[m";
   codes.bold = "\033[1m";

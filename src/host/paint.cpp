@@ -139,7 +139,58 @@ std::string SizeNotice(int width, int height) {
 
 bool BlankCode(std::uint8_t code) { return code == ' ' || code == 0 || code == 0xFF; }
 
+bool ErasedCode(std::uint8_t code) { return code == ' ' || code == 0; }
+
 bool BarCode(std::uint8_t code) { return code == 0xDB || code == 0xDD || code == 0xDE; }
+
+namespace {
+
+// The attributes a blank would show: a blank in reverse video or underlined is not a blank.
+constexpr std::uint8_t kShownOnBlank = TerminalCodes::kReverse | TerminalCodes::kUnderline;
+
+// A paint that changes at least this many cells is tried as a clear and the cells that are not
+// blank as well, and the shorter sent.
+constexpr int kClearTrial = 160;
+
+}  // namespace
+
+bool CellPainter::Same(const Cell& shown, const Cell& wanted) const {
+  // Where the terminal erases as a blank looks, a blank shows its background only, and the
+  // painter draws every blank on the same one, never reversed or underlined. Elsewhere a blank
+  // keeps its own colour, as a terminal that shows a blank's colour (tmux's copy) has it.
+  if (codes_.erases && ErasedCode(shown.ch) && ErasedCode(wanted.ch)) return true;
+  return shown == wanted;
+}
+
+void CellPainter::PlainForBlanks(std::string& out) {
+  if (colour_ < 0 || (modes_ & kShownOnBlank) != 0) SetColour(out, 7, ' ');
+}
+
+void CellPainter::Clear(std::string& out) {
+  out += codes_.clear;
+  row_ = column_ = 0;
+  known_ = codes_.erases;
+  if (codes_.erases)
+    for (auto& row : shown_) row.fill(Cell{' ', 7});
+}
+
+CellPainter::State CellPainter::Save() const {
+  return State{shown_, known_, row_, column_, colour_, fg_, bold_, blink_, modes_, alternate_, cursor_};
+}
+
+void CellPainter::Restore(const State& state) {
+  shown_ = state.shown;
+  known_ = state.known;
+  row_ = state.row;
+  column_ = state.column;
+  colour_ = state.colour;
+  fg_ = state.fg;
+  bold_ = state.bold;
+  blink_ = state.blink;
+  modes_ = state.modes;
+  alternate_ = state.alternate;
+  cursor_ = state.cursor;
+}
 
 void CellPainter::Resize(int width, int height) {
   width_ = width;
@@ -284,7 +335,9 @@ bool CellPainter::AlongRow(std::string& out, int row, int from, int to) {
     int k = first;
     for (; k < last; ++k) {
       const Cell& cell = shown_[screenrow][k];
-      if ((DrawnColour(cell.colour) | (DrawnModes(cell) << 8)) != colour_) break;
+      // A blank looks the same in any colour, as long as it is not reversed or underlined.
+      const bool blank = codes_.erases && ErasedCode(cell.ch) && (modes_ & kShownOnBlank) == 0;
+      if (!blank && (DrawnColour(cell.colour) | (DrawnModes(cell) << 8)) != colour_) break;
       Draw(bytes, cell);
       if (found && bytes.size() >= out.size()) break;
     }
@@ -353,10 +406,35 @@ std::string CellPainter::Paint(const Screen& screen) {
   if (!known_) {
     ResetAttributes(out);
     if (codes_.scrollregion) out += codes_.scrollregion(0, height_ - 1);
-    out += codes_.clear;
-    row_ = column_ = 0;
+    Clear(out);
     cursor_ = -1;
+    PaintChanges(out, screen);
+    return out;
   }
+  if (codes_.erases) {
+    int changed = 0;
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < Screen::kColumns; ++c) changed += Same(shown_[r][c], Wanted(screen, r, c)) ? 0 : 1;
+    if (changed >= kClearTrial) {
+      // Most of the screen changes: a clear and the cells that are not blank may be shorter.
+      const State before = Save();
+      PaintChanges(out, screen);
+      const State changes = Save();
+      Restore(before);
+      std::string cleared;
+      PlainForBlanks(cleared);
+      Clear(cleared);
+      PaintChanges(cleared, screen);
+      if (cleared.size() < out.size()) return cleared;
+      Restore(changes);
+      return out;
+    }
+  }
+  PaintChanges(out, screen);
+  return out;
+}
+
+void CellPainter::PaintChanges(std::string& out, const Screen& screen) {
   bool wantcursor = screen.cursorvisible();
   // A cursor about to go is hidden before the cells are drawn, so it is not seen travelling.
   if (!wantcursor && cursor_ != 0) {
@@ -365,6 +443,9 @@ std::string CellPainter::Paint(const Screen& screen) {
   }
   // Writing the terminal's bottom-right cell may scroll it: that cell is left alone then.
   const bool corner = !codes_.lastcell && top_ + rows_ == height_ && left_ + Screen::kColumns == width_;
+  // Where the terminal erases as a blank looks, a blank takes whatever colour is in force: it
+  // goes with any group below.
+  constexpr std::uint8_t kAnyGroup = 0xFF;
   struct Change {
     int row, column;
     Cell cell;
@@ -374,12 +455,12 @@ std::string CellPainter::Paint(const Screen& screen) {
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
       Cell cell = Wanted(screen, r, c);
-      if (known_ && shown_[r][c] == cell) continue;
+      if (known_ && Same(shown_[r][c], cell)) continue;
       if (corner && r == rows_ - 1 && c == Screen::kColumns - 1) {
         shown_[r][c] = cell;
         continue;
       }
-      changes.push_back({r, c, cell, Sticky(cell)});
+      changes.push_back({r, c, cell, codes_.erases && ErasedCode(cell.ch) ? kAnyGroup : Sticky(cell)});
     }
   }
   // Bold, blinking and the like end only with every attribute: the changed cells go out in
@@ -392,7 +473,7 @@ std::string CellPainter::Paint(const Screen& screen) {
   size_t remaining = changes.size();
   while (remaining > 0) {
     // The attributes in force first, then those that only add to them, then (after a reset)
-    // the fewest attributes.
+    // the fewest attributes; blanks with the first group drawn.
     auto rank = [inforce](int key) {
       const int order = key == inforce ? 0 : (key & inforce) == inforce ? 1 : 2;
       return order * 8 + std::popcount(static_cast<unsigned>(key));
@@ -400,15 +481,53 @@ std::string CellPainter::Paint(const Screen& screen) {
     int group = -1;
     auto better = [&](int key) { return group < 0 || rank(key) < rank(group); };
     for (size_t i = 0; i < changes.size(); ++i)
-      if (!drawn[i] && better(changes[i].sticky)) group = changes[i].sticky;
+      if (!drawn[i] && changes[i].sticky != kAnyGroup && better(changes[i].sticky)) group = changes[i].sticky;
+    if (group < 0) group = inforce;
     for (size_t i = 0; i < changes.size(); ++i) {
-      if (drawn[i] || changes[i].sticky != group) continue;
+      if (drawn[i] || (changes[i].sticky != group && changes[i].sticky != kAnyGroup)) continue;
       const Change& change = changes[i];
       drawn[i] = true;
       --remaining;
-      shown_[change.row][change.column] = change.cell;
-      MoveTo(out, top_ + change.row, left_ + change.column);
-      SetColour(out, change.cell.colour, change.cell.ch);
+      const int row = change.row, column = change.column;
+      if (change.sticky == kAnyGroup) {
+        // The blanks from here on along the row: to its end (one el), or up to a glyph (ech).
+        int end = column;
+        while (end < Screen::kColumns && ErasedCode(Wanted(screen, row, end).ch)) ++end;
+        size_t last = i;  // the last change among those blanks
+        while (last + 1 < changes.size() && changes[last + 1].row == row && changes[last + 1].column < end) ++last;
+        const int span = changes[last].column + 1 - column;  // what writing them takes
+        std::string erase;
+        if (end == Screen::kColumns && static_cast<int>(codes_.clearline.size()) < span) {
+          erase = codes_.clearline;
+        } else if (codes_.erasechars && span > 1) {
+          // The cursor stays where the erasure starts: the move past the blanks counts too.
+          std::string ech = codes_.erasechars(span), past;
+          const int saved = alternate_;
+          const bool along = column + span >= Screen::kColumns ||
+                             AlongRow(past, top_ + row, left_ + column, left_ + column + span);
+          alternate_ = saved;
+          if (!ech.empty() && along && ech.size() + past.size() < static_cast<size_t>(span)) erase = ech;
+        }
+        if (!erase.empty()) {
+          MoveTo(out, top_ + row, left_ + column);
+          PlainForBlanks(out);
+          out += erase;
+          for (size_t k = i; k <= last; ++k) {
+            shown_[changes[k].row][changes[k].column] = changes[k].cell;
+            if (!drawn[k]) {
+              drawn[k] = true;
+              --remaining;
+            }
+          }
+          continue;
+        }
+      }
+      shown_[row][column] = change.cell;
+      MoveTo(out, top_ + row, left_ + column);
+      if (change.sticky == kAnyGroup)
+        PlainForBlanks(out);
+      else
+        SetColour(out, change.cell.colour, change.cell.ch);
       Draw(out, change.cell);
       // After the last column the terminal's cursor waits to wrap: its place is not known.
       if (++column_ >= width_) row_ = column_ = -1;
@@ -425,7 +544,6 @@ std::string CellPainter::Paint(const Screen& screen) {
       cursor_ = 1;
     }
   }
-  return out;
 }
 
 std::string CellPainter::Notice(int width, int height) {

@@ -36,6 +36,12 @@ struct TerminalCodes {
   // into a carriage return and a line feed.
   std::string down1, up1;
   std::string clear;                                        // clear the whole terminal
+  std::string clearline;                                    // el: erase to the end of the row
+  std::function<std::string(int count)> erasechars;         // ech: erase cells, the cursor kept
+  // True where an erased cell looks as a blank the painter draws: the terminal erases in the
+  // background in force (bce), or no background is ever set. Only then are clear, el and ech
+  // used to blank cells; elsewhere the blanks are written as glyphs.
+  bool erases = false;
   // csr: the rows that scroll, set to the whole terminal before it is cleared, so that no
   // region left by curses or another program stops a move down or makes a line feed scroll.
   std::function<std::string(int top, int bottom)> scrollregion;
@@ -71,7 +77,9 @@ class CellPainter {
   explicit CellPainter(TerminalCodes codes) : codes_(std::move(codes)) {}
 
   // The bytes that make the terminal show `screen`: every cell after a Forget, otherwise the
-  // cells that changed; then the cursor, placed and shown or hidden as the model says.
+  // cells that changed; then the cursor, placed and shown or hidden as the model says. Where
+  // the terminal erases as a blank looks, the blanks go out as erasures wherever those are
+  // shorter: a clear, a row's blank end as one el, a long run of blanks as one ech.
   std::string Paint(const Screen& screen);
   // What the terminal shows is no longer known (start, resize, return from a suspension): the
   // next Paint clears it and draws every cell.
@@ -109,6 +117,27 @@ class CellPainter {
   // The attributes a cell is drawn with: its colour's, without those a blank or a block never
   // shows.
   std::uint8_t DrawnModes(const Cell& cell) const;
+  // True when the terminal shows `wanted` already where it shows `shown`: the same glyph in
+  // the same colour, or both blanks that look alike whatever their colour.
+  bool Same(const Cell& shown, const Cell& wanted) const;
+  // Makes the attributes in force fit for blanks and erasures: known, and neither reverse nor
+  // underlined.
+  void PlainForBlanks(std::string& out);
+  // Clears the terminal; where it erases as a blank looks, every cell is then a known blank.
+  void Clear(std::string& out);
+  // The changed cells of `screen` and the cursor, from what the terminal shows now.
+  void PaintChanges(std::string& out, const Screen& screen);
+  // Everything the painter knows of the terminal, kept while a paint is tried another way.
+  struct State {
+    std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> shown;
+    bool known;
+    int row, column, colour, fg;
+    bool bold, blink;
+    std::uint8_t modes;
+    int alternate, cursor;
+  };
+  State Save() const;
+  void Restore(const State& state);
   // The row of the model (1..25) that the terminal's row `row` (of the rows the screen takes)
   // shows at `column`.
   int ModelRow(const Screen& screen, int row, int column) const;
@@ -132,6 +161,8 @@ class CellPainter {
 
 // True for a code that shows nothing: the blank, code 0 and the no-break blank (255).
 bool BlankCode(std::uint8_t code);
+// True for a code drawn as the blank itself (the blank and code 0), which an erasure makes.
+bool ErasedCode(std::uint8_t code);
 // True for the full block and the left and right half blocks: the colour samples and the bars of
 // a light, drawn in a shade of their colour on a terminal without colours.
 bool BarCode(std::uint8_t code);

@@ -100,6 +100,8 @@ TerminalCodes ReadCodes() {
   codes.left1 = Out("cub1");
   codes.carriagereturn = Out("cr");
   codes.clear = Out("clear");
+  codes.clearline = Out("el");
+  codes.erasechars = OneParameter("ech");
   std::string csr = Cap("csr");
   if (!csr.empty()) codes.scrollregion = [csr](int top, int bottom) { return Fill(csr, top, bottom); };
   codes.normal = Out("sgr0");
@@ -112,6 +114,8 @@ TerminalCodes ReadCodes() {
   const int colours = setaf.empty() || setab.empty() ? 0 : tigetnum("colors");
   SetColours(codes, colours, [setaf](long value) { return Fill(setaf, value); },
              [setab](long value) { return Fill(setab, value); });
+  // Erased cells take the background in force (or there is only the terminal's own one).
+  codes.erases = Flag("bce") || codes.background.empty();
   codes.hidecursor = Out("civis");
   // The DOS cursor is a blinking underline: Ss 3 where the terminal can set the cursor's shape.
   codes.showcursor = Out("cnorm") + Fill(Cap("Ss"), 3);
@@ -417,8 +421,9 @@ void NoUtf8(TerminalCodes& codes) {
   if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
 }
 
+// One line on stderr; the terminal type it may repeat is shown escaped.
 std::nullptr_t Refuse(const std::string& why) {
-  std::fprintf(stderr, "quendarium: %s\n", why.c_str());
+  std::fprintf(stderr, "quendarium: %s\n", Escaped(why).c_str());
   return nullptr;
 }
 

@@ -280,13 +280,11 @@ void CrownChampion(OpenBoard& b, int depth) {
     std::string name = ChampionName(b);
     if (name.empty() || name == "\n") name = "someone";
     Statement(22);
-    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(),
-           b.file.Best());
+    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(), b.file.Best());
     Statement(23);
     return;
   }
-  bool kept = now == FileNow::kSameBoard &&
-              PutRecord(disk, b.file, depth, newchamp);
+  bool kept = now == FileNow::kSameBoard && PutRecord(disk, b.file, depth, newchamp);
   if (disk.IsOpen() && !disk.Close()) kept = false;
   if (!kept) {
     Statement(22);
@@ -372,10 +370,19 @@ int BoardPlay(const std::string& given) {
 }
 
 const char* BoardFileHead(const std::string& filename, BoardHead& head) {
+  // Only read: a board its owner made read-only, one behind a link or another user's has a head
+  // and a code all the same.
   TextStream disk;
   std::string bytes;
-  bool unopened = false;
-  const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+  const char* fault = nullptr;
+  if (!disk.Open(filename.c_str(), "r", kBoardFileMost) || !disk.ReadAll(bytes)) {
+    switch (disk.Fault()) {
+      case FileFault::kMissing: fault = "there is no such file"; break;
+      case FileFault::kTooLong: fault = "it is longer than any board"; break;
+      case FileFault::kNotAFile: fault = "it is not a plain file"; break;
+      default: fault = "it cannot be read"; break;
+    }
+  }
   disk.Close();
   BoardFile file;
   if (fault == nullptr) fault = ReadBoardBytes(bytes, file);

@@ -81,8 +81,9 @@ extern const char kUnwinnableBoard[];
 // line: tried first, with the same checks and refusals as a board typed at the prompt. Returns the
 // moves used when the board was completed, -1 otherwise.
 int BoardPlay(const std::string& given = "");
-// What the board player makes of the board file `filename`: nullptr, with its head in `head`,
-// for a board it would play; otherwise why it would refuse it, as its message says.
+// What the board file `filename` holds, read without opening it for writing: nullptr, with its
+// head in `head`, for a sound board; otherwise why not ("there is no such file", the check's
+// fault ...), in the words of the board player's messages.
 const char* BoardFileHead(const std::string& filename, BoardHead& head);
 
 // ---- boardcode.cpp: a board as one line of text ----

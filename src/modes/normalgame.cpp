@@ -189,6 +189,10 @@ void PlayGame() {
     case SaveOutcome::kOutdone:
       note = "Others have done better meanwhile: your score no longer makes the top ten.";
       break;
+    case SaveOutcome::kEqualled:
+      // An equal score entered earlier keeps its place, as in one copy's table.
+      note = "Others have done as well meanwhile: your score no longer makes the top ten.";
+      break;
   }
   if (note != nullptr) {
     Statement(23);

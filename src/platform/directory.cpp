@@ -24,8 +24,11 @@ bool EnterDirectory(const std::string& path, std::string& why) {
   for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
     const std::string part = path.substr(0, end);
     struct stat info {};
-    if (stat(part.c_str(), &info) != 0 && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-      return Fail("create", path, errno, why);
+    if (stat(part.c_str(), &info) != 0) {
+      // Only a missing directory is made; one that is there but out of reach cannot be entered.
+      if (errno != ENOENT) return Fail("enter", path, errno, why);
+      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return Fail("create", path, errno, why);
+    }
     if (end == std::string::npos) break;
   }
   if (chdir(path.c_str()) != 0) return Fail("enter", path, errno, why);

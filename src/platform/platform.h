@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // ---- console (services.cpp) ----
 // Columns are 1..80 and rows 1..25. Colours are 0..15, plus 128 for blinking text.
@@ -129,6 +130,12 @@ class SaveLock {
 // Removes what saves of an earlier run left behind when they were stopped (killed, or the
 // machine went down): the temporary files of the game's own names, nothing else. Call at start.
 void RemoveStaleTempFiles();
+
+// ---- text from the player on a terminal line (escaped.cpp) ----
+// `text` with every byte a terminal could act on escaped as `ls -b` does: \a \b \f \n \r \t \v,
+// a backslash doubled, any other control, C1 code or byte of no UTF-8 character as \ and three
+// octal digits (ESC is \033). Printable UTF-8 stays as it is.
+std::string Escaped(std::string_view text);
 
 // ---- the game directory (directory.cpp) ----
 // Makes `path` the current directory, creating it first, with any missing parents, with mode

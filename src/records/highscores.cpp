@@ -23,7 +23,8 @@ std::string TableFileName() {
 TopTenTable DefaultTable() {
   TopTenTable table;
   for (int i = 0; i <= 9; ++i)
-    table[i] = {"The Champ", static_cast<short>(10 - i), static_cast<short>((9 - i) * nocolours * 5)};
+    table[i] = {"The Champ", static_cast<short>(10 - i),
+                static_cast<short>((9 - i) * nocolours * 5)};
   return table;
 }
 
@@ -119,7 +120,8 @@ SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
   }
   champs = now;
   if (!PutHighScores()) return SaveOutcome::kFailed;
-  return entry && place > 9 ? SaveOutcome::kOutdone : SaveOutcome::kSaved;
+  if (!entry || place <= 9) return SaveOutcome::kSaved;
+  return now[9].score == entry->score ? SaveOutcome::kEqualled : SaveOutcome::kOutdone;
 }
 
 // A save that fails leaves the old table on disk; the game goes on with the one in memory.

@@ -22,6 +22,7 @@ enum class SaveOutcome {
   kFailed,      // it could not be written: the old file stays
   kUnreadable,  // the file on disk cannot be read, so it is left as it is
   kOutdone,     // meanwhile another copy saved something better: nothing to save
+  kEqualled,    // meanwhile another copy saved as much, and an earlier entry keeps its place
 };
 // What a stream's fault says about the file it was reading.
 FileState StateOfFault(FileFault fault);
@@ -41,7 +42,15 @@ struct SettingInfo {
   short most;
 };
 // Each stored setting, named by its place in the file.
-enum class Setting { kOnColour1, kOnColour2, kOnColour3, kColours, kFirstLevel, kGrace, kExtraLife };
+enum class Setting {
+  kOnColour1,
+  kOnColour2,
+  kOnColour3,
+  kColours,
+  kFirstLevel,
+  kGrace,
+  kExtraLife
+};
 constexpr size_t kSettingCount = 7;
 // The entry of a setting in kSettings and in SettingValues.
 constexpr size_t Slot(Setting setting) { return static_cast<size_t>(setting); }
@@ -99,6 +108,7 @@ bool PutHighScores();
 // Saves the table of the current difficulty as its file holds it now, under the save lock, with
 // `entry` (when there is one) entered at the first place whose score is lower, the places below
 // moving one down; `champs` is then that table and `place` the index the entry took. A file that
-// cannot be read is left as it is; kOutdone when the entry no longer makes the table.
+// cannot be read is left as it is; kOutdone when the entry no longer makes the table, kEqualled
+// when the last place now has the entry's score.
 SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place);
 void TopTen();

@@ -71,6 +71,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         value = argument.substr(name.size() + 1);
       }
       if (code) {
+        // A code copied from a page or a message often comes with blanks or a line end around it.
+        const size_t first = value.find_first_not_of(" \t\r\n");
+        value = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t\r\n") + 1 - first);
         if (value.empty()) return Bad("--code needs a board code");
         line.code = value;
       } else {
@@ -123,9 +126,10 @@ std::string HelpText() {
 std::string VersionText() { return std::string("quendarium ") + QUENDARIUM_VERSION + "\n"; }
 
 std::string DefaultGameDirectory(const char* xdgdatahome, const char* home) {
-  // Only an absolute XDG_DATA_HOME counts; a relative one is ignored, as if unset.
+  // Only an absolute XDG_DATA_HOME or HOME counts; a relative one is ignored, as if unset: the
+  // game's files would otherwise land wherever the game was started.
   if (xdgdatahome != nullptr && xdgdatahome[0] == '/') return Within(xdgdatahome, kGameFolder);
-  if (home == nullptr || home[0] == '\0') return {};
+  if (home == nullptr || home[0] != '/') return {};
   return Within(home, std::string(".local/share/") + kGameFolder);
 }
 

@@ -20,10 +20,11 @@
 
 namespace {
 
-// The player's home directory: $HOME, or the password database's entry when HOME is unset.
+// The player's home directory: $HOME, or the password database's entry when HOME is unset or
+// not absolute.
 const char* Home() {
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
+  if (home != nullptr && home[0] == '/') return home;
   const passwd* entry = getpwuid(getuid());
   return entry != nullptr ? entry->pw_dir : nullptr;
 }
@@ -36,8 +37,10 @@ Date Today() {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// One line on stderr, status 2. What the line repeats of the arguments or the environment is
+// shown escaped, so that no byte of it acts on the terminal.
 int Refuse(const std::string& why) {
-  std::fprintf(stderr, "quendarium: %s\n", why.c_str());
+  std::fprintf(stderr, "quendarium: %s\n", Escaped(why).c_str());
   return 2;
 }
 
@@ -62,9 +65,7 @@ int main(int argc, char** argv) {
   switch (line.request) {
     case Request::kHelp: std::fputs(HelpText().c_str(), stdout); return 0;
     case Request::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
-    case Request::kBadUsage:
-      std::fprintf(stderr, "quendarium: %s; usage: %s\n", line.fault.c_str(), UsageLine().c_str());
-      return 2;
+    case Request::kBadUsage: return Refuse(line.fault + "; usage: " + UsageLine());
     case Request::kPrintCode: return PrintCode(line);
     case Request::kPlay: break;
   }
@@ -78,24 +79,14 @@ int main(int argc, char** argv) {
   if (!line.board.empty()) {
     std::error_code error;
     boardfile = std::filesystem::absolute(line.board, error).string();
-    if (error) {
-      std::fprintf(stderr, "quendarium: cannot find the board file \"%s\": %s\n", line.board.c_str(),
-                   error.message().c_str());
-      return 2;
-    }
+    if (error) return Refuse("cannot find the board file \"" + line.board + "\": " + error.message());
   }
   // The game works inside its directory: every file keeps its plain name there.
   const std::string directory =
       !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), Home());
-  if (directory.empty()) {
-    std::fputs("quendarium: no home directory to keep the game's files in; use --dir DIR\n", stderr);
-    return 2;
-  }
+  if (directory.empty()) return Refuse("no home directory to keep the game's files in; use --dir DIR");
   std::string why;
-  if (!EnterDirectory(directory, why)) {
-    std::fprintf(stderr, "quendarium: %s\n", why.c_str());
-    return 2;
-  }
+  if (!EnterDirectory(directory, why)) return Refuse(why);
   // A board that came as a code, or the day's, is kept in the game directory as a board file.
   if (!KeepAskedBoard(line, Today(), first, why)) return Refuse(why);
   const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});
