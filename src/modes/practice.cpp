@@ -45,7 +45,7 @@ void ShowWay(const Solution& way, bool shown) {
   TextColour(kYellow);
   for (int y = 1; y <= 5; ++y) {
     for (int x = 1; x <= 5; ++x) {
-      const int times = way.times[y - 1][x - 1];
+      const signed char times = way.times[y - 1][x - 1];
       char mark = ' ';
       if (shown && times > 0) mark = boardcolours == 1 ? kWayMark : static_cast<char>('0' + times);
       GotoXY(LightColumn(x) + 1, LightRow(y) + 1);
