@@ -46,6 +46,11 @@ void SleepMs(long ms) {
 constexpr int kSlots = 4;
 constexpr size_t kNameRoom = 64;
 constexpr int kRandomLetters = 6;
+// What every temporary file's name holds between the name of the file saved and the random
+// letters: no player names a file so, so the start removes these and never a file of the player's
+// own (".cross.brd.backup").
+constexpr char kMarker[] = ".quendarium-save.";
+constexpr size_t kMarkerLength = sizeof kMarker - 1;
 
 struct PendingTemp {
   char name[kNameRoom];
@@ -122,8 +127,8 @@ SaveLock::~SaveLock() {
 }
 
 int CreateTempFile(const std::string& name, mode_t perms, std::string& tempname, int& slot) {
-  // "." + name + "." + six letters and the terminator
-  if (name.empty() || name.size() + kRandomLetters + 3 > kNameRoom) return -1;
+  // "." + name + the marker + six letters and the terminator
+  if (name.empty() || 1 + name.size() + kMarkerLength + kRandomLetters + 1 > kNameRoom) return -1;
   int free = -1;
   for (int i = 0; i < kSlots; ++i)
     if (pending_[i].listed.load() == 0) {
@@ -143,7 +148,8 @@ int CreateTempFile(const std::string& name, mode_t perms, std::string& tempname,
     *out++ = '.';
     std::memcpy(out, name.data(), name.size());
     out += name.size();
-    *out++ = '.';
+    std::memcpy(out, kMarker, kMarkerLength);
+    out += kMarkerLength;
     RandomLetters(out);
     out[kRandomLetters] = '\0';
     entry.listed.store(1);
@@ -177,17 +183,17 @@ void RemovePendingTempFiles() {
 
 bool IsOwnTempName(const std::string& name) {
   const size_t n = name.size();
-  if (n < kRandomLetters + 3 || name[0] != '.' || name[n - kRandomLetters - 1] != '.') return false;
+  // "." and at least one character of the name saved, the marker, the letters.
+  if (n < 2 + kMarkerLength + kRandomLetters || name[0] != '.') return false;
+  if (name.compare(n - kRandomLetters - kMarkerLength, kMarkerLength, kMarker) != 0) return false;
   for (size_t i = n - kRandomLetters; i < n; ++i)
     if (!IsNameLetter(name[i])) return false;
-  const std::string saved = name.substr(1, n - kRandomLetters - 2);
-  return saved == "vornix.cfg" || saved == "highsco1.sav" || saved == "highsco2.sav" ||
-         saved == "highsco3.sav" || IsTypableBoardName(saved);
+  return true;
 }
 
 void RemoveStaleTempFiles() {
   // Under the lock, no other copy is in the middle of a save: every temporary file of the
-  // game's pattern is left over from a save that was stopped.
+  // game's marker is left over from a save that was stopped.
   SaveLock lock;
   if (!lock.Held()) return;
   DIR* dir = ::opendir(".");
