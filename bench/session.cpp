@@ -26,7 +26,8 @@ double Now() {
 }
 
 Session::Session(const std::string& program, const std::string& directory, const std::string& term,
-                 const std::vector<std::string>& environment, int rows, int cols)
+                 const std::vector<std::string>& environment, int rows, int cols,
+                 const std::vector<std::string>& arguments)
     : screen_(rows, cols) {
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -53,7 +54,10 @@ Session::Session(const std::string& program, const std::string& directory, const
       }
     }
     // The game keeps its files in the run's own directory.
-    execl(program.c_str(), program.c_str(), "--dir", ".", static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--dir"), const_cast<char*>(".")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
 }

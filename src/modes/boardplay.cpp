@@ -70,9 +70,9 @@ std::string ShownName(const std::string& path) {
 
 // Asks for boards until one is read and passes the check. `given`, when not empty, is tried first
 // as if it had been typed: a board file named on the command line, by its path. The bytes checked
-// are kept in `bytes` and are what is played. A damaged board is left untouched, and what is wrong
-// stays on row 23.
-Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given) {
+// are kept in `bytes` and are what is played; what they hold is read into `file`. A damaged board
+// is left untouched, and what is wrong stays on row 23.
+Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, std::string given) {
   for (;;) {
     std::string shown;
     if (!given.empty()) {
@@ -99,7 +99,7 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given)
       fault = OpenFault(openfault);
     }
     if (!unopened) {
-      if (fault == nullptr) fault = BoardBytesFault(bytes);
+      if (fault == nullptr) fault = ReadBoardBytes(bytes, file);
       if (fault == nullptr) return Chosen::kOpened;
       Statement(22);
       Printf("%s cannot be played: %s.", shown.c_str(), fault);
@@ -133,10 +133,9 @@ struct OpenBoard {
   Solution fewest{};
 };
 
-// Reads the board from the bytes that were checked, draws the board screen and rebuilds the board
-// by replaying its record.
+// Draws the board screen and rebuilds the board by replaying the record read from the bytes that
+// were checked.
 void RebuildBoard(OpenBoard& b) {
-  ReadBoardBytes(b.bytes, b.file);
   const BoardHead& head = b.file.head;
   ClearScreen();
   InitBoard(head.colours - '0');
@@ -347,7 +346,7 @@ int BoardPlay(const std::string& given) {
   ListBoards();
   OpenBoard b;
   int moves = -1;
-  const Chosen chosen = ChooseBoard(b.filename, b.bytes, given);
+  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given);
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {
