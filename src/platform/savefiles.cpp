@@ -80,6 +80,25 @@ void RandomLetters(char* out) {
   for (int i = 0; i < kRandomLetters; ++i) out[i] = kLetters[bits[i] % (sizeof kLetters - 1)];
 }
 
+// How taking a flock went.
+enum class Flocked {
+  kHeld,     // locked
+  kNoLocks,  // a file system without locks: a lone copy saves as ever
+  kBusy,     // another copy held it all the while
+};
+
+// Takes the flock of `fd`, waiting for another copy as long as a save waits for one.
+Flocked TakeFlock(int fd) {
+  const long deadline = MonotonicMs() + kPatienceMs;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Flocked::kHeld;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return Flocked::kNoLocks;
+    if (MonotonicMs() >= deadline) return Flocked::kBusy;
+    SleepMs(kRetryMs);
+  }
+}
+
 bool IsNameLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -94,22 +113,12 @@ SaveLock::SaveLock() {
   }
   int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    const long deadline = MonotonicMs() + kPatienceMs;
-    for (;;) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) {
-        // A file system without locks: a lone copy saves as ever.
-        ::close(fd);
-        fd = -1;
-        break;
-      }
-      if (MonotonicMs() >= deadline) {
-        ::close(fd);
-        return;
-      }
-      SleepMs(kRetryMs);
+    const Flocked flocked = TakeFlock(fd);
+    if (flocked != Flocked::kHeld) {
+      ::close(fd);
+      fd = -1;
     }
+    if (flocked == Flocked::kBusy) return;
   }
   lockfd_ = fd;
   lockdepth_ = 1;
@@ -124,6 +133,26 @@ SaveLock::~SaveLock() {
     ::close(lockfd_);
   }
   lockfd_ = -1;
+}
+
+FileLock::FileLock(const std::string& path) {
+  // Read-only and without following a link is enough for a flock, and takes no file for
+  // another's: a record is written through the same checks of its own.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  held_ = true;
+  if (fd_ < 0) return;  // gone or out of reach: the re-read under the lock finds out
+  const Flocked flocked = TakeFlock(fd_);
+  if (flocked != Flocked::kHeld) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  held_ = flocked != Flocked::kBusy;
+}
+
+FileLock::~FileLock() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
 }
 
 int CreateTempFile(const std::string& name, mode_t perms, std::string& tempname, int& slot) {
