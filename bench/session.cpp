@@ -26,8 +26,14 @@ double Now() {
 }
 
 Session::Session(const std::string& program, const std::string& directory, const std::string& term,
-                 const std::vector<std::string>& environment, int rows, int cols)
+                 const std::vector<std::string>& environment, int rows, int cols,
+                 const std::vector<std::string>& arguments)
     : screen_(rows, cols) {
+  std::vector<std::string> words = {program, "--dir", "."};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
@@ -53,7 +59,7 @@ Session::Session(const std::string& program, const std::string& directory, const
       }
     }
     // The game keeps its files in the run's own directory.
-    execl(program.c_str(), program.c_str(), "--dir", ".", static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
 }
