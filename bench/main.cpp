@@ -3,7 +3,7 @@
 //
 //   quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N] [--term TYPE]...
 //                    [--size COLSxROWS]... [--audio-format KIND:CHANNELS:RATE] [--rules FILE]
-//                    [--keep] [--only starts,presses,idle,cues,tour,solver]
+//                    [--keep] [--only starts,presses,idle,cues,tour,solver,days]
 //                    [--silent-build PROGRAM] PROGRAM
 //
 // --silent-build names the same game built without sound (-DQUENDARIUM_SOUND=OFF): its start
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "players.h"
 #include "runs.h"
 
 #ifndef BENCH_RULES_FILE
@@ -50,12 +51,12 @@ struct Options {
   std::vector<std::string> terms;
   std::vector<Size> sizes;  // the other terminal sizes the presses are measured in
   bool sizes_given = false;
-  int presses = 240, warmup = 10, starts = 7, boards = 20000;
+  int presses = 240, warmup = 10, starts = 7, boards = 20000, batches = 31, print_codes = 41;
   double idle = 10;
   std::optional<AudioFormat> format;
   bool keep = false;
   std::string silent;  // the game built without sound, or empty
-  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour, solver; empty for all
+  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour, solver, days; empty for all
   bool Runs(const char* name) const { return only.empty() || ("," + only + ",").find(std::string(",") + name + ",") != std::string::npos; }
 };
 
@@ -64,7 +65,7 @@ struct Options {
                "usage: quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N]\n"
                "                        [--term TYPE]... [--size COLSxROWS]...\n"
                "                        [--audio-format KIND:CHANNELS:RATE]\n"
-               "                        [--rules FILE] [--only starts,presses,idle,cues,tour,solver] [--keep]\n"
+               "                        [--rules FILE] [--only starts,presses,idle,cues,tour,solver,days] [--keep]\n"
                "                        [--silent-build PROGRAM]\n"
                "                        PROGRAM\n");
   std::exit(2);
@@ -84,6 +85,8 @@ Options Parse(int argc, char** argv) {
       o.starts = 2;
       o.idle = 1;
       o.boards = 2000;
+      o.batches = 5;
+      o.print_codes = 5;
     } else if (a == "--presses") {
       o.presses = std::max(1, std::atoi(value().c_str()));
     } else if (a == "--idle") {
@@ -191,6 +194,7 @@ struct TermResults {
   StartRun start_disk, start_none, start_silent;
   std::vector<double> start_paired;  // own audio, in turns with the build without sound
   std::vector<double> version, version_silent;
+  StartRun start_monday, start_slowest, start_code;  // with --day or --code, own audio
   IdleRun idle_disk, idle_none;
   CueRun cues;
   TourRun tour, tour_none, tour_mute;
@@ -203,7 +207,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> directories;
   std::vector<TermResults> results;
   for (const std::string& term : o.terms) {
-    Setup setup{o.program, o.rules, term, 25, 80, o.keep, &directories};
+    Setup setup{o.program, o.rules, term, 25, 80, o.keep, &directories, {}};
     TermResults r;
     r.term = term;
     if (o.Runs("starts")) {
@@ -224,6 +228,13 @@ int main(int argc, char** argv) {
           for (double ms : RunVersion(o.program, o.starts)) r.version.push_back(ms);
           for (double ms : RunVersion(o.silent, o.starts)) r.version_silent.push_back(ms);
         }
+      }
+      for (auto [run, arguments] : {std::pair{&r.start_monday, std::vector<std::string>{"--day", kMonday}},
+                                    std::pair{&r.start_slowest, std::vector<std::string>{"--day", kSlowestDay}},
+                                    std::pair{&r.start_code, std::vector<std::string>{"--code", kCrossCode}}}) {
+        Setup with = setup;
+        with.arguments = arguments;
+        *run = RunStarts(with, "none", o.starts);
       }
     }
     if (o.Runs("presses")) {
@@ -261,8 +272,13 @@ int main(int argc, char** argv) {
   }
   SolverRun solver;
   if (o.Runs("solver")) {
-    std::fprintf(stderr, "fewest presses of %d boards per number of colours...\n", o.boards);
-    solver = RunSolver(o.boards);
+    std::fprintf(stderr, "fewest presses of %d boards per number of colours, %d batches...\n", o.boards, o.batches);
+    solver = RunSolver(o.boards, o.batches);
+  }
+  PrintCodeRun print_codes;
+  if (o.Runs("days")) {
+    std::fprintf(stderr, "--print-code --day, %d runs of each day...\n", o.print_codes);
+    print_codes = RunPrintCodes(o.program, o.print_codes);
   }
 
   std::vector<Row> rows;
@@ -329,6 +345,19 @@ int main(int argc, char** argv) {
       [](const TermResults& t) { return Judge(Maybe(t.start_none.ms, 0.5), "%.1f ms", [](double v) { return v <= 25; }); });
   row("exec -> complete title, own audio, worst", "<= 25 ms",
       [](const TermResults& t) { return Judge(Maybe(t.start_none.ms, 1.0), "%.1f ms", [](double v) { return v <= 25; }); });
+  auto start_with = [&](const std::string& what, StartRun TermResults::*run) {
+    row("exec -> complete title, " + what + ", median", "<= 25 ms", [run](const TermResults& t) {
+      return Judge(Maybe((t.*run).ms, 0.5), "%.1f ms", [](double v) { return v <= 25; });
+    });
+  };
+  start_with(std::string("--day ") + kMonday + " (a Monday)", &TermResults::start_monday);
+  start_with(std::string("--day ") + kSlowestDay + " (the slowest)", &TermResults::start_slowest);
+  start_with(std::string("--code ") + kCrossCode, &TermResults::start_code);
+  row("exec -> complete title, slowest day / Monday, median", "<= 1.50", [](const TermResults& t) {
+    const auto slowest = Maybe(t.start_slowest.ms, 0.5), monday = Maybe(t.start_monday.ms, 0.5);
+    return Judge(slowest && monday ? std::optional<double>(*slowest / *monday) : std::nullopt, "%.2f",
+                 [](double v) { return v <= 1.5; });
+  });
   auto ratio = [](const std::vector<double>& game, const std::vector<double>& reference) -> std::optional<double> {
     if (game.empty() || reference.empty()) return std::nullopt;
     return Percentile(game, 0.5) / Percentile(reference, 0.5);
@@ -435,24 +464,13 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
 
-  if (!solver.us[1].empty()) {
-    std::printf("\n| fewest presses, in the game's process | target | median | worst | boards solvable |\n");
-    std::printf("|---|---|---|---|---|\n");
-    for (int colours = 1; colours <= 3; ++colours) {
-      const std::vector<double>& us = solver.us[colours];
-      const Entry median = Judge(Percentile(us, 0.5) / 1000, "%.4f ms", [](double v) { return v < 1; });
-      const Entry worst = Judge(Percentile(us, 1.0) / 1000, "%.4f ms", [](double v) { return v < 1; });
-      for (const Entry* e : {&median, &worst})
-        if (e->verdict == Verdict::kMissed) status = std::max(status, 1);
-      std::printf("| %d ON colour%s, %zu random boards | < 1 ms | %s%s | %s%s | %d |\n", colours, colours == 1 ? "" : "s",
-                  us.size(), median.text.c_str(), median.verdict == Verdict::kMet ? " ok" : " MISS", worst.text.c_str(),
-                  worst.verdict == Verdict::kMet ? " ok" : " MISS", solver.solvable[colours]);
-    }
-  }
+  if (solver.boards > 0) status = std::max(status, PrintSolverTable(solver));
+  if (o.Runs("days")) status = std::max(status, PrintPrintCodeTable(print_codes));
 
   for (const auto& t : results) {
     std::printf("\n%s:\n", t.term.c_str());
-    for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.start_silent.failure, &t.presses.failure,
+    for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.start_silent.failure, &t.start_monday.failure,
+                                &t.start_slowest.failure, &t.start_code.failure, &t.presses.failure,
                                 &t.colour_presses[2].failure, &t.colour_presses[3].failure, &t.idle_disk.failure,
                                 &t.idle_none.failure, &t.cues.failure, &t.tour.failure, &t.tour_none.failure,
                                 &t.tour_mute.failure})

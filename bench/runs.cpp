@@ -9,12 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -326,7 +324,7 @@ StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
   const Frame f = FrameOf(setup);
   for (int i = 0; i < runs; ++i) {
     const std::string dir = MakeDirectory(setup, "start", kDefaults);
-    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio), setup.rows, setup.cols);
+    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio), setup.rows, setup.cols, setup.arguments);
     if (!s.WaitFor([&](Terminal& t) { return TitleShown(f, t); }, 3000)) {
       run.failure = Stuck(s, "title screen");
       return run;
@@ -610,34 +608,6 @@ std::vector<double> RunVersion(const std::string& program, int runs) {
     ms.push_back((Now() - start) * 1000.0);
   }
   return ms;
-}
-
-SolverRun RunSolver(int boards) {
-  SolverRun run;
-  std::mt19937 random(2026);
-  for (int colours = 1; colours <= 3; ++colours) {
-    const int m = colours + 1;
-    for (int b = 0; b < boards; ++b) {
-      Lights lights{};
-      lights.colours = colours;
-      int places[25] = {};
-      if (b % 2 == 0) {
-        for (int& p : places) p = static_cast<int>(random() % m);
-      } else {
-        for (int light = 0; light < 25; ++light) {
-          const int times = static_cast<int>(random() % m);
-          for (int reached : Cross(light)) places[reached] = (places[reached] + times) % m;
-        }
-      }
-      for (int i = 0; i < 25; ++i) lights.state[i / 5][i % 5] = static_cast<signed char>(places[i] == 0 ? -1 : places[i]);
-      const auto start = std::chrono::steady_clock::now();
-      const Solution answer = FewestPresses(lights);
-      const auto end = std::chrono::steady_clock::now();
-      run.us[colours].push_back(std::chrono::duration<double, std::micro>(end - start).count());
-      run.solvable[colours] += answer.solvable;
-    }
-  }
-  return run;
 }
 
 }  // namespace bench

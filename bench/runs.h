@@ -20,6 +20,7 @@ struct Setup {
   int rows = 25, cols = 80;  // the terminal's size
   bool keep = false;        // leave the run directories behind
   std::vector<std::string>* directories = nullptr;  // every directory made, for the report
+  std::vector<std::string> arguments;  // for the game after "--dir ." (the starts only)
 };
 
 // Presses in the practice game: bytes, their minimum and the time to the repaint.
@@ -86,13 +87,5 @@ TourRun RunTour(const Setup& setup, const std::string& audio = "disk", const std
 
 // `--version`, the whole process (exec to exit), in milliseconds, once per run.
 std::vector<double> RunVersion(const std::string& program, int runs);
-
-// The fewest-press solver in this process, on random boards of each number of ON colours: half
-// of them any pattern of lights, half made by random presses so that they can be solved.
-struct SolverRun {
-  std::vector<double> us[4];  // the time of each answer in microseconds, by ON colours 1..3
-  int solvable[4] = {};       // how many of the boards could be solved
-};
-SolverRun RunSolver(int boards);
 
 }  // namespace bench

@@ -29,11 +29,6 @@ Session::Session(const std::string& program, const std::string& directory, const
                  const std::vector<std::string>& environment, int rows, int cols,
                  const std::vector<std::string>& arguments)
     : screen_(rows, cols) {
-  std::vector<std::string> words = {program, "--dir", "."};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
@@ -59,6 +54,9 @@ Session::Session(const std::string& program, const std::string& directory, const
       }
     }
     // The game keeps its files in the run's own directory.
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--dir"), const_cast<char*>(".")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

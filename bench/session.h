@@ -24,9 +24,8 @@ struct Chunk {
 class Session {
  public:
   // Starts `program` in `directory` under the given TERM, with the extra environment entries
-  // ("NAME=value", or "NAME" to remove one), in a terminal of rows x cols, with `arguments`
-  // after its own "--dir .". Exits the benchmark with a message when the pseudo-terminal cannot
-  // be made.
+  // ("NAME=value", or "NAME" to remove one), in a terminal of rows x cols, with `arguments` after
+  // "--dir .". Exits the benchmark with a message when the pseudo-terminal cannot be made.
   Session(const std::string& program, const std::string& directory, const std::string& term,
           const std::vector<std::string>& environment, int rows = 25, int cols = 80,
           const std::vector<std::string>& arguments = {});

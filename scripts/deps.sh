@@ -11,16 +11,16 @@ set -euo pipefail
 play_packages=(g++ cmake ninja-build pkg-config libncurses-dev)
 # The sanitizer runtime of the clang that builds the asan preset: libclang-rt-N-dev for clang N;
 # before any clang is here, libclang-rt-dev, the runtime of the default clang that `clang` brings.
-# The package checks need lintian, groff, mandoc and dpkg-dev; the mouse in a real xterm needs
-# xvfb, xterm and xdotool.
+# The package checks need lintian, groff, mandoc, dpkg-dev and devscripts (hardening-check); the
+# mouse in a real xterm needs xvfb, xterm and xdotool; the lint test needs clang-tidy.
 clang_major=$(clang --version 2>/dev/null | sed -n '1s/.*clang version \([0-9][0-9]*\).*/\1/p' || true)
 clang_runtime=libclang-rt-${clang_major:+$clang_major-}dev
 bench_packages=("${play_packages[@]}" libvterm-dev libasound2)
 # The page: emscripten, Debian's acorn for its optimizer, the misc-fixed font of the glyphs.
 web_packages=(cmake ninja-build python3 emscripten node-acorn xfonts-base)
 # The browser tests and the page's figures: Debian's chromium, npm for their driver.
-test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang "$clang_runtime" strace
-  lintian groff mandoc dpkg-dev xvfb xterm xdotool "${web_packages[@]}" chromium npm)
+test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang clang-tidy "$clang_runtime" strace
+  lintian groff mandoc dpkg-dev devscripts xvfb xterm xdotool "${web_packages[@]}" chromium npm)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;

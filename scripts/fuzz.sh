@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes every file format the game reads, under AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang's libFuzzer): the settings file, the high-score tables, board files and the text-stream
-# line reader, and the instructions file through its viewer.
+# Fuzzes every format the game reads, under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang's libFuzzer): the six targets of fuzz/targets.txt.
 #   scripts/fuzz.sh [--seconds S | --budget S | --runs N] [TARGET...]
 #     --seconds S  each target fuzzes for S seconds (default $FUZZ_SECONDS, else 30)
 #     --budget S   the whole run lasts about S seconds: the targets share it, $FUZZ_JOBS at a time
@@ -14,17 +13,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# The targets: fuzz/fuzz_<name>.cpp each, built by fuzz/CMakeLists.txt and replayed by
-# fuzz/replay.cmake. A new target is one more name here (and there); its seeds are
-# tests/fixtures/fuzz/<name>/, with more folders and a shorter input length in target_options.
-all_targets=(settings highscores board textstream rules boardcode)
+# The targets, from fuzz/targets.txt: a new target is one more line there.
+mapfile -t all_targets < <(sed -n 's/^\([a-z][a-z0-9_]*\).*/\1/p' fuzz/targets.txt)
 target_options() {  # prints: the longest input, then any seed folders besides its own
-  case $1 in
-    board) echo 4096 "$root/tests/fixtures/boards" "$root/tests/fixtures/boards/damaged" ;;
-    # The viewer draws every page of its input: shorter inputs keep its runs as quick as the rest.
-    rules) echo 2048 ;;
-    *) echo 4096 ;;
-  esac
+  local name maxlen rest folder seeds=()
+  while read -r name maxlen rest; do
+    [ "$name" = "$1" ] || continue
+    for folder in $rest; do seeds+=("$root/$folder"); done
+    echo "$maxlen" "${seeds[@]}"
+    return
+  done < <(grep '^[a-z]' "$root/fuzz/targets.txt")
+  echo "fuzz: no target $1 in fuzz/targets.txt" >&2
+  return 1
 }
 
 limit=(-max_total_time="${FUZZ_SECONDS:-30}")

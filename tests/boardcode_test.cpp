@@ -1,10 +1,10 @@
 // Boards as codes: every board makes the round trip through its code byte for byte, codes are
 // short enough to paste, and a code damaged by one slip of the keyboard is refused without a read
 // past its end.
-#include <gtest/gtest.h>
-
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +38,8 @@ const BoardHead kCross{"Cross", '1', '1', "AGM"};
 class EdgeOfMemory {
  public:
   EdgeOfMemory() : page_(static_cast<size_t>(::sysconf(_SC_PAGESIZE))) {
-    void* at = ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* at =
+        ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) std::abort();
     memory_ = static_cast<char*>(at);
     if (::mprotect(memory_ + page_, page_, PROT_NONE) != 0) std::abort();

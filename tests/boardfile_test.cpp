@@ -35,14 +35,14 @@ TEST(BoardFileTest, ASoundBoardIsReadIntoItsHeadFieldsAndOffsets) {
     int best;
   };
   const std::string twenty(20, ' ');
+  const std::string forty = std::string(30, 'T') + "0123456789";
   const Case cases[] = {
       {"cross.brd", {"Cross", '1', '1', "AGM"}, "100\n", "\n", 13, 100},
       {"cross_ann.brd", {"Cross", '1', '1', "AGM"}, "3    ", "Ann" + twenty.substr(3), 13, 3},
       {"lf_only.brd", {"Cross", '1', '1', "AGM"}, "100\n", "\n", 12, 100},
       {"three.brd", {"Tri", '1', '3', "A"}, "100\n", "\n", 9, 100},
       {"wild_ab.brd", {"Pair", '2', '1', "AB"}, "100\n", "\n", 11, 100},
-      {"long_title.brd", {std::string(30, 'T') + "0123456789", '1', '2', "AS"}, "100\n", "\n", 47,
-       100},
+      {"long_title.brd", {forty, '1', '2', "AS"}, "100\n", "\n", 47, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -398,6 +398,45 @@ TEST_F(BoardPlayTest, ARecordIsWrittenOnlyIntoTheBoardThatWasPlayed) {
   }
 }
 
+// A board named by a long path that another board replaces while it is played: the message
+// names the file cut to fit its row, and the screen keeps its place.
+TEST_F(BoardPlayTest, ALongPathInAMessageIsCutToItsRow) {
+  const std::string folder = "a-folder-whose-name-takes-the-path-past-the-end-of-a-row";
+  std::filesystem::create_directory(folder);
+  const std::string name = "a-board-with-a-name-that-goes-on-and-on-and-on.brd";
+  const std::string path = (directory / folder / name).string();
+  ASSERT_GE(path.size(), 100u);
+  struct Case {
+    const char* when;
+    std::string keys;   // typed before the file changes, and after it
+    std::string after;
+    std::string row22;
+  };
+  const Case cases[] = {
+      {"while the board is played", "", "agm\r",
+       "a-board-with-a-... no longer holds the board you played: no record can be kept."},
+      {"while the name is typed", "agmBe", "a\r\r",
+       "a-board-wi... no longer holds the board you played: your record is not written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    WriteFile(folder + "/" + name, kCross);
+    bool changed = false;
+    host.onkeysrunout = [&] {
+      if (changed) return;
+      changed = true;
+      WriteFile(folder + "/" + name, "Another cross\r\n11AGM 100\r\n\r\n");
+      host.Type(c.after);
+    };
+    host.Type(c.keys);
+    BoardPlay(path);
+    host.onkeysrunout = nullptr;
+    EXPECT_EQ(Row(22), c.row22);
+    EXPECT_LE(Row(22).size(), 79u);
+    EXPECT_EQ(Text(20, 1, 5), "Cross");  // the board screen has not scrolled
+  }
+}
+
 // Escape at the name prompt leaves for the menu at once: no pause, nothing changed.
 TEST_F(BoardPlayTest, EscapeAtTheNamePromptGoesStraightBackToTheMenu) {
   WriteFile("Cross.brd", kCross);
@@ -449,9 +488,16 @@ TEST_F(BoardPlayTest, ABoardGivenByItsPathIsRefusedAsATypedOneWouldBe) {
   EXPECT_EQ(Text(1, 23, 80) + Row(24), std::string(37, 'L') + "... cannot be played: the version digit is not 1 or 2.");
   EXPECT_EQ(Row(25), std::string(48, ' ') + "Press ENTER to continue . . .");
 
-  Play("n\r", from("link.brd"));
-  EXPECT_EQ(Row(22), kAnotherBoard);
+  // A board it may read but not write, behind a link or read-only, is played without a record.
+  WriteFile("from/readonly.brd", kCross);
+  std::filesystem::permissions(directory / "from/readonly.brd", std::filesystem::perms::owner_read);
+  for (const std::string name : {"link.brd", "readonly.brd"}) {
+    SCOPED_TRACE(name);
+    Play("agm\r", from(name));
+    EXPECT_EQ(Row(22), name + " cannot be written: your record is not kept.");
+  }
   EXPECT_EQ(FileBytes("Cross.brd"), kCross);
+  EXPECT_EQ(FileBytes("from/readonly.brd"), kCross);
 
   host.Type("x");
   RunUntilKeysRunOut([&] { BoardPlay(from("missing.brd")); });

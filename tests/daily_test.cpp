@@ -2,6 +2,7 @@
 // always solvable and never already solved.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
@@ -94,6 +95,21 @@ TEST(DailyTest, EveryWeekGrowsHarderAndEveryDayCanBeWon) {
     }
     before = fewest;
   }
+}
+
+TEST(DailyTest, EveryDayOfTheCenturyKeepsItsBoard) {
+  // A checksum (64-bit FNV-1a) of the codes of every day from 2000-01-01 to 2099-12-31, each
+  // followed by a line feed, as the game has always drawn them.
+  std::uint64_t sum = 0xcbf29ce484222325u;
+  int days = 0;
+  for (Date date = *ReadDate("2000-01-01"); date.year < 2100; date = Next(date), ++days) {
+    for (const char c : BoardCode(DailyBoard(date)) + "\n") {
+      sum ^= static_cast<unsigned char>(c);
+      sum *= 0x100000001b3u;
+    }
+  }
+  EXPECT_EQ(days, 36525);
+  EXPECT_EQ(sum, 0x5ed1187d3d33b4f9u);
 }
 
 }  // namespace

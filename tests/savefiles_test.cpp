@@ -162,29 +162,33 @@ TEST_F(SaveFilesTest, WhatAKilledSaveLeftIsRemovedAtTheNextStartAndNothingElse) 
             }),
             128 + SIGKILL);
   ASSERT_EQ(DirectoryNames().size(), 2u) << "the killed save's temporary file";
-  const char* stale[] = {".vornix.cfg.AbC123", ".highsco1.sav.zzzzzz", ".highsco3.sav.000000",
-                         ".x.brd.q1w2e3",       ".MY!BOARD.BRD.Qq0Qq0"};
+  // What only a save of the game names so: the file saved, the game's marker, six letters.
+  const char* stale[] = {".vornix.cfg.quendarium-save.AbC123", ".highsco1.sav.quendarium-save.zzzzzz",
+                         ".x.brd.quendarium-save.q1w2e3", ".MY!BOARD.BRD.quendarium-save.Qq0Qq0"};
   const char* kept[] = {
-      ".vornix.cfg.AbC12",     // five letters
-      ".vornix.cfg.AbC1234",   // seven
-      ".vornix.cfg.AbC12!",    // not a letter or digit
-      "vornix.cfg.AbC123",     // no leading dot
-      ".highsco4.sav.AbC123",  // no such table
-      ".rules.txt.AbC123",     // never saved by the game
-      ".toolongname.brd.AbC123", ".x.brdx.AbC123", ".b-d.brd.AbC123",
+      // The player's own, named as a killed save of an older game was
+      ".cross.brd.backup", ".vornix.cfg.before", ".highsco1.sav.sorted", ".cross.brd.2024ok",
+      ".mine.brd.keepme", ".vornix.cfg.AbC123", ".highsco3.sav.000000",
+      // and near the game's marker
+      ".vornix.cfg.quendarium-save.AbC12",    // five letters
+      ".vornix.cfg.quendarium-save.AbC1234",  // seven
+      ".vornix.cfg.quendarium-save.AbC12!",   // not a letter or digit
+      "vornix.cfg.quendarium-save.AbC123",    // no leading dot
+      ".quendarium-save.AbC123",              // no file saved
+      ".vornix.cfg.quendarium-saves.AbC123", ".vornix.cfg-quendarium-save.AbC123",
       "vornix.cfg", "highsco2.sav", "notes.txt",
   };
   for (const char* name : stale) WriteFile(name, "x");
   for (const char* name : kept) WriteFile(name, "x");
-  std::filesystem::create_directory(".highsco3.sav.DIRDIR");
-  ASSERT_EQ(::symlink("notes.txt", ".vornix.cfg.LINK00"), 0);
+  std::filesystem::create_directory(".highsco3.sav.quendarium-save.DIRDIR");
+  ASSERT_EQ(::symlink("notes.txt", ".vornix.cfg.quendarium-save.LINK00"), 0);
   for (const char* name : stale) EXPECT_TRUE(IsOwnTempName(name)) << name;
   for (const char* name : kept) EXPECT_FALSE(IsOwnTempName(name)) << name;
 
   RemoveStaleTempFiles();
   std::set<std::string> left(std::begin(kept), std::end(kept));
-  left.insert(".highsco3.sav.DIRDIR");
-  left.insert(".vornix.cfg.LINK00");
+  left.insert(".highsco3.sav.quendarium-save.DIRDIR");
+  left.insert(".vornix.cfg.quendarium-save.LINK00");
   EXPECT_EQ(DirectoryNames(), left);
   EXPECT_EQ(FileBytes("highsco2.sav"), "x");
 }

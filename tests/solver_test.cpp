@@ -292,4 +292,28 @@ TEST_F(SolverBoardTest, TheBoardNowIsReadFromTheLightsAndTheColours) {
   EXPECT_FALSE(FewestPresses(now).solvable);
 }
 
+// Letters pressed one after another on the game's board leave what LightsAfter says they leave,
+// and the fewest presses back from them are those of that position; other characters press
+// nothing.
+TEST_F(SolverBoardTest, PressesOfLettersLeaveWhatTheBoardShowsAndTheirFewestPressesBack) {
+  std::mt19937 random(56);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYabcdefghijklmnopqrstuvwxyz @[`{";
+  for (int colours = 1; colours <= 3; ++colours) {
+    for (int round = 0; round < 200; ++round) {
+      std::string moves;
+      for (int n = static_cast<int>(random() % 40); n > 0; --n) moves += letters[random() % letters.size()];
+      InitBoard(colours);
+      for (char c : moves) {
+        const int n = c >= 'a' ? c - 'a' : c - 'A';
+        if (n >= 0 && n < 25) Press(n / 5 + 1, n % 5 + 1, Reach::kCross);
+      }
+      const Lights after = LightsAfter(moves, colours);
+      const Lights now = LightsNow();
+      ASSERT_EQ(after.colours, colours);
+      for (int i = 0; i < 25; ++i) ASSERT_EQ(after.state[i / 5][i % 5], now.state[i / 5][i % 5]) << moves << ", light " << i;
+      ASSERT_EQ(FewestPressesAfter(moves, colours), FewestPresses(after).presses) << colours << " colours: " << moves;
+    }
+  }
+}
+
 }  // namespace

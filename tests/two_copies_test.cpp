@@ -1,10 +1,15 @@
 // Two copies of the game in one directory, each a process of its own on a scripted host: both
 // load a shared file, then save one after the other. Neither may lose what the other saved.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/engine.h"
 #include "game_test.h"
@@ -171,6 +176,34 @@ TEST_F(TwoCopiesTest, ABoardsRecordIsWrittenOnlyIfItBeatsTheOneNowInTheFile) {
       EXPECT_EQ(rows, race.rows) << race.name;
     }
   }
+}
+
+// Two players, each with a game directory of their own, share one board file: their save locks
+// are apart, so the board file's own lock keeps the re-read and the write of one from coming
+// between those of the other. Here another copy holds it while it writes a better record.
+TEST_F(TwoCopiesTest, ABoardSharedByTwoGameDirectoriesKeepsTheBetterRecord) {
+  WriteFile("cross.brd", "Cross\r\n11AGM 100\r\n\r\n");
+  const std::string board = (directory / "cross.brd").string();
+  std::filesystem::create_directory(directory / "bob");
+  const auto play = [&] {
+    std::filesystem::current_path(directory / "bob");
+    BoardPlay(board);
+  };
+  // Bob solves the board in 5 and is held at the name prompt.
+  Copy bob(host, play, "aaagm", "Bob\r\r");
+  ASSERT_TRUE(bob.Ready());
+  const int fd = ::open(board.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::thread ann([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WriteFile("cross.brd", "Cross\r\n11AGM 3    Ann                 ");
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  });
+  const std::string rows = Trimmed(bob.Finish());
+  ann.join();
+  EXPECT_EQ(rows, "Meanwhile Ann solved it in 3 moves: that record stands.\n\n");
+  EXPECT_EQ(FileBytes("cross.brd"), "Cross\r\n11AGM 3    Ann                 ");
 }
 
 TEST_F(TwoCopiesTest, TwoSettingsEditorsBothKeepTheirChanges) {

@@ -32,28 +32,28 @@ int Check() {
   return 1;
 }
 
+signed char StepOn(signed char state, int colours) {
+  // Off, then each ON colour in turn, then off again; with one colour a light simply toggles.
+  if (colours <= 1) return static_cast<signed char>(-state);
+  if (state >= colours) return -1;
+  if (state == -1) return 1;
+  return static_cast<signed char>(state + 1);
+}
+
+std::span<const LightStep> ReachOf(Reach reach) {
+  static constexpr LightStep kCross[5] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  return {kCross, reach == Reach::kSingleLight ? 1u : 5u};
+}
+
 void Update(int y, int x) {
   if (y < 1 || y > 5 || x < 1 || x > 5) return;
   signed char& s = status[y][x];
-  // Off, then each ON colour in turn, then off again; with one colour a light simply toggles.
-  if (boardcolours <= 1)
-    s = static_cast<signed char>(-s);
-  else if (s >= boardcolours)
-    s = -1;
-  else if (s == -1)
-    s = 1;
-  else
-    s = static_cast<signed char>(s + 1);
+  s = StepOn(s, boardcolours);
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
   CPrintf("%c%c%c", kLeftBar, board[y][x], kRightBar);
 }
 
 void Press(int y, int x, Reach reach) {
-  Update(y, x);
-  if (reach == Reach::kSingleLight) return;
-  Update(y + 1, x);
-  Update(y - 1, x);
-  Update(y, x + 1);
-  Update(y, x - 1);
+  for (const LightStep& step : ReachOf(reach)) Update(y + step.dy, x + step.dx);
 }

@@ -2,6 +2,7 @@
 // making of a puzzle by random scramble or by replay of a board file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,11 +21,20 @@ void InitBoard(int colours);
 void InitGameRecord();
 // 1 when every light is off, else 0.
 int Check();
+// The light rule: a state (-1 off, 1..colours on) one step on along a cycle of `colours` ON
+// colours: off, then each ON colour in turn, then off again.
+signed char StepOn(signed char state, int colours);
 // Moves light (y, x) one step on along its colour cycle and redraws it; outside the grid, nothing.
 void Update(int y, int x);
 // What one press reaches: the light and its four neighbours, or the light alone.
 enum class Reach { kCross, kSingleLight };
-// Presses light (y, x): Update on the light and, for a cross, below, above, right and left.
+// A light a press reaches, as rows down and columns right of the light pressed.
+struct LightStep {
+  int dy, dx;
+};
+// The lights a press with `reach` moves on: the light itself, then below, above, right and left.
+std::span<const LightStep> ReachOf(Reach reach);
+// Presses light (y, x): Update on each light ReachOf(reach) names.
 void Press(int y, int x, Reach reach);
 
 // ---- boardscreen.cpp: the board screen and move entry ----
@@ -93,8 +103,11 @@ struct Solution {
   int presses;
   signed char times[5][5];
 };
-// The exact fewest ordinary presses for a position; well under a millisecond.
+// The exact fewest ordinary presses for a position; a few tens of nanoseconds.
 Solution FewestPresses(const Lights& lights);
+// FewestPresses(LightsAfter(moves, colours)).presses, found straight from the presses (such a
+// board can always be solved).
+int FewestPressesAfter(std::string_view moves, int colours);
 // The position on the board now: `status` with `boardcolours` ON colours.
 Lights LightsNow();
 // The position that ordinary presses of these letters ('A'..'Y', either case), one after

@@ -13,32 +13,27 @@ bool Digit(Typed typed) { return !typed.named && typed.value >= '0' && typed.val
 void ReportFilter::Take(Typed typed, std::vector<Typed>& keys) {
   switch (state_) {
     case State::kIdle:
-      if (Is(typed, kEscape)) {
-        Hold(typed);
-        state_ = State::kEscape;
-      } else {
+      if (Is(typed, kEscape))
+        Hold(typed, State::kEscape);
+      else
         keys.push_back(typed);
-      }
       return;
     case State::kEscape:
       if (Is(typed, '[')) {
-        Hold(typed);
-        state_ = State::kBracket;
+        Hold(typed, State::kBracket);
         return;
       }
       break;
     case State::kBracket:
       if (Is(typed, '<') || Digit(typed)) {
-        Hold(typed);
+        Hold(typed, State::kNumbers);
         sgr_ = Is(typed, '<');
         fields_ = 1;
         digits_ = sgr_ ? 0 : 1;
-        state_ = State::kNumbers;
         return;
       }
       if (Is(typed, 'M')) {
-        Hold(typed);
-        state_ = State::kX10;
+        Hold(typed, State::kX10);
         return;
       }
       break;

@@ -34,6 +34,11 @@ class ReportFilter {
   static constexpr int kLongest = 24;
 
   void Hold(Typed typed) { held_.push_back(typed); }
+  // Holds `typed`, which takes the report on to `next`.
+  void Hold(Typed typed, State next) {
+    held_.push_back(typed);
+    state_ = next;
+  }
   void Drop();
 
   State state_ = State::kIdle;

@@ -146,7 +146,8 @@ std::string BoardCode(const BoardHead& head) {
 }
 
 std::optional<BoardHead> ReadBoardCode(std::string_view code) {
-  if (code.size() < CodeLength(1, 0, false) || code.size() > CodeLength(kBoardTitleMost, kBoardMovesMost, true))
+  if (code.size() < CodeLength(1, 0, false) ||
+      code.size() > CodeLength(kBoardTitleMost, kBoardMovesMost, true))
     return std::nullopt;
   for (char c : code)
     if (DigitValue(c) < 0) return std::nullopt;
@@ -204,7 +205,7 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
   for (char digit = '1'; digit <= '9'; ++digit)
     names.push_back(name.size() < 8 ? name + digit : name.substr(0, 7) + digit);
   for (const std::string& candidate : names) {
-    const std::string filename = MatchNameIgnoringCase(candidate + ".brd");
+    std::string filename = MatchNameIgnoringCase(candidate + ".brd");
     if (::access(filename.c_str(), F_OK) == 0) {
       BoardHead there;
       if (BoardFileHead(filename, there) == nullptr && there == head) return filename;

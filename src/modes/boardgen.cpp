@@ -142,7 +142,8 @@ void BoardGen(BoardVersion version) {
     Printf("Your board was not saved.");
   }
   const BoardHead head{title, static_cast<char>('0' + static_cast<int>(version)),
-                       static_cast<char>('0' + nocolours), std::string(gamerecord, gamerecord + depth)};
+                       static_cast<char>('0' + nocolours),
+                       std::string(gamerecord, gamerecord + depth)};
   // The design is only given up when the designer says so: n to another name, or Escape at it.
   bool saved = false;
   while (verdict == Verdict::kSave && !(saved = WriteBoard(filename, head))) {

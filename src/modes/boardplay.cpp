@@ -59,23 +59,35 @@ const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::st
 // question, or left the name prompt with Escape.
 enum class Chosen { kOpened, kGaveUp, kLeft };
 
-// A board file's name as the refusal shows it: without its folders, and cut short enough that the
-// message stays clear of the bottom row.
-std::string ShownName(const std::string& path) {
-  constexpr size_t kMost = 40;
+// A board file's name as the game's messages show it: without its folders, and cut short to
+// `most` characters (the last three "...") so that the message stays clear of the bottom row.
+std::string ShownName(const std::string& path, size_t most = 40) {
   std::string name = path.substr(path.find_last_of('/') + 1);
-  if (name.size() > kMost) name = name.substr(0, kMost - 3) + "...";
+  if (name.size() > most) name = name.substr(0, most - 3) + "...";
   return name;
+}
+
+// On row 22: the board file holds another board now than the one played, and so `outcome`. The
+// name is cut to leave the message on its row, short of the last column.
+void SayBoardChanged(const std::string& filename, const char* outcome) {
+  const std::string rest = std::string(" no longer holds the board you played: ") + outcome;
+  Statement(22);
+  Printf("%s%s", ShownName(filename, 79 - rest.size()).c_str(), rest.c_str());
 }
 
 // Asks for boards until one is read and passes the check. `given`, when not empty, is tried first
 // as if it had been typed: a board file named on the command line, by its path. The bytes checked
-// are kept in `bytes` and are what is played. A damaged board is left untouched, and what is wrong
-// stays on row 23.
-Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given) {
+// are kept in `bytes` and are what is played; what they hold is read into `file`. A damaged board
+// is left untouched, and what is wrong stays on row 23. A board named on the command line that
+// may be read but not written (its owner's, another user's, behind a link) is played all the
+// same, with `readonly` set: it keeps no record.
+Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, std::string given,
+                   bool& readonly) {
   for (;;) {
     std::string shown;
-    if (!given.empty()) {
+    const bool named = !given.empty();
+    readonly = false;
+    if (named) {
       filename = given;
       shown = ShownName(given);
       given.clear();
@@ -92,6 +104,14 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given)
     const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
     const FileFault openfault = disk.Fault();
     disk.Close();
+    if (named && unopened && (openfault == FileFault::kNotWritable || openfault == FileFault::kNotAFile)) {
+      TextStream reader;
+      if (reader.Open(filename.c_str(), "r", kBoardFileMost) && reader.ReadAll(bytes)) {
+        unopened = false;
+        fault = nullptr;
+        readonly = true;
+      }
+    }
     // A name that is there but does not open is refused as a board is; only a missing one is
     // asked about as a name.
     if (unopened && openfault != FileFault::kMissing) {
@@ -99,7 +119,7 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, std::string given)
       fault = OpenFault(openfault);
     }
     if (!unopened) {
-      if (fault == nullptr) fault = BoardBytesFault(bytes);
+      if (fault == nullptr) fault = ReadBoardBytes(bytes, file);
       if (fault == nullptr) return Chosen::kOpened;
       Statement(22);
       Printf("%s cannot be played: %s.", shown.c_str(), fault);
@@ -128,15 +148,15 @@ bool PutRecord(TextStream& disk, const BoardFile& file, int depth, const char* n
 struct OpenBoard {
   std::string filename;
   std::string bytes;
+  bool readonly = false;  // the file may be read but not written: no record is kept
   BoardFile file;
   // The fewest presses that solve the board as the replay left it.
   Solution fewest{};
 };
 
-// Reads the board from the bytes that were checked, draws the board screen and rebuilds the board
-// by replaying its record.
+// Draws the board screen and rebuilds the board by replaying the record read from the bytes that
+// were checked.
 void RebuildBoard(OpenBoard& b) {
-  ReadBoardBytes(b.bytes, b.file);
   const BoardHead& head = b.file.head;
   ClearScreen();
   InitBoard(head.colours - '0');
@@ -255,7 +275,7 @@ int PlayMoves() {
 }
 
 // A solve in fewer moves than the record: the new champion's name, written into the board file
-// under the save lock, if the file still holds the board that was played and the record is still
+// under the save lock and the board file's own lock, if the file still holds the board that was played and the record is still
 // better than the one it holds by then.
 void CrownChampion(OpenBoard& b, int depth) {
   Tune(Cue::kClick);
@@ -265,13 +285,14 @@ void CrownChampion(OpenBoard& b, int depth) {
   Printf("Please Enter your name, oh brave one: ");
   char newchamp[kBoardChampionField + 1];
   GetString(21, InputKind::kFreeText, newchamp);
+  // The board file may lie outside the game directory and be shared by players whose games
+  // keep their files apart: it is locked itself as well, for the re-read and the write.
   SaveLock lock;
+  FileLock filelock(b.filename);
   TextStream disk;
-  const FileNow now = lock.Held() ? ReadFileNow(b, disk) : FileNow::kGone;
+  const FileNow now = lock.Held() && filelock.Held() ? ReadFileNow(b, disk) : FileNow::kGone;
   if (now == FileNow::kChanged) {
-    Statement(22);
-    Printf("%s no longer holds the board you played: your record is not written.",
-           b.filename.c_str());
+    SayBoardChanged(b.filename, "your record is not written.");
     return;
   }
   if (now == FileNow::kSameBoard && depth >= b.file.Best()) {
@@ -280,13 +301,11 @@ void CrownChampion(OpenBoard& b, int depth) {
     std::string name = ChampionName(b);
     if (name.empty() || name == "\n") name = "someone";
     Statement(22);
-    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(),
-           b.file.Best());
+    Printf("Meanwhile %s solved it in %d moves: that record stands.", name.c_str(), b.file.Best());
     Statement(23);
     return;
   }
-  bool kept = now == FileNow::kSameBoard &&
-              PutRecord(disk, b.file, depth, newchamp);
+  bool kept = now == FileNow::kSameBoard && PutRecord(disk, b.file, depth, newchamp);
   if (disk.IsOpen() && !disk.Close()) kept = false;
   if (!kept) {
     Statement(22);
@@ -317,12 +336,21 @@ void Completed(OpenBoard& b, int depth) {
   Printf("You have completed this test! . . .");
   ShowMatch(b, depth);
   Hold();
+  if (b.readonly) {
+    if (depth >= b.file.Best()) {
+      HailChampion(b);
+      return;
+    }
+    const std::string rest = " cannot be written: your record is not kept.";
+    Statement(22);
+    Printf("%s%s", ShownName(b.filename, 79 - rest.size()).c_str(), rest.c_str());
+    return;
+  }
   const BoardFile shown = b.file;
   TextStream disk;
   switch (ReadFileNow(b, disk)) {
     case FileNow::kChanged:
-      Statement(22);
-      Printf("%s no longer holds the board you played: no record can be kept.", b.filename.c_str());
+      SayBoardChanged(b.filename, "no record can be kept.");
       return;
     case FileNow::kGone:
       // Said when the record cannot be written; a solve that sets none needs no word of it.
@@ -349,7 +377,7 @@ int BoardPlay(const std::string& given) {
   ListBoards();
   OpenBoard b;
   int moves = -1;
-  const Chosen chosen = ChooseBoard(b.filename, b.bytes, given);
+  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly);
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {

@@ -57,6 +57,13 @@ constexpr DayKind kWeek[7] = {
     {2, 4, 5}, {2, 6, 7}, {2, 8, 9},  // Wednesday to Friday
     {3, 5, 6}, {3, 7, 9},             // Saturday, Sunday
 };
+// The most presses any day asks for; a scramble has up to three more than its day's fewest.
+constexpr int kWeekMost = 9;
+static_assert([] {
+  for (const DayKind& kind : kWeek)
+    if (kind.fewest > kind.most || kind.most > kWeekMost) return false;
+  return true;
+}());
 
 }  // namespace
 
@@ -100,29 +107,30 @@ BoardHead DailyBoard(const Date& date) {
   head.title = "Board of the day " + DateText(date);
   head.version = '1';
   head.colours = static_cast<char>('0' + kind.colours);
-  // Scrambles by a few presses until the fewest presses back are what the day asks for.
+  // Scrambles by a few presses until the fewest presses back are what the day asks for. Some days
+  // draw thousands of scrambles, so a draw costs little: its letters in place, and the fewest
+  // presses found straight from them (a board made by presses can always be solved).
   for (;;) {
     const int count = kind.fewest + static_cast<int>(random.Below(4));
-    std::string moves;
-    bool used[25] = {};
-    while (static_cast<int>(moves.size()) < count) {
+    char moves[kWeekMost + 3];
+    std::uint32_t used = 0;
+    for (int n = 0; n < count;) {
       const int light = static_cast<int>(random.Below(25));
       // With one colour a second press of a light would only undo the first.
-      if (kind.colours == 1 && used[light]) continue;
-      used[light] = true;
-      moves += static_cast<char>('A' + light);
+      if (kind.colours == 1 && (used >> light & 1) != 0) continue;
+      used |= std::uint32_t{1} << light;
+      moves[n++] = static_cast<char>('A' + light);
     }
-    const Solution solution = FewestPresses(LightsAfter(moves, kind.colours));
-    if (solution.solvable && solution.presses >= kind.fewest && solution.presses <= kind.most) {
-      head.moves = moves;
+    const int fewest = FewestPressesAfter(std::string_view(moves, static_cast<std::size_t>(count)), kind.colours);
+    if (fewest >= kind.fewest && fewest <= kind.most) {
+      head.moves.assign(moves, static_cast<std::size_t>(count));
       return head;
     }
   }
 }
 
 std::string DailyFileName(const Date& date) {
-  char name[16];
-  std::snprintf(name, sizeof name, "D%02d%02d%02d", date.year % 100, date.month % 100,
-                date.day % 100);
-  return name;
+  // "D" and YYMMDD of the date's text YYYY-MM-DD.
+  const std::string text = DateText(date);
+  return "D" + text.substr(2, 2) + text.substr(5, 2) + text.substr(8, 2);
 }

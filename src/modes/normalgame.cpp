@@ -149,6 +149,24 @@ void LifeLost(int depth) {
   ShowLifeChange(lives + 1, kLightGrey, false);
 }
 
+// What the game-over screen says on row 23 of the player's place on the top ten; nullptr when the
+// place was saved, or the score made none.
+const char* EntryNote(SaveOutcome entry) {
+  switch (entry) {
+    case SaveOutcome::kSaved: return nullptr;
+    case SaveOutcome::kFailed:
+      return "Your place on the top ten could not be saved: the table on disk is unchanged.";
+    case SaveOutcome::kUnreadable:
+      return "The top-ten file cannot be read, so it is left as it is: no place is kept.";
+    case SaveOutcome::kOutdone:
+      return "Others have done better meanwhile: your score no longer makes the top ten.";
+    case SaveOutcome::kEqualled:
+      // An equal score entered earlier keeps its place, as in one copy's table.
+      return "Others have done as well meanwhile: your score no longer makes the top ten.";
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void SayLevelSolved() { Message("Success!  We will proceed to greater challenges . . ."); }
@@ -177,23 +195,7 @@ void PlayGame() {
   }
   const SaveOutcome entry = EnterTopTen(depth);
   ShowGameOver(BoardLayout::kNormalGame);
-  const char* note = nullptr;
-  switch (entry) {
-    case SaveOutcome::kSaved: break;
-    case SaveOutcome::kFailed:
-      note = "Your place on the top ten could not be saved: the table on disk is unchanged.";
-      break;
-    case SaveOutcome::kUnreadable:
-      note = "The top-ten file cannot be read, so it is left as it is: no place is kept.";
-      break;
-    case SaveOutcome::kOutdone:
-      note = "Others have done better meanwhile: your score no longer makes the top ten.";
-      break;
-    case SaveOutcome::kEqualled:
-      // An equal score entered earlier keeps its place, as in one copy's table.
-      note = "Others have done as well meanwhile: your score no longer makes the top ten.";
-      break;
-  }
+  const char* note = EntryNote(entry);
   if (note != nullptr) {
     Statement(23);
     Printf("%s", note);

@@ -127,6 +127,24 @@ class SaveLock {
  private:
   bool held_ = false;
 };
+// A file that is updated in place wherever it lives (a board named on the command line, which
+// players with game directories of their own may share) is locked itself as well, inside the
+// SaveLock: a FileLock from the re-read of the file to its last write. An advisory flock on the
+// file; blocks while another copy holds it, 2 s at the most.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // False when another copy held the file's lock all the while. True when the file cannot be
+  // opened (the re-read finds out why) or its file system has no locks.
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
 // Removes what saves of an earlier run left behind when they were stopped (killed, or the
 // machine went down): the temporary files of the game's own names, nothing else. Call at start.
 void RemoveStaleTempFiles();

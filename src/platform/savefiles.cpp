@@ -46,6 +46,11 @@ void SleepMs(long ms) {
 constexpr int kSlots = 4;
 constexpr size_t kNameRoom = 64;
 constexpr int kRandomLetters = 6;
+// What every temporary file's name holds between the name of the file saved and the random
+// letters: no player names a file so, so the start removes these and never a file of the player's
+// own (".cross.brd.backup").
+constexpr char kMarker[] = ".quendarium-save.";
+constexpr size_t kMarkerLength = sizeof kMarker - 1;
 
 struct PendingTemp {
   char name[kNameRoom];
@@ -75,6 +80,25 @@ void RandomLetters(char* out) {
   for (int i = 0; i < kRandomLetters; ++i) out[i] = kLetters[bits[i] % (sizeof kLetters - 1)];
 }
 
+// How taking a flock went.
+enum class Flocked {
+  kHeld,     // locked
+  kNoLocks,  // a file system without locks: a lone copy saves as ever
+  kBusy,     // another copy held it all the while
+};
+
+// Takes the flock of `fd`, waiting for another copy as long as a save waits for one.
+Flocked TakeFlock(int fd) {
+  const long deadline = MonotonicMs() + kPatienceMs;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Flocked::kHeld;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return Flocked::kNoLocks;
+    if (MonotonicMs() >= deadline) return Flocked::kBusy;
+    SleepMs(kRetryMs);
+  }
+}
+
 bool IsNameLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -89,22 +113,12 @@ SaveLock::SaveLock() {
   }
   int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    const long deadline = MonotonicMs() + kPatienceMs;
-    for (;;) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) {
-        // A file system without locks: a lone copy saves as ever.
-        ::close(fd);
-        fd = -1;
-        break;
-      }
-      if (MonotonicMs() >= deadline) {
-        ::close(fd);
-        return;
-      }
-      SleepMs(kRetryMs);
+    const Flocked flocked = TakeFlock(fd);
+    if (flocked != Flocked::kHeld) {
+      ::close(fd);
+      fd = -1;
     }
+    if (flocked == Flocked::kBusy) return;
   }
   lockfd_ = fd;
   lockdepth_ = 1;
@@ -121,9 +135,29 @@ SaveLock::~SaveLock() {
   lockfd_ = -1;
 }
 
+FileLock::FileLock(const std::string& path) {
+  // Read-only and without following a link is enough for a flock, and takes no file for
+  // another's: a record is written through the same checks of its own.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  held_ = true;
+  if (fd_ < 0) return;  // gone or out of reach: the re-read under the lock finds out
+  const Flocked flocked = TakeFlock(fd_);
+  if (flocked != Flocked::kHeld) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  held_ = flocked != Flocked::kBusy;
+}
+
+FileLock::~FileLock() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+}
+
 int CreateTempFile(const std::string& name, mode_t perms, std::string& tempname, int& slot) {
-  // "." + name + "." + six letters and the terminator
-  if (name.empty() || name.size() + kRandomLetters + 3 > kNameRoom) return -1;
+  // "." + name + the marker + six letters and the terminator
+  if (name.empty() || 1 + name.size() + kMarkerLength + kRandomLetters + 1 > kNameRoom) return -1;
   int free = -1;
   for (int i = 0; i < kSlots; ++i)
     if (pending_[i].listed.load() == 0) {
@@ -143,7 +177,8 @@ int CreateTempFile(const std::string& name, mode_t perms, std::string& tempname,
     *out++ = '.';
     std::memcpy(out, name.data(), name.size());
     out += name.size();
-    *out++ = '.';
+    std::memcpy(out, kMarker, kMarkerLength);
+    out += kMarkerLength;
     RandomLetters(out);
     out[kRandomLetters] = '\0';
     entry.listed.store(1);
@@ -177,17 +212,17 @@ void RemovePendingTempFiles() {
 
 bool IsOwnTempName(const std::string& name) {
   const size_t n = name.size();
-  if (n < kRandomLetters + 3 || name[0] != '.' || name[n - kRandomLetters - 1] != '.') return false;
+  // "." and at least one character of the name saved, the marker, the letters.
+  if (n < 2 + kMarkerLength + kRandomLetters || name[0] != '.') return false;
+  if (name.compare(n - kRandomLetters - kMarkerLength, kMarkerLength, kMarker) != 0) return false;
   for (size_t i = n - kRandomLetters; i < n; ++i)
     if (!IsNameLetter(name[i])) return false;
-  const std::string saved = name.substr(1, n - kRandomLetters - 2);
-  return saved == "vornix.cfg" || saved == "highsco1.sav" || saved == "highsco2.sav" ||
-         saved == "highsco3.sav" || IsTypableBoardName(saved);
+  return true;
 }
 
 void RemoveStaleTempFiles() {
   // Under the lock, no other copy is in the middle of a save: every temporary file of the
-  // game's pattern is left over from a save that was stopped.
+  // game's marker is left over from a save that was stopped.
   SaveLock lock;
   if (!lock.Held()) return;
   DIR* dir = ::opendir(".");

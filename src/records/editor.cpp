@@ -83,7 +83,8 @@ void PutSettings() {
   EditCounter(3, "Colours (difficulty): ", kSettings[Slot(Setting::kColours)]);
   for (int i = 1; i <= nocolours; ++i) EditColour(i);
   EditCounter(11, "Depth of starting level: ", kSettings[Slot(Setting::kFirstLevel)]);
-  EditCounter(13, "Number of extra moves allowed on each level: ", kSettings[Slot(Setting::kGrace)]);
+  EditCounter(13,
+              "Number of extra moves allowed on each level: ", kSettings[Slot(Setting::kGrace)]);
   EditCounter(15, "Number of levels between extra lives: ", kSettings[Slot(Setting::kExtraLife)]);
   // The new settings hold until the game ends either way; the player is told when they will not
   // last.

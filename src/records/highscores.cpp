@@ -23,7 +23,8 @@ std::string TableFileName() {
 TopTenTable DefaultTable() {
   TopTenTable table;
   for (int i = 0; i <= 9; ++i)
-    table[i] = {"The Champ", static_cast<short>(10 - i), static_cast<short>((9 - i) * nocolours * 5)};
+    table[i] = {"The Champ", static_cast<short>(10 - i),
+                static_cast<short>((9 - i) * nocolours * 5)};
   return table;
 }
 

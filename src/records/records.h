@@ -42,7 +42,15 @@ struct SettingInfo {
   short most;
 };
 // Each stored setting, named by its place in the file.
-enum class Setting { kOnColour1, kOnColour2, kOnColour3, kColours, kFirstLevel, kGrace, kExtraLife };
+enum class Setting {
+  kOnColour1,
+  kOnColour2,
+  kOnColour3,
+  kColours,
+  kFirstLevel,
+  kGrace,
+  kExtraLife
+};
 constexpr size_t kSettingCount = 7;
 // The entry of a setting in kSettings and in SettingValues.
 constexpr size_t Slot(Setting setting) { return static_cast<size_t>(setting); }

@@ -292,13 +292,26 @@
     for (const name of stored.keys()) if (!names.has(name)) stored.delete(name);
   }
 
+  // IDBFS answers once its writes are made, which is before IndexedDB has committed them: a
+  // read of the same store begins only after that commit, so its end is the moment the files
+  // are safe, even from a tab closed at once.
+  function committed(done) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    IDBFS.getDB(GAME_FOLDER, (error, db) => {
+      if (error) return done();
+      const reading = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      reading.oncomplete = reading.onerror = reading.onabort = () => done();
+      reading.objectStore(IDBFS.DB_STORE_NAME).count();
+    });
+  }
+
   // Writes the game's folder through to IndexedDB, one write after the other.
   function syncFiles() {
     syncing = syncing.then(() => new Promise((done) => {
       markChanged();
       Module.FS.syncfs(false, (error) => {
         if (error) say('The browser did not keep the files: ' + error);
-        done();
+        committed(done);
       });
     }));
     return syncing.then(listBoards);
@@ -355,10 +368,13 @@
   // A board the player brings: kept in the game's folder when the board player would play it.
   async function addBoard(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const memory = Module._malloc(Math.max(1, bytes.length));
-    Module.HEAPU8.set(bytes, memory);
-    const refusal = Module.ccall('WebBoardRefusal', 'string', ['string', 'number', 'number'],
-      [file.name, memory, bytes.length]);
+    const name = new TextEncoder().encode(file.name + '\0');
+    // Called straight, not through ccall, which takes the game's own wait for a key for a wait
+    // of this call: the check itself never waits.
+    const memory = Module._malloc(name.length + bytes.length);
+    Module.HEAPU8.set(name, memory);
+    Module.HEAPU8.set(bytes, memory + name.length);
+    const refusal = Module.UTF8ToString(Module._WebBoardRefusal(memory, memory + name.length, bytes.length));
     Module._free(memory);
     if (refusal) {
       say(refusal);

@@ -20,7 +20,7 @@ target_link_options(quendarium_web PRIVATE
   -sEXIT_RUNTIME=0
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebBoardRefusal"
-  "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
   --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt)
 set_property(TARGET quendarium_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/rules.txt)
 

@@ -17,7 +17,9 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
 fi
 for figure in "bytes per press / minimum, median" "key -> repaint, median" \
               "CPU waiting for a key 10 s, own audio" "exec -> complete title, own audio, median" \
-              "peak resident memory, every menu choice" "hold (wait and click)"; do
+              "peak resident memory, every menu choice" "hold (wait and click)" \
+              "exec -> complete title, slowest day / Monday, median" \
+              "fewest presses, per board, in the game's process" "--print-code --day, whole process"; do
   grep -q "| $figure" "$out" || { echo "missing from the table: $figure"; exit 1; }
 done
 if grep -q "not measured" "$out"; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the player passes, end to end: arguments and a TERM holding control bytes are repeated on
 # stderr escaped (as `ls -b` shows them), never raw; --print-code reads a board it may not write
-# (read-only, behind a link, another user's) and says so when the file is missing; a relative
+# (read-only, behind a link, another user's) and says so when the file is missing; --code finds
+# its board in a read-only copy and plays it without a record; a relative
 # HOME is not taken for a folder below where the game starts. Arguments: the game binary and the
 # source folder.
 set -u
@@ -67,6 +68,24 @@ grep -qF "boards/missing.brd cannot be played: there is no such file" err ||
   e2e_fault "--print-code of a missing board says: $(cat err)"
 [ -e boards/readonly.brd ] && [ "$(stat -c %a boards/readonly.brd)" = 444 ] ||
   e2e_fault "the read-only board changed its mode"
+
+# ---- --code over a read-only copy of its board: that copy is played, no second one written ----
+mkdir -p games
+cp boards/plain.brd "games/${code: -8}.brd"
+chmod 444 "games/${code: -8}.brd"
+e2e_start -d games -c '"$GAME" --mute --code '"$code" "$bin"
+(
+  e2e_wait_for "Press ENTER to continue . . ."
+  e2e_keys Enter
+  e2e_wait_for "MOVE?"
+  e2e_type agm
+  e2e_wait_for "cannot be written: your record is not kept."
+  e2e_keys Enter
+  e2e_wait_for "Please enter a choice:"
+  e2e_quit
+) || e2e_fault "--code over a read-only copy of its board"
+[ "$(cd games && ls ./*.brd)" = "./${code: -8}.brd" ] || e2e_fault "--code over a read-only copy left: $(ls games)"
+cmp -s boards/plain.brd "games/${code: -8}.brd" || e2e_fault "the read-only copy changed"
 
 # ---- a relative HOME is no home ----
 # nobody's own home (/nonexistent) cannot be made: the refusal names it, and nothing is made

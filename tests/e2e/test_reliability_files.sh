@@ -2,7 +2,8 @@
 # The game's files at a real start. Huge files (a sparse 1 GB settings file and top-ten table)
 # are refused at once: the title within a second, in a few MiB, the defaults shown, the files
 # left until a save replaces them. What saves of a killed run left behind (temporary files of the
-# game's own names) is gone once the title shows, and nothing else is touched. Files the player
+# game's own marker) is gone once the title shows, and nothing else is touched, not even a file
+# the player named like a killed save of an older game. Files the player
 # may write but not read (run as an ordinary user) are never replaced: the top ten, the settings
 # editor and a game over each say so, and afterwards the files are as they were. Arguments: the
 # game binary and the source folder.
@@ -22,8 +23,11 @@ top_ten() {
 e2e_fresh_dir "$root/data/rules.txt"
 printf '10\r\n' >"$E2E_FRESH/vornix.cfg" && truncate -s $gib "$E2E_FRESH/vornix.cfg"
 printf 'Ann\r\n3\r\n30\r\n' >"$E2E_FRESH/highsco1.sav" && truncate -s $gib "$E2E_FRESH/highsco1.sav"
-stale=(.vornix.cfg.AbC123 .highsco1.sav.Zz9999 .highsco3.sav.000000 .cross.brd.q1w2e3)
-kept=(.notes.txt.AbC123 .vornix.cfg.short vornix.cfg.AbC123)
+stale=(.vornix.cfg.quendarium-save.AbC123 .highsco1.sav.quendarium-save.Zz9999
+  .cross.brd.quendarium-save.q1w2e3)
+# The player's own: named like a killed save of an older game, or like no save at all.
+kept=(.cross.brd.backup .vornix.cfg.before .highsco1.sav.sorted .cross.brd.2024ok .mine.brd.keepme
+  .vornix.cfg.AbC123 .notes.txt.AbC123 .vornix.cfg.short vornix.cfg.quendarium-save.AbC123)
 for name in "${stale[@]}" "${kept[@]}"; do echo x >"$E2E_FRESH/$name"; done
 start=$(date +%s%N)
 e2e_start -d "$E2E_FRESH" "$bin"
@@ -54,8 +58,17 @@ done
 echo "huge files and stale saves: title in $ms ms, peak memory ${rss:-?} kB, ${#stale[@]} stale removed, ${#kept[@]} others kept"
 
 # ---- files the player cannot read ----
-e2e_fresh_dir "$root/data/rules.txt"
+# The ordinary user runs a copy of the game from a folder every user may enter, with its files in
+# another: the checkout, or the temporary folder, may sit in a folder only its owner can enter (a
+# `mktemp -d` folder is 0700).
+E2E_FRESH=""
+TMPDIR=/tmp e2e_fresh_dir "$root/data/rules.txt"
 chmod 0777 "$E2E_FRESH"
+reach=$(mktemp -d /tmp/quendarium-player.XXXXXX) && E2E_ROOTS+=("$reach")
+chmod 0755 "$reach" && cp "$bin" "$reach/quendarium" && chmod 0755 "$reach/quendarium"
+setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$reach/quendarium" -a -w "$E2E_FRESH" ||
+  e2e_fault "unreadable: the user nobody cannot reach $reach/quendarium or $E2E_FRESH"
+bin=$reach/quendarium
 settings=$'10\r\n12\r\n14\r\n3\r\n15\r\n15\r\n15\r\n'
 table=$'Ann\r\n3\r\n30\r\n'
 printf '%s' "$settings" >"$E2E_FRESH/vornix.cfg"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package, from a fresh release build for /usr: what `cmake --install` lays out, what
-# `cpack -G DEB` packs (control fields and files at the Debian paths), the package unpacked into a
-# scratch root so that nothing on the machine changes, the unpacked game asked for its version and
-# its usage with no terminal, and lintian with no error and no warning.
+# The Debian package, from a fresh build of the deb preset (for /usr, with the distribution's
+# hardening flags): what `cmake --install` lays out, what `cpack -G DEB` packs (control fields and
+# files at the Debian paths), the package unpacked into a scratch root so that nothing on the
+# machine changes, the unpacked program's hardening and the menu entry's icon, the unpacked game
+# asked for its version and its usage with no terminal, and lintian with no error and no warning.
+# Every temporary file (lintian's among them) goes into a private TMPDIR that the test removes.
 #   test_deb.sh SOURCE_DIR WORK_DIR VERSION
 # WORK_DIR holds the build and the scratch trees; it is kept so that a second run builds less.
 set -uo pipefail
@@ -24,8 +26,11 @@ step() {
 }
 
 mkdir -p "$work"
-# The release preset, in a tree of its own, for the prefix the package installs to.
-step configure cmake -S "$source_dir" --preset release -B "$build" -DCMAKE_INSTALL_PREFIX=/usr
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/quendarium-package.XXXXXX") || exit 1
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+# The deb preset, in a tree of its own.
+step configure cmake -S "$source_dir" --preset deb -B "$build"
 step build cmake --build "$build"
 
 # ---- cmake --install ----
@@ -37,6 +42,8 @@ expected_installed="./usr/games/quendarium
 ./usr/share/doc/quendarium/LICENSE
 ./usr/share/doc/quendarium/README.md
 ./usr/share/games/quendarium/rules.txt
+./usr/share/icons/hicolor/48x48/apps/quendarium.png
+./usr/share/icons/hicolor/scalable/apps/quendarium.svg
 ./usr/share/man/man6/quendarium.6"
 [ "$installed" = "$expected_installed" ] ||
   fail "cmake --install laid out:"$'\n'"$installed"$'\n'"instead of:"$'\n'"$expected_installed"
@@ -76,6 +83,8 @@ expected_files="./usr/games/quendarium
 ./usr/share/doc/quendarium/changelog.gz
 ./usr/share/doc/quendarium/copyright
 ./usr/share/games/quendarium/rules.txt
+./usr/share/icons/hicolor/48x48/apps/quendarium.png
+./usr/share/icons/hicolor/scalable/apps/quendarium.svg
 ./usr/share/man/man6/quendarium.6.gz"
 [ "$files" = "$expected_files" ] ||
   fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected_files"
@@ -96,8 +105,25 @@ zcat "$root/usr/share/man/man6/quendarium.6.gz" | cmp -s - "$source_dir/man/quen
 cmp -s "$root/usr/share/games/quendarium/rules.txt" "$source_dir/data/rules.txt" ||
   fail "the packed rules are not data/rules.txt"
 desktop=$root/usr/share/applications/quendarium.desktop
-for line in Terminal=true 'Categories=Game;LogicGame;' Type=Application Exec=quendarium; do
+for line in Terminal=true 'Categories=Game;LogicGame;' Type=Application Exec=quendarium Icon=quendarium; do
   grep -qx "$line" "$desktop" || fail "the desktop entry lacks $line"
+done
+# The icon it names: a PNG of 48 x 48 pixels and an SVG, where the menus look for them.
+png=$root/usr/share/icons/hicolor/48x48/apps/quendarium.png
+[ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "quendarium.png is not a PNG"
+[ "$(od -An -j16 -N8 -tu1 "$png" | tr -s ' ')" = " 0 0 0 48 0 0 0 48" ] ||
+  fail "quendarium.png is not 48 x 48: $(od -An -j16 -N8 -tu1 "$png")"
+grep -q '^<svg xmlns="http://www.w3.org/2000/svg"' "$root/usr/share/icons/hicolor/scalable/apps/quendarium.svg" ||
+  fail "quendarium.svg is not an SVG picture"
+
+# The program is built as Debian builds: position-independent, its relocations read-only and bound
+# at start (relro, BIND_NOW), the stack protected, the C library's checked functions (FORTIFY).
+echo "== hardening"
+hardening=$(hardening-check "$game" 2>&1)
+echo "$hardening"
+for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+  "Read-only relocations" "Immediate binding"; do
+  grep -q "^ $feature: yes" <<<"$hardening" || fail "the program lacks: $feature"
 done
 copyright=$root/usr/share/doc/quendarium/copyright
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||

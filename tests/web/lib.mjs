@@ -7,6 +7,7 @@
 //   const page = await session.open('#code=...');
 //   await waitForText(page, 'Press ENTER');
 //   await typeKeys(page, 'a', 'Enter');
+//   await typeText(page, 'mine\r');
 //   await session.close();
 //
 // Every wait polls the page until what it waits for is there and fails after a timeout.
@@ -123,15 +124,15 @@ export function cells(page) {
   });
 }
 
-// Presses keys: a name puppeteer knows ('Enter', 'Backspace', 'Escape') or one character.
+// Presses keys, each a name puppeteer knows ('Enter', 'Backspace', 'Escape', 'F1') or one
+// character.
 export async function typeKeys(page, ...keys) {
-  for (const key of keys) {
-    if (key.length > 1 && !/^[A-Z][a-z]+$/.test(key)) {
-      for (const c of key) await page.keyboard.press(c);
-    } else {
-      await page.keyboard.press(key);
-    }
-  }
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+// Types text a character at a time ('\r' for Enter).
+export async function typeText(page, text) {
+  for (const c of text) await page.keyboard.press(c === '\r' ? 'Enter' : c);
 }
 
 // Clicks the middle of the cell (column, row) of the canvas.
@@ -141,4 +142,53 @@ export async function clickCell(page, column, row) {
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
   await page.mouse.click(box.x + (column - 0.5) * box.width / 80, box.y + (row - 0.5) * box.height / 25);
+}
+
+// The cell of light `index` (0 for A .. 24 for Y) on the board screens: its letter's column and
+// row; the light's colour shows in the cell to the letter's left.
+export function lightCell(index) {
+  return { column: 26 + 6 * (index % 5), row: 8 + 2 * Math.floor(index / 5) };
+}
+
+// The lights of the board on screen, with one ON colour: 1 where a light is on, 0 where off
+// (dark grey).
+export function lights(page) {
+  return page.evaluate(() => {
+    const on = [];
+    for (let i = 0; i < 25; ++i) on.push(window.quendarium.cell(25 + 6 * (i % 5), 8 + 2 * Math.floor(i / 5)).colour === 8 ? 0 : 1);
+    return on;
+  });
+}
+
+// Presses that switch every light off, with one ON colour (a press toggles its cross): solved
+// by elimination over GF(2). The letters, 'a' to 'y'; null when no presses do.
+export function solveOneColour(on) {
+  const rows = [];
+  for (let light = 0; light < 25; ++light) {
+    let row = 0;
+    for (let press = 0; press < 25; ++press) {
+      const dr = Math.abs(Math.floor(light / 5) - Math.floor(press / 5));
+      const dc = Math.abs((light % 5) - (press % 5));
+      if (dr + dc <= 1) row |= 1 << press;
+    }
+    rows.push({ row, value: on[light] });
+  }
+  let rank = 0;
+  const pivots = [];
+  for (let press = 0; press < 25 && rank < 25; ++press) {
+    const found = rows.findIndex((r, i) => i >= rank && (r.row >> press) & 1);
+    if (found < 0) continue;
+    [rows[rank], rows[found]] = [rows[found], rows[rank]];
+    for (let i = 0; i < 25; ++i)
+      if (i !== rank && (rows[i].row >> press) & 1) {
+        rows[i].row ^= rows[rank].row;
+        rows[i].value ^= rows[rank].value;
+      }
+    pivots.push(press);
+    ++rank;
+  }
+  if (rows.slice(rank).some((r) => r.value)) return null;
+  const presses = [];
+  pivots.forEach((press, i) => { if (rows[i].value) presses.push(String.fromCharCode(97 + press)); });
+  return presses;
 }

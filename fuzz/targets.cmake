@@ -1,0 +1,16 @@
+# Reads fuzz/targets.txt: `fuzz_targets`, the names in order, and for each name
+# `fuzz_seeds_<name>`, the seed folders besides its own (absolute paths).
+file(STRINGS ${PROJECT_SOURCE_DIR}/fuzz/targets.txt fuzz_target_lines REGEX "^[a-z]")
+set(fuzz_targets)
+foreach(line ${fuzz_target_lines})
+  string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+  list(GET fields 0 name)
+  list(APPEND fuzz_targets ${name})
+  set(seeds)
+  list(LENGTH fields count)
+  if(count GREATER 2)
+    list(SUBLIST fields 2 -1 seeds)
+    list(TRANSFORM seeds PREPEND ${PROJECT_SOURCE_DIR}/)
+  endif()
+  set(fuzz_seeds_${name} ${seeds})
+endforeach()

@@ -1,0 +1,182 @@
+// Boards in the page: one designed, saved and played back, with the link of its code; added
+// from a file (picker or drop) and downloaded, byte for byte; a code link, a damaged one, a day
+// link and its result line.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startSession, sourceDir, waitForText, waitFor, typeKeys, typeText, rows, lights, solveOneColour } from './lib.mjs';
+
+const boards = join(sourceDir, 'tests', 'fixtures', 'boards');
+const CROSS = 'AgZDcm9zcwGYSdSo';
+
+function fileOf(page, name) {
+  return page.evaluate((n) => Array.from(Module.FS.readFile('/quendarium/' + n)), name).then((b) => Buffer.from(b));
+}
+
+async function toMenu(page) {
+  await waitForText(page, 'Press ENTER to continue . . .');
+  await typeKeys(page, 'Enter');
+  await waitForText(page, 'Please enter a choice:');
+}
+
+test('a board designed and saved offers its link, and plays back from its file', async () => {
+  const session = await startSession();
+  try {
+    const page = await session.open();
+    await toMenu(page);
+    await typeKeys(page, '3');
+    await waitForText(page, 'Please Enter the filename of your board:');
+    await typeText(page, 'mine\r');
+    await waitForText(page, 'Please Enter the title of your board:');
+    await typeText(page, 'My board\r');
+    await waitForText(page, 'MOVE?');
+    for (const key of ['a', 'g']) {
+      await typeKeys(page, key);
+      await waitFor(page, (k) => window.quendarium.rows()[18].includes('LAST MOVE:  ' + k), key.toUpperCase());
+    }
+    assert.equal(await page.$eval('#link', (box) => box.hidden), true, 'no link before the save');
+    await typeKeys(page, 'z');
+    await waitForText(page, 'This board can be solved in 2 presses');
+    await waitForText(page, 'Press ENTER to continue . . .');
+    const code = (await rows(page)).find((row) => row.startsWith('Code: ')).slice(6).trim();
+    assert.equal(await page.$eval('#link', (box) => box.hidden), false);
+    assert.equal(await page.$eval('#code-link', (a) => a.href), session.url + '#code=' + code);
+    assert.equal((await fileOf(page, 'mine.brd')).toString('latin1'), 'My board\r\n11AG 100\r\n\r\n');
+    // The link goes with the code.
+    await typeKeys(page, 'Enter');
+    await waitForText(page, 'Please enter a choice:');
+    assert.equal(await page.$eval('#link', (box) => box.hidden), true);
+
+    await typeKeys(page, '5');
+    await waitForText(page, 'mine.brd');
+    await typeText(page, 'mine\r');
+    await waitForText(page, 'My board');
+    await waitForText(page, 'MOVE?');
+    assert.equal(await page.$eval('#code-link', (a) => a.href), session.url + '#code=' + code);
+    assert.deepEqual(solveOneColour(await lights(page)).sort(), ['a', 'g']);
+    await typeKeys(page, 'g');
+    await waitFor(page, () => window.quendarium.rows()[18].includes('LAST MOVE:  G'));
+    await typeKeys(page, 'a');
+    await waitForText(page, 'Please Enter your name, oh brave one:');
+    await typeText(page, 'Ann\r');
+    await waitForText(page, 'Press ENTER to continue . . .');
+    assert.equal((await fileOf(page, 'mine.brd')).toString('latin1').split('\r\n')[1], '11AG 2    Ann                 ');
+
+    // Downloaded, it is the file's bytes.
+    const folder = mkdtempSync(join(tmpdir(), 'quendarium-download-'));
+    try {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+      await page.select('#boards', 'mine.brd');
+      await page.click('#download');
+      const saved = join(folder, 'mine.brd');
+      for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+      assert.deepEqual(readFileSync(saved), await fileOf(page, 'mine.brd'));
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  } finally {
+    await session.close();
+  }
+});
+
+test('a board added by the file picker or dropped on the page, and one refused', async () => {
+  const session = await startSession();
+  try {
+    const page = await session.open();
+    await toMenu(page);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#add')]);
+    await chooser.accept([join(boards, 'cross.brd')]);
+    await waitFor(page, () => document.getElementById('message').textContent.includes('cross.brd is kept'));
+    assert.deepEqual(await fileOf(page, 'cross.brd'), readFileSync(join(boards, 'cross.brd')));
+    // The same name again, a name the prompt could not take, a damaged board: each refused.
+    const drop = (name, bytes) => page.evaluate((n, b) => {
+      const carried = new DataTransfer();
+      carried.items.add(new File([new Uint8Array(b)], n));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
+    }, name, Array.from(bytes));
+    const message = () => page.$eval('#message', (m) => m.textContent);
+    const cases = [
+      ['CROSS.brd', readFileSync(join(boards, 'cross.brd')), 'CROSS.brd cannot be added: a board of that name is kept already'],
+      ['too-long-name.brd', readFileSync(join(boards, 'cross.brd')), 'too-long-name.brd cannot be added: a board\'s name is one to eight letters, digits or ! and .brd'],
+      ['bad.brd', Buffer.from('Bad\r\n19 100\r\n\r\n'), 'bad.brd cannot be played:'],
+      ['three.brd', readFileSync(join(boards, 'three.brd')), 'three.brd is kept: 5 at the main menu plays it.'],
+    ];
+    for (const [name, bytes, said] of cases) {
+      await drop(name, bytes);
+      await waitFor(page, (s) => document.getElementById('message').textContent.startsWith(s), said);
+    }
+    assert.match(await message(), /three\.brd is kept/);
+    const kept = await page.evaluate(() => Module.FS.readdir('/quendarium').filter((n) => n.endsWith('.brd')).sort());
+    assert.deepEqual(kept, ['cross.brd', 'three.brd']);
+    // The listing offers them, and they are still there after a reload.
+    await typeKeys(page, '5');
+    await waitForText(page, 'cross.brd');
+    await page.reload();
+    await waitForText(page, 'Press ENTER to continue . . .');
+    assert.deepEqual(await fileOf(page, 'three.brd'), readFileSync(join(boards, 'three.brd')));
+  } finally {
+    await session.close();
+  }
+});
+
+test('a code link plays its board; a damaged one is refused and keeps nothing', async () => {
+  const session = await startSession();
+  try {
+    const bad = await session.open('#code=' + CROSS.slice(0, -1) + 'p');
+    assert.equal(await bad.$eval('#refusal', (box) => box.hidden), false);
+    assert.equal(await bad.$eval('#refusal-text', (text) => text.textContent),
+      'the board code is damaged (a character changed, lost or swapped): check it and try again');
+    assert.deepEqual(await bad.evaluate(() => Module.FS.readdir('/quendarium')), ['.', '..']);
+    // A link that asks for nothing the page knows is refused too.
+    const odd = await session.open('#day=2026-02-30');
+    assert.match(await odd.$eval('#refusal-text', (text) => text.textContent), /"2026-02-30" is not a date/);
+
+    const page = await session.open('#code=' + CROSS);
+    await toMenu(page).catch(() => {});
+    await waitForText(page, 'Code: ' + CROSS);
+    assert.equal(await page.$eval('#code-link', (a) => a.href), session.url + '#code=' + CROSS);
+    const kept = await page.evaluate(() => Module.FS.readdir('/quendarium').filter((n) => n.endsWith('.brd')));
+    assert.equal(kept.length, 1);
+    assert.equal((await fileOf(page, kept[0])).toString('latin1'), 'Cross\r\n11AGM 100\r\n\r\n');
+  } finally {
+    await session.close();
+  }
+});
+
+test('a day link plays the board of that day; won, the page shows the result line and the link', async () => {
+  const session = await startSession();
+  try {
+    const page = await session.open('#day=2026-12-22');
+    await typeKeys(page, 'Enter');
+    await waitForText(page, 'Board of the day 2026-12-22');
+    await waitForText(page, 'MOVE?');
+    const presses = solveOneColour(await lights(page));
+    for (const [i, key] of presses.entries()) {
+      await typeKeys(page, key);
+      if (i + 1 < presses.length)
+        await waitFor(page, (k) => window.quendarium.rows()[18].includes('LAST MOVE:  ' + k), key.toUpperCase());
+    }
+    // The first to win it is its champion; the line comes once the board player is done.
+    await waitForText(page, 'Please Enter your name, oh brave one:', 15000);
+    assert.equal(await page.$eval('#result', (box) => box.hidden), true);
+    await typeText(page, 'Ann\r');
+    await toMenu(page);
+    assert.equal(await page.$eval('#result', (box) => box.hidden), false);
+    const line = await page.$eval('#result-line', (text) => text.textContent);
+    assert.match(line, /^QUENDARIUM 2026-12-22: \d+ presses \(fewest 5\)$/);
+    assert.equal(Number(line.match(/: (\d+) presses/)[1]), presses.length);
+    assert.equal(await page.$eval('#day-link', (a) => a.href), session.url + '#day=2026-12-22');
+
+    // #daily: today's board by the browser's local date.
+    const today = new Date();
+    const date = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+    const daily = await session.open('#daily');
+    await typeKeys(daily, 'Enter');
+    await waitForText(daily, 'Board of the day ' + date);
+  } finally {
+    await session.close();
+  }
+});

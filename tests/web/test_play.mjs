@@ -1,0 +1,90 @@
+// Playing in the page: the title and the menu, the read-only view of the cells, a level of the
+// normal game solved by keys and the next by clicks, a practice game by its hints.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startSession, waitForText, waitFor, typeKeys, clickCell, rows, lights, lightCell, solveOneColour } from './lib.mjs';
+
+const session = await startSession();
+test.after(() => session.close());
+
+test('the title, then the menu, and the view of the cells as the page promises it', async () => {
+  const page = await session.open();
+  await waitForText(page, 'Press ENTER to continue . . .');
+  const title = await rows(page);
+  assert.equal(title.length, 25);
+  assert.ok(title.every((row) => row.length === 80));
+  assert.equal(title[8].trim(), 'QUENDARIUM');
+  assert.deepEqual(await page.evaluate(() => window.quendarium.cell(32, 9)), { ch: 'Q', colour: 10, blink: false });
+  // The prompt's ENTER blinks, in light grey.
+  assert.deepEqual(await page.evaluate(() => [window.quendarium.cell(49, 25), window.quendarium.cell(55, 25)]),
+    [{ ch: 'P', colour: 7, blink: false }, { ch: 'E', colour: 7, blink: true }]);
+  // Outside the screen there is no cell; the view cannot be replaced or changed.
+  assert.deepEqual(await page.evaluate(() => [[0, 1], [81, 1], [1, 0], [1, 26], [1.5, 1], ['1', 1]]
+    .map(([c, r]) => window.quendarium.cell(c, r) === undefined)), [true, true, true, true, true, true]);
+  assert.equal(await page.evaluate(() => {
+    window.quendarium = null;
+    try { window.quendarium.rows = null; } catch (error) { /* frozen */ }
+    return typeof window.quendarium.rows;
+  }), 'function');
+  await typeKeys(page, 'Enter');
+  await waitForText(page, 'Please enter a choice:');
+  const menu = await rows(page);
+  assert.equal(menu[0].trim(), 'MAIN MENU');
+  assert.equal(menu[3].trimEnd(), '1 - Play a normal game of QUENDARIUM!');
+  assert.equal(menu[19].trimEnd(), '0 - Quit to DOS');
+  // Keys the game never sees leave the menu as it was; 7 shows the top ten.
+  await typeKeys(page, 'ArrowUp', 'F1', '9');
+  await typeKeys(page, '7');
+  await waitForText(page, 'HIGH SCORES FOR');
+  await page.close();
+});
+
+test('a level of the normal game solved by keys, the next one by clicks', async () => {
+  const page = await session.open();
+  await typeKeys(page, 'Enter');
+  await waitForText(page, 'Please enter a choice:');
+  await typeKeys(page, '1');
+  await waitForText(page, 'Level: 1');
+  await waitForText(page, 'MOVE?');
+  const first = solveOneColour(await lights(page));
+  assert.ok(first && first.length > 0, 'the first level can be solved');
+  // Upper case presses too.
+  for (const letter of first) await typeKeys(page, letter.toUpperCase());
+  await waitForText(page, 'Level: 2', 15000);
+  await waitFor(page, () => window.quendarium.rows()[21].startsWith('MOVE?'), undefined, 15000);
+  const second = solveOneColour(await lights(page));
+  assert.ok(second && second.length > 0);
+  for (const [i, letter] of second.entries()) {
+    const { column, row } = lightCell(letter.charCodeAt(0) - 97);
+    await clickCell(page, column, row);
+    // Each click is taken before the next (the last one ends the level).
+    if (i + 1 < second.length)
+      await waitFor(page, (l) => window.quendarium.rows()[18].includes('LAST MOVE:  ' + l), letter.toUpperCase());
+  }
+  await waitForText(page, 'Level: 3', 15000);
+  await page.close();
+});
+
+test('a practice game: the hint is followed until the board is solved', async () => {
+  const page = await session.open();
+  await typeKeys(page, 'Enter');
+  await waitForText(page, 'Please enter a choice:');
+  // A click on the text of a menu line chooses it.
+  await clickCell(page, 5, 6);
+  await waitForText(page, 'Hint:');
+  await waitForText(page, 'MOVE?');
+  // Each hint is the next press back, the last one solving the board (level 1: one press).
+  for (let i = 0; i < 3 && !(await rows(page))[0].includes('Level: 2'); ++i) {
+    const hint = (await rows(page)).join('\n').match(/Hint:\s+([A-Y])/);
+    assert.ok(hint, 'a hint shows');
+    const moves = (await rows(page))[18];
+    await typeKeys(page, hint[1].toLowerCase());
+    await waitFor(page, (before) => window.quendarium.rows()[18] !== before || window.quendarium.rows()[0].includes('Level: 2'), moves);
+  }
+  await waitForText(page, 'Level: 2', 15000);
+  assert.deepEqual(await lights(page).then((on) => on.some((x) => x)), true, 'the next level is scrambled');
+  await waitForText(page, 'MOVE?');
+  await typeKeys(page, 'z');
+  await waitForText(page, 'Press ENTER to continue . . .');
+  await page.close();
+});
