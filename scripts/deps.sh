@@ -4,6 +4,8 @@
 #   scripts/deps.sh play    what building and playing needs
 #   scripts/deps.sh bench   what building and running the benchmark needs
 #   scripts/deps.sh web     what building the page needs (emscripten, the font's package)
+#   scripts/deps.sh browser the page, Debian's chromium and npm, and the npm packages of the
+#                           browser tests and the page's figures (tests/web/, from their lock file)
 #   scripts/deps.sh test    what building and running every test needs, the browser's too; and
 #                           the npm packages of the browser tests (tests/web/, from their lock file)
 set -euo pipefail
@@ -26,8 +28,9 @@ case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
   bench) wanted=("${bench_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
+  browser) wanted=("${browser_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|bench|web|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|bench|web|browser|test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -51,9 +54,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The browser tests' driver, exactly as the lock file has it; it downloads no browser.
-if [ "${1:-play}" = test ] && [ -f tests/web/package-lock.json ]; then
+if { [ "${1:-play}" = test ] || [ "${1:-play}" = browser ]; } && [ -f tests/web/package-lock.json ]; then
   cd "$(dirname "$0")/../tests/web"
-  if ! cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
+  if ! [ node_modules/.package-lock.json -nt package-lock.json ]; then
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
   fi
 fi
