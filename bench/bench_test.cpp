@@ -212,6 +212,33 @@ void MinimumOfAPressIsAFewDozenBytesPerLight() {
   CHECK(m.bytes > 60 && m.bytes < 110);
 }
 
+void MinimumWithErasures() {
+  // A row's blank end is one ESC [ K, a long blank run inside a row one ESC [ n X, a short one
+  // its blanks; without erasures each blank is written.
+  const std::string row = "\x1b[5;1H" + std::string(80, 'x');
+  const Picture full = Shown(row + "\x1b[H");
+  const Picture tail = Shown(row + "\x1b[5;11H\x1b[K\x1b[H");
+  const Minimum el = MinimalEncoding(full, tail, true);
+  CHECK_EQ(el.cells, 70);
+  CHECK_EQ(el.bytes, 7 + 3 + 3);  // ESC [ 5 ; 1 1 H, ESC [ K, ESC [ H back
+  CHECK_EQ(el.counts[static_cast<int>(ByteKind::kErase)], 3);
+  CHECK_EQ(MinimalEncoding(full, tail, false).bytes, 7 + 70 + 3);
+  const Picture inside = Shown(row + "\x1b[5;11H\x1b[40X\x1b[H");
+  const Minimum ech = MinimalEncoding(full, inside, true);
+  CHECK_EQ(ech.cells, 40);
+  CHECK_EQ(ech.bytes, 7 + 5 + 3);  // ESC [ 4 0 X
+  const Picture few = Shown(row + "\x1b[5;11H   \x1b[H");
+  CHECK_EQ(MinimalEncoding(full, few, true).bytes, 7 + 3 + 3);  // the blanks
+  // A whole screen of text made blank but for a word: a clear and the word.
+  std::string screen;
+  for (int r = 1; r <= 25; ++r) screen += "\x1b[" + std::to_string(r) + ";1H" + std::string(80, 'x');
+  const Picture text = Shown(screen + "\x1b[H");
+  const Picture word = Shown(screen + "\x1b[2J\x1b[10;10Hword\x1b[H");
+  const Minimum clear = MinimalEncoding(text, word, true);
+  CHECK_EQ(clear.cells, 2000);
+  CHECK_EQ(clear.bytes, 4 + 8 + 4 + 3);  // ESC [ 2 J, ESC [ 1 0 ; 1 0 H, the word, ESC [ H
+}
+
 std::vector<float> Square(int rate, std::vector<std::pair<int, double>> steps) {
   std::vector<float> out;
   double phase = 0;
@@ -276,6 +303,7 @@ int main() {
   MinimumOfASmallChange();
   ACursorInTheLastColumnMayBeWaitingToWrap();
   MinimumOfAPressIsAFewDozenBytesPerLight();
+  MinimumWithErasures();
   TonesAndNotesOfACue();
   SixteenBitSamples();
   if (failures != 0) {

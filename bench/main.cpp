@@ -3,7 +3,11 @@
 //
 //   quendarium_bench [--quick] [--presses N] [--idle SECONDS] [--starts N] [--term TYPE]...
 //                    [--size COLSxROWS]... [--audio-format KIND:CHANNELS:RATE] [--rules FILE]
-//                    [--keep] [--only starts,presses,idle,cues,tour,solver,days] PROGRAM
+//                    [--keep] [--only starts,presses,idle,cues,tour,solver,days]
+//                    [--silent-build PROGRAM] PROGRAM
+//
+// --silent-build names the same game built without sound (-DQUENDARIUM_SOUND=OFF): its start
+// and its --version are the reference the game's own are judged against.
 //
 // Every run is made in a terminal of 80x25; the presses also at each --size (by default 80x24,
 // where the game folds its last row onto the one above, and 120x40, where it draws centred).
@@ -12,6 +16,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +55,7 @@ struct Options {
   double idle = 10;
   std::optional<AudioFormat> format;
   bool keep = false;
+  std::string silent;  // the game built without sound, or empty
   std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour, solver, days; empty for all
   bool Runs(const char* name) const { return only.empty() || ("," + only + ",").find(std::string(",") + name + ",") != std::string::npos; }
 };
@@ -59,6 +66,7 @@ struct Options {
                "                        [--term TYPE]... [--size COLSxROWS]...\n"
                "                        [--audio-format KIND:CHANNELS:RATE]\n"
                "                        [--rules FILE] [--only starts,presses,idle,cues,tour,solver,days] [--keep]\n"
+               "                        [--silent-build PROGRAM]\n"
                "                        PROGRAM\n");
   std::exit(2);
 }
@@ -100,6 +108,8 @@ Options Parse(int argc, char** argv) {
       if (!o.format) Usage();
     } else if (a == "--rules") {
       o.rules = value();
+    } else if (a == "--silent-build") {
+      o.silent = value();
     } else if (a == "--only") {
       o.only = value();
     } else if (a == "--keep") {
@@ -117,6 +127,7 @@ Options Parse(int argc, char** argv) {
   if (!o.sizes_given) o.sizes = {{80, 24}, {120, 40}};
   o.program = std::filesystem::absolute(o.program).string();
   o.rules = std::filesystem::absolute(o.rules).string();
+  if (!o.silent.empty()) o.silent = std::filesystem::absolute(o.silent).string();
   if (access(o.program.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "quendarium_bench: %s is not an executable program\n", o.program.c_str());
     std::exit(2);
@@ -178,12 +189,15 @@ std::optional<double> Maybe(const std::vector<double>& v, double p) {
 struct TermResults {
   std::string term;
   PressRun presses;
+  PressRun colour_presses[4];           // with 2 and 3 ON colours
   std::vector<PressRun> sized_presses;  // one for each of the other sizes
-  StartRun start_disk, start_none;
+  StartRun start_disk, start_none, start_silent;
+  std::vector<double> start_paired;  // own audio, in turns with the build without sound
+  std::vector<double> version, version_silent;
   StartRun start_monday, start_slowest, start_code;  // with --day or --code, own audio
   IdleRun idle_disk, idle_none;
   CueRun cues;
-  TourRun tour;
+  TourRun tour, tour_none, tour_mute;
 };
 
 }  // namespace
@@ -200,6 +214,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "[%s] startup...\n", term.c_str());
       r.start_disk = RunStarts(setup, "disk", o.starts);
       r.start_none = RunStarts(setup, "none", o.starts);
+      if (!o.silent.empty()) {
+        Setup silent = setup;
+        silent.program = o.silent;
+        // Taken in turns, so that the machine's moods fall on both alike.
+        for (int i = 0; i < 2 * o.starts; ++i) {
+          const StartRun game = RunStarts(setup, "none", 1), reference = RunStarts(silent, "none", 1);
+          if (!reference.failure.empty()) r.start_silent.failure = reference.failure;
+          r.start_paired.insert(r.start_paired.end(), game.ms.begin(), game.ms.end());
+          r.start_silent.ms.insert(r.start_silent.ms.end(), reference.ms.begin(), reference.ms.end());
+        }
+        for (int i = 0; i < 10; ++i) {
+          for (double ms : RunVersion(o.program, o.starts)) r.version.push_back(ms);
+          for (double ms : RunVersion(o.silent, o.starts)) r.version_silent.push_back(ms);
+        }
+      }
       for (auto [run, arguments] : {std::pair{&r.start_monday, std::vector<std::string>{"--day", kMonday}},
                                     std::pair{&r.start_slowest, std::vector<std::string>{"--day", kSlowestDay}},
                                     std::pair{&r.start_code, std::vector<std::string>{"--code", kCrossCode}}}) {
@@ -211,6 +240,10 @@ int main(int argc, char** argv) {
     if (o.Runs("presses")) {
       std::fprintf(stderr, "[%s] %d presses...\n", term.c_str(), o.presses);
       r.presses = RunPresses(setup, o.warmup, o.presses);
+      for (int colours = 2; colours <= 3; ++colours) {
+        std::fprintf(stderr, "[%s] %d presses with %d ON colours...\n", term.c_str(), o.presses, colours);
+        r.colour_presses[colours] = RunPresses(setup, o.warmup, o.presses, colours);
+      }
       for (const Size& size : o.sizes) {
         std::fprintf(stderr, "[%s] %d presses at %s...\n", term.c_str(), o.presses, size.Name().c_str());
         Setup sized = setup;
@@ -231,6 +264,9 @@ int main(int argc, char** argv) {
     if (o.Runs("tour")) {
       std::fprintf(stderr, "[%s] every menu choice...\n", term.c_str());
       r.tour = RunTour(setup);
+      std::fprintf(stderr, "[%s] every menu choice, no sound device and --mute...\n", term.c_str());
+      r.tour_none = RunTour(setup, "none");
+      r.tour_mute = RunTour(setup, "none", {"--mute"});
     }
     results.push_back(std::move(r));
   }
@@ -266,6 +302,14 @@ int main(int argc, char** argv) {
     std::snprintf(buf, sizeof buf, "%.0f vs %.0f", Percentile(g, 0.5), Percentile(m, 0.5));
     return Entry{buf, Verdict::kInfo};
   });
+  for (int colours = 2; colours <= 3; ++colours) {
+    row("bytes per press / minimum, median, " + std::to_string(colours) + " ON colours", "<= 1.60", [colours](const TermResults& t) {
+      return Judge(Maybe(t.colour_presses[colours].ratios, 0.5), "%.2f", [](double v) { return v <= 1.6; });
+    });
+    row("bytes per press / minimum, worst, " + std::to_string(colours) + " ON colours", "-", [colours](const TermResults& t) {
+      return Judge(Maybe(t.colour_presses[colours].ratios, 1.0), "%.2f", nullptr);
+    });
+  }
   for (size_t k = 0; k < o.sizes.size(); ++k) {
     const std::string name = o.sizes[k].Name() + (o.sizes[k].rows == 24 ? " folded" : " centred");
     // Judged as printed, to two places.
@@ -314,10 +358,60 @@ int main(int argc, char** argv) {
     return Judge(slowest && monday ? std::optional<double>(*slowest / *monday) : std::nullopt, "%.2f",
                  [](double v) { return v <= 1.5; });
   });
-  row("peak resident memory, every menu choice", "<= 16 MiB", [](const TermResults& t) {
-    if (t.tour.peak_rss_kb < 0) return Entry{"not measured", Verdict::kNotMeasured};
-    return Judge(t.tour.peak_rss_kb / 1024.0, "%.1f MiB", [](double v) { return v <= 16; });
+  auto ratio = [](const std::vector<double>& game, const std::vector<double>& reference) -> std::optional<double> {
+    if (game.empty() || reference.empty()) return std::nullopt;
+    return Percentile(game, 0.5) / Percentile(reference, 0.5);
+  };
+  if (!o.silent.empty()) {
+    row("exec -> complete title, own audio / without sound, median", "<= 1.20", [&](const TermResults& t) {
+      return Judge(ratio(t.start_paired, t.start_silent.ms), "%.2f", [](double v) { return v <= 1.2; });
+    });
+    row("--version, whole process, median", "-",
+        [](const TermResults& t) { return Judge(Maybe(t.version, 0.5), "%.2f ms", nullptr); });
+    row("--version / without sound, median", "<= 1.20", [&](const TermResults& t) {
+      return Judge(ratio(t.version, t.version_silent), "%.2f", [](double v) { return v <= 1.2; });
+    });
+  }
+  row("first frame, bytes / minimum with erase", "<= 1.50", [](const TermResults& t) {
+    if (t.start_none.frame_minimum <= 0) return Entry{"not measured", Verdict::kNotMeasured};
+    return Judge(Percentile(t.start_none.frame_bytes, 0.5) / static_cast<double>(t.start_none.frame_minimum), "%.2f",
+                 [](double v) { return v <= 1.5; });
   });
+  row("first frame, bytes: game vs minimum with erase", "-", [](const TermResults& t) {
+    if (t.start_none.frame_minimum <= 0) return Entry{"not measured", Verdict::kNotMeasured};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f vs %ld", Percentile(t.start_none.frame_bytes, 0.5), t.start_none.frame_minimum);
+    return Entry{buf, Verdict::kInfo};
+  });
+  // The title, the first of them, is the first frame, judged above.
+  auto worst_screen = [](const TourRun& tour) -> std::optional<double> {
+    std::optional<double> worst;
+    for (size_t k = 1; k < tour.screens.size(); ++k)
+      if (const ScreenChange& c = tour.screens[k]; c.minimum > 0) worst = std::max(worst.value_or(0), static_cast<double>(c.bytes) / static_cast<double>(c.minimum));
+    return worst;
+  };
+  row("whole-screen changes of the tour / minimum with erase, worst", "<= 1.20",
+      [&](const TermResults& t) { return Judge(worst_screen(t.tour), "%.2f", [](double v) { return v <= 1.2; }); });
+  row("whole-screen changes of the tour, bytes: game vs minimum", "-", [](const TermResults& t) {
+    if (t.tour.screens.empty()) return Entry{"not measured", Verdict::kNotMeasured};
+    long game = 0, minimum = 0;
+    for (size_t k = 1; k < t.tour.screens.size(); ++k) {
+      game += t.tour.screens[k].bytes;
+      minimum += t.tour.screens[k].minimum;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%ld vs %ld in %zu", game, minimum, t.tour.screens.size() - 1);
+    return Entry{buf, Verdict::kInfo};
+  });
+  auto memory = [](const TourRun& tour, double most) {
+    if (tour.peak_rss_kb < 0) return Entry{"not measured", Verdict::kNotMeasured};
+    return Judge(tour.peak_rss_kb / 1024.0, "%.1f MiB", [most](double v) { return v <= most; });
+  };
+  row("peak resident memory, every menu choice", "<= 16 MiB", [&](const TermResults& t) { return memory(t.tour, 16); });
+  row("peak resident memory, every menu choice, no sound device", "<= 6 MiB",
+      [&](const TermResults& t) { return memory(t.tour_none, 6); });
+  row("peak resident memory, every menu choice, --mute", "<= 6 MiB",
+      [&](const TermResults& t) { return memory(t.tour_mute, 6); });
   row("click (press)", "20 +-2 ms",
       [&](const TermResults& t) { return Judge(t.cues.click_ms, "%.1f ms", within(20, 2)); });
   row("three-note cue", "176 +-2 ms",
@@ -375,9 +469,11 @@ int main(int argc, char** argv) {
 
   for (const auto& t : results) {
     std::printf("\n%s:\n", t.term.c_str());
-    for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.start_monday.failure,
-                                &t.start_slowest.failure, &t.start_code.failure, &t.presses.failure, &t.idle_disk.failure,
-                                &t.idle_none.failure, &t.cues.failure, &t.tour.failure})
+    for (const auto* failure : {&t.start_disk.failure, &t.start_none.failure, &t.start_silent.failure, &t.start_monday.failure,
+                                &t.start_slowest.failure, &t.start_code.failure, &t.presses.failure,
+                                &t.colour_presses[2].failure, &t.colour_presses[3].failure, &t.idle_disk.failure,
+                                &t.idle_none.failure, &t.cues.failure, &t.tour.failure, &t.tour_none.failure,
+                                &t.tour_mute.failure})
       if (!failure->empty()) std::printf("  could not measure: %s\n", failure->c_str());
     for (size_t k = 0; k < t.sized_presses.size(); ++k) {
       const PressRun& p = t.sized_presses[k];
@@ -428,6 +524,20 @@ int main(int argc, char** argv) {
     };
     list("disk audio", t.start_disk.ms);
     list("own audio", t.start_none.ms);
+    list("own audio, in turns with the build without sound", t.start_paired);
+    list("without sound", t.start_silent.ms);
+    if (!t.version.empty())
+      std::printf("  --version, median of %zu: %.2f ms; without sound %.2f ms\n", t.version.size(), Percentile(t.version, 0.5),
+                  Percentile(t.version_silent, 0.5));
+    if (!t.tour.screens.empty()) {
+      std::printf("  whole-screen changes of the tour (bytes: game / minimum with erase, rows changed, the screen after):\n");
+      for (const ScreenChange& c : t.tour.screens)
+        std::printf("    %5ld / %5ld  %4.2f  %2d rows  %s\n", c.bytes, c.minimum,
+                    c.minimum > 0 ? static_cast<double>(c.bytes) / static_cast<double>(c.minimum) : 0.0, c.rows, c.after.c_str());
+    }
+    for (const auto& [name, tour] : {std::pair{"no sound device", &t.tour_none}, std::pair{"--mute", &t.tour_mute}})
+      if (tour->peak_rss_kb >= 0)
+        std::printf("  every menu choice, %s: peak resident memory %ld kB, exit status %d\n", name, tour->peak_rss_kb, tour->exit_status);
     if (!t.cues.detail.empty()) std::printf("  samples: %s\n", t.cues.detail.c_str());
   }
   if (o.keep && !directories.empty()) {

@@ -2,8 +2,10 @@
 // takes its figures from the terminal model, the clock, /proc and the sample file.
 #include "runs.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,11 +196,13 @@ double Percentile(std::vector<double> v, double p) {
   return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
 }
 
-PressRun RunPresses(const Setup& setup, int warmup, int presses) {
+PressRun RunPresses(const Setup& setup, int warmup, int presses, int colours) {
   PressRun run;
   const Frame f = FrameOf(setup);
   // A deep first level: no press of a pair solves the board, and each pair leaves it as it was.
-  const std::string dir = MakeDirectory(setup, "presses", WithFirstLevel(15));
+  std::vector<int> settings = WithFirstLevel(15);
+  settings[3] = colours;
+  const std::string dir = MakeDirectory(setup, "presses", settings);
   {
     Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"), setup.rows, setup.cols);
     if (!ToPractice(f, s, run.failure)) return run;
@@ -329,6 +333,8 @@ StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
     // The first moment the screen was as it finally stands.
     Terminal replay;
     const Picture final_screen = s.screen().Snapshot();
+    const int mode = static_cast<int>(ByteKind::kMode);
+    const Picture reset = replay.Snapshot();
     double first_complete = -1;
     for (const Chunk& chunk : s.chunks()) {
       replay.Feed(chunk.bytes);
@@ -341,6 +347,13 @@ StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
       }
     }
     run.ms.push_back((first_complete - s.started()) * 1000.0);
+    // The terminal's modes (the alternate screen, the keypad, the mouse, the cursor) are no part
+    // of the cells: left out on both sides.
+    run.frame_bytes.push_back(static_cast<double>(replay.total_bytes() - replay.counts()[mode]));
+    if (run.frame_minimum < 0) {
+      const Minimum m = MinimalEncoding(reset, replay.Snapshot(), true);
+      run.frame_minimum = m.bytes - m.counts[mode];
+    }
     s.Kill(SIGTERM);
     if (s.Finish(2000) < 0) s.Kill(SIGKILL);
     s.Finish(1000);
@@ -437,12 +450,60 @@ CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format) {
   return run;
 }
 
-TourRun RunTour(const Setup& setup) {
+namespace {
+
+// The frames of a session that change most of the screen: chunks read less than 2 ms apart
+// make one frame (a paint the terminal got in pieces).
+std::vector<ScreenChange> WholeScreenChanges(const Session& s, size_t count, int rows, int cols) {
+  std::vector<ScreenChange> out;
+  Terminal replay(rows, cols);
+  const std::vector<Chunk> chunks(s.chunks().begin(), s.chunks().begin() + static_cast<long>(count));
+  for (size_t k = 0; k < chunks.size();) {
+    const Picture before = replay.Snapshot();
+    long bytes = 0;
+    size_t next = k;
+    do {
+      replay.Feed(chunks[next].bytes);
+      bytes += static_cast<long>(chunks[next].bytes.size());
+      ++next;
+    } while (next < chunks.size() && chunks[next].time - chunks[next - 1].time < 0.002);
+    k = next;
+    const Picture after = replay.Snapshot();
+    int changed = 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) {
+        if (!LooksSame(before.At(r, c), after.At(r, c))) {
+          ++changed;
+          break;
+        }
+      }
+    }
+    if (changed * 2 < rows) continue;
+    ScreenChange change;
+    change.bytes = bytes;
+    change.minimum = MinimalEncoding(before, after, true).bytes;
+    change.rows = changed;
+    for (int r = 0; r < rows && change.after.size() < 24; ++r) {
+      std::string text = after.RowText(r);
+      const size_t first = text.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      text = text.substr(first);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      change.after += (change.after.empty() ? "" : " / ") + text.substr(0, 24);
+    }
+    out.push_back(change);
+  }
+  return out;
+}
+
+}  // namespace
+
+TourRun RunTour(const Setup& setup, const std::string& audio, const std::vector<std::string>& arguments) {
   TourRun run;
   const Frame f = FrameOf(setup);
   const std::string dir = MakeDirectory(setup, "tour", kDefaults);
   {
-    Session s(setup.program, dir, setup.term, DiskAudio(dir, "audio.raw"), setup.rows, setup.cols);
+    Session s(setup.program, dir, setup.term, AudioEnvironment(dir, audio), setup.rows, setup.cols, arguments);
     if (!s.WaitFor([&](Terminal& t) { return TitleShown(f, t); }, 3000)) {
       run.failure = Stuck(s, "title screen");
       return run;
@@ -521,11 +582,32 @@ TourRun RunTour(const Setup& setup) {
     }
     s.WaitQuiet(100, 2000);
     run.peak_rss_kb = s.StatusKb("VmHWM");
+    // The screens up to the farewell; what follows is the terminal given back.
+    const size_t shown = s.chunks().size();
     s.Send("\r");
     run.exit_status = s.Finish(3000);
+    run.screens = WholeScreenChanges(s, shown, setup.rows, setup.cols);
   }
   RemoveDirectory(setup, dir);
   return run;
+}
+
+std::vector<double> RunVersion(const std::string& program, int runs) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const double start = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      execl(program.c_str(), program.c_str(), "--version", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    ms.push_back((Now() - start) * 1000.0);
+  }
+  return ms;
 }
 
 }  // namespace bench

@@ -35,7 +35,8 @@ struct PressRun {
   std::vector<std::string> unknown;            // sequences the model did not know
   long peak_rss_kb = -1;
 };
-PressRun RunPresses(const Setup& setup, int warmup, int presses);
+// `colours`: the number of ON colours of the practice game (1 to 3).
+PressRun RunPresses(const Setup& setup, int warmup, int presses, int colours = 1);
 
 // The game waiting at the practice board's move prompt; `audio` as for RunStarts.
 struct IdleRun {
@@ -52,6 +53,11 @@ IdleRun RunIdle(const Setup& setup, const std::string& audio, double seconds);
 struct StartRun {
   std::string failure;
   std::vector<double> ms;
+  // The bytes sent up to the complete title (the first frame), and the fewest that make its
+  // cells with the terminal's erasures (from a terminal just reset); on both sides without the
+  // bytes that set the terminal's modes.
+  std::vector<double> frame_bytes;
+  long frame_minimum = -1;
 };
 StartRun RunStarts(const Setup& setup, const std::string& audio, int runs);
 
@@ -63,12 +69,23 @@ struct CueRun {
 };
 CueRun RunCues(const Setup& setup, std::optional<AudioFormat> format);
 
-// Every menu choice in turn; the peak resident memory before the last key.
+// Every menu choice in turn; the peak resident memory before the last key; each frame that
+// changes most of the screen (half its rows or more) against the fewest bytes that make the same
+// change with the terminal's erasures. `audio` as for RunStarts; `arguments` for the game.
+struct ScreenChange {
+  long bytes = 0, minimum = 0;
+  int rows = 0;          // rows changed
+  std::string after;     // the first words of the screen after
+};
 struct TourRun {
   std::string failure;
   long peak_rss_kb = -1;
   int exit_status = -1;
+  std::vector<ScreenChange> screens;
 };
-TourRun RunTour(const Setup& setup);
+TourRun RunTour(const Setup& setup, const std::string& audio = "disk", const std::vector<std::string>& arguments = {});
+
+// `--version`, the whole process (exec to exit), in milliseconds, once per run.
+std::vector<double> RunVersion(const std::string& program, int runs);
 
 }  // namespace bench

@@ -395,8 +395,14 @@ int SgrCost(const Attr& from, const Attr& to, bool to_is_blank) {
   return count == 0 ? 0 : std::min(changed, reset);
 }
 
-Minimum MinimalEncoding(const Picture& before, const Picture& after) {
-  Minimum m;
+namespace {
+
+bool PlainBlank(const Cell& cell) { return IsBlank(cell) && !(cell.attr.flags & (kUnderline | kReverse)); }
+
+// The changed cells of `after` painted row by row, left to right, from the terminal `before`
+// with its pen and cursor; with `erase`, a run of blanks of one background that ends the row is
+// one el and a run inside it one ech, where that is shorter than writing it.
+Minimum Encode(const Picture& before, const Picture& after, bool erase, Minimum m) {
   auto add = [&](ByteKind kind, int bytes) {
     m.bytes += bytes;
     m.counts[static_cast<int>(kind)] += bytes;
@@ -410,9 +416,9 @@ Minimum MinimalEncoding(const Picture& before, const Picture& after) {
     for (int c = 0; c < after.cols; ++c) {
       const Cell& want = after.At(r, c);
       if (LooksSame(before.At(r, c), want)) continue;
-      ++m.cells;
       // Reach the cell: a cursor move, or the cells in between written again as they are.
       int reach = MoveCost(row, col, pending, r, c);
+      bool filled = false;
       if (last_row == r && !pending && c > col) {
         int fill = 0;
         bool ok = true;
@@ -420,28 +426,62 @@ Minimum MinimalEncoding(const Picture& before, const Picture& after) {
           ok = fits_pen(after.At(r, g));
           fill += Utf8Length(after.At(r, g).ch);
         }
-        if (ok) reach = std::min(reach, fill);
-        if (ok && reach == fill) {
-          add(ByteKind::kGlyph, fill);
-          reach = -1;
+        if (ok && fill <= reach) {
+          reach = fill;
+          filled = true;
         }
       }
-      if (reach >= 0) add(ByteKind::kMove, reach);
-      if (!fits_pen(want)) {
-        const bool blank = want.ch == U' ';
-        add(ByteKind::kColour, SgrCost(pen, want.attr, blank));
-        if (blank && !(want.attr.flags & (kUnderline | kReverse))) {
-          // Only the background was wanted; the foreground stays as it was.
-          pen = Attr{pen.fg, want.attr.bg, pen.flags};
+      // A run of blanks of the same look from here: erased at once where that is shorter.
+      int span = 0, run_end = c;
+      if (erase && PlainBlank(want)) {
+        while (run_end < after.cols && PlainBlank(after.At(r, run_end)) && after.At(r, run_end).attr.bg == want.attr.bg)
+          ++run_end;
+        for (int g = c; g < run_end; ++g)
+          if (!LooksSame(before.At(r, g), after.At(r, g))) span = g - c + 1;
+      }
+      // ESC [ K where the run ends the row; ESC [ n X elsewhere, which leaves the cursor where it
+      // was, so a move past the run is reckoned in choosing it.
+      int erase_cost = -1;
+      if (span > 1) {
+        const int ech = CsiLength(span);
+        const int past = c + span < after.cols ? HorizontalCost(c, c + span, false) : 0;
+        if (run_end == after.cols && 3 <= ech + past) {
+          if (3 < span) erase_cost = 3;
+        } else if (ech + past < span) {
+          erase_cost = ech;
+        }
+      }
+      add(filled ? ByteKind::kGlyph : ByteKind::kMove, reach);
+      if (pen.bg != want.attr.bg || !fits_pen(want)) {
+        const bool blank = IsBlank(want);
+        if (erase_cost >= 0) {
+          add(ByteKind::kColour, SgrCost(pen, Attr{pen.fg, want.attr.bg, pen.flags}, false));
+          pen.bg = want.attr.bg;
         } else {
-          pen = want.attr;
+          add(ByteKind::kColour, SgrCost(pen, want.attr, blank));
+          if (blank && !(want.attr.flags & (kUnderline | kReverse))) {
+            // Only the background was wanted; the foreground stays as it was.
+            pen = Attr{pen.fg, want.attr.bg, pen.flags};
+          } else {
+            pen = want.attr;
+          }
         }
       }
-      add(ByteKind::kGlyph, Utf8Length(want.ch));
       row = r;
+      last_row = r;
+      if (erase_cost >= 0) {
+        // The cursor stays; the cells up to the last changed blank are done.
+        for (int g = c; g < c + span; ++g) m.cells += LooksSame(before.At(r, g), after.At(r, g)) ? 0 : 1;
+        add(ByteKind::kErase, erase_cost);
+        col = c;
+        pending = false;
+        c += span - 1;
+        continue;
+      }
+      ++m.cells;
+      add(ByteKind::kGlyph, Utf8Length(want.ch));
       pending = c == after.cols - 1;
       col = pending ? c : c + 1;
-      last_row = r;
     }
   }
   // A cursor left waiting to wrap shows in the last column, where the terminal's may be too.
@@ -449,6 +489,39 @@ Minimum MinimalEncoding(const Picture& before, const Picture& after) {
   if (after.cursor_visible && !stays) add(ByteKind::kMove, MoveCost(row, col, pending, after.row, after.col));
   if (after.cursor_visible != before.cursor_visible) add(ByteKind::kMode, 6);  // ESC [ ? 25 h/l
   return m;
+}
+
+}  // namespace
+
+Minimum MinimalEncoding(const Picture& before, const Picture& after, bool erase) {
+  Minimum best = Encode(before, after, erase, Minimum{});
+  if (!erase) return best;
+  // Or a clear first (ESC [ 2 J, the cursor kept) in the background of the blanks, the most
+  // common one of the screen after, and the cells that are not blank then.
+  std::vector<std::pair<int32_t, int>> backgrounds;
+  for (const Cell& cell : after.cells) {
+    if (!PlainBlank(cell)) continue;
+    auto found = std::find_if(backgrounds.begin(), backgrounds.end(), [&](const auto& b) { return b.first == cell.attr.bg; });
+    if (found == backgrounds.end()) backgrounds.push_back({cell.attr.bg, 1});
+    else ++found->second;
+  }
+  if (backgrounds.empty()) return best;
+  const int32_t bg = std::max_element(backgrounds.begin(), backgrounds.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  Picture cleared = before;
+  for (Cell& cell : cleared.cells) cell = Cell{U' ', Attr{before.pen.fg, bg, 0}};
+  cleared.pen.bg = bg;
+  Minimum start;
+  const int sgr = SgrCost(before.pen, cleared.pen, false);
+  start.bytes = sgr + 4;
+  start.counts[static_cast<int>(ByteKind::kColour)] = sgr;
+  start.counts[static_cast<int>(ByteKind::kErase)] = 4;
+  Minimum withclear = Encode(cleared, after, true, start);
+  // The cells the clear changed count as changed.
+  withclear.cells = 0;
+  for (int r = 0; r < after.rows; ++r)
+    for (int c = 0; c < after.cols; ++c) withclear.cells += LooksSame(before.At(r, c), after.At(r, c)) ? 0 : 1;
+  return withclear.bytes < best.bytes ? withclear : best;
 }
 
 }  // namespace bench

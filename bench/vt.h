@@ -116,7 +116,10 @@ struct Minimum {
   ByteCounts counts{};
   int cells = 0;  // cells that changed
 };
-Minimum MinimalEncoding(const Picture& before, const Picture& after);
+// With `erase`, the terminal's erasures may be used too, as a terminal that erases in the
+// background in force (bce) takes them: a clear (ESC [ 2 J), the end of a row (ESC [ K) and a
+// run of cells (ESC [ n X), where each is shorter than the glyphs it saves.
+Minimum MinimalEncoding(const Picture& before, const Picture& after, bool erase = false);
 
 // Building blocks of MinimalEncoding, open for the tests.
 int MoveCost(int row, int col, bool pending_wrap, int to_row, int to_col);

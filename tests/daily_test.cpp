@@ -97,19 +97,36 @@ TEST(DailyTest, EveryWeekGrowsHarderAndEveryDayCanBeWon) {
   }
 }
 
-TEST(DailyTest, EveryDayOfTheCenturyKeepsItsBoard) {
-  // A checksum (64-bit FNV-1a) of the codes of every day from 2000-01-01 to 2099-12-31, each
-  // followed by a line feed, as the game has always drawn them.
+// Every day from 2000-01-01 to 2099-12-31 keeps the board the game has always drawn for it: a
+// checksum (64-bit FNV-1a) of the codes of each quarter of the century, each code followed by a
+// line feed, taken before the draw was made faster. Four tests, so that they run side by side.
+class CenturyTest : public testing::TestWithParam<int> {};
+
+TEST_P(CenturyTest, EveryDayKeepsItsBoard) {
+  struct Quarter {
+    int first_year, days;
+    std::uint64_t sum;
+  };
+  static constexpr Quarter kQuarters[4] = {
+      {2000, 9132, 0x32e5e29d5024f9c2u},
+      {2025, 9131, 0xb46aa2dacd9c1240u},
+      {2050, 9131, 0x855f34327b9a603cu},
+      {2075, 9131, 0x97718151f74b4376u},
+  };
+  const Quarter& quarter = kQuarters[GetParam()];
   std::uint64_t sum = 0xcbf29ce484222325u;
   int days = 0;
-  for (Date date = *ReadDate("2000-01-01"); date.year < 2100; date = Next(date), ++days) {
+  for (Date date{quarter.first_year, 1, 1}; date.year < quarter.first_year + 25; date = Next(date), ++days) {
     for (const char c : BoardCode(DailyBoard(date)) + "\n") {
       sum ^= static_cast<unsigned char>(c);
       sum *= 0x100000001b3u;
     }
   }
-  EXPECT_EQ(days, 36525);
-  EXPECT_EQ(sum, 0x5ed1187d3d33b4f9u);
+  EXPECT_EQ(days, quarter.days);
+  EXPECT_EQ(sum, quarter.sum) << "the boards of the days from " << quarter.first_year << " to "
+                              << quarter.first_year + 24 << " changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, CenturyTest, testing::Range(0, 4));
 
 }  // namespace

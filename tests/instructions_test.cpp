@@ -121,11 +121,23 @@ TEST_F(InstructionsTest, TheRulesOfTheGamePageWell) {
     }
   }
   EXPECT_GT(lines, 20);
+  // A last page of 17 or 18 lines goes on to an empty one: the read that finds the end falls on
+  // a page's prompt, or just after it.
+  EXPECT_NE((lines - 19) % 18, 0) << "the last page would be empty";
   EXPECT_NE((lines - 20) % 18, 0) << "the last page would be empty";
-  // Shown from the current directory, the first page opens with the title.
+  // Shown from the current directory, the first page opens with the title, and every page, the
+  // last one too, shows some text.
   WriteFile("rules.txt", bytes);
   RunUntilKeysRunOut([] { Instructions(); });
   EXPECT_NE(Row(1).find("QUENDARIUM"), std::string::npos);
+  const int pages = 1 + (lines - 20 + 17) / 18;
+  for (int page = 2; page <= pages; ++page) {
+    host.Type(std::string(page - 1, '\r'));
+    RunUntilKeysRunOut([] { Instructions(); });
+    bool text = false;
+    for (int row = 1; row <= 23; ++row) text = text || !Row(row).empty();
+    EXPECT_TRUE(text) << "page " << page << " of " << pages << " is empty";
+  }
 }
 
 // Escape or q at any page's prompt leaves the rules for the menu; other keys still wait.

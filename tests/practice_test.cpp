@@ -2,6 +2,8 @@
 // the way out through 'z'.
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game_test.h"
@@ -300,6 +302,141 @@ TEST_F(PracticeTest, ALevelEndsEarlyWhenTheScramblePassedThroughTheSolvedBoard) 
   EXPECT_TRUE(Saw(kSuccess));
   EXPECT_EQ(Row(1), "Level: 5");
   EXPECT_EQ(Count(), "5");
+}
+
+// The marks under the lights, read off the screen: how many times the way presses each light
+// ('A'..'Y' in board order), 0 where its cell is blank; -1 for a cell that is no mark.
+std::vector<int> MarksOnScreen(int colours) {
+  std::vector<int> marks;
+  for (int y = 1; y <= 5; ++y) {
+    for (int x = 1; x <= 5; ++x) {
+      const std::uint8_t code = TheScreen().At(LightColumn(x) + 1, LightRow(y) + 1).ch;
+      if (code == ' ')
+        marks.push_back(0);
+      else if (colours == 1 && code == 0x18)
+        marks.push_back(1);
+      else if (colours > 1 && code >= '1' && code <= '0' + colours)
+        marks.push_back(code - '0');
+      else
+        marks.push_back(-1);
+    }
+  }
+  return marks;
+}
+
+TEST_F(PracticeTest, TheWayMarkedIsAFewestPressSolutionOfTheBoardOnScreenAfterEveryPress) {
+  for (short colours : {1, 2, 3}) {
+    SCOPED_TRACE(colours);
+    nocolours = colours;
+    firstlevel = 6;
+    const std::string record = Scramble(6);
+    const char other = static_cast<char>(std::tolower(LetterNotIn(record)));
+    // Marked at once, then after a press against the hint and a press of the hint.
+    for (const std::string& keys : {std::string("?"), "?" + std::string(1, other),
+                                    "?" + std::string(1, other) + other}) {
+      SCOPED_TRACE(keys);
+      Type(keys);
+      RunOut();
+      ASSERT_EQ(Row(1), "Level: 6");
+      const std::vector<int> marks = MarksOnScreen(colours);
+      const Lights before = LightsNow();
+      const Solution fewest = FewestPresses(before);
+      int presses = 0;
+      for (int k = 0; k < 25; ++k) {
+        ASSERT_GE(marks[k], 0) << "light " << static_cast<char>('A' + k);
+        presses += marks[k];
+        for (int t = 0; t < marks[k]; ++t) Press(static_cast<char>('a' + k));
+      }
+      EXPECT_EQ(presses, fewest.presses);
+      EXPECT_EQ(Check(), 1) << "the marked presses leave the board unsolved";
+      EXPECT_EQ(ColourAt(LightColumn(1) + 1, LightRow(1) + 1), kYellow);
+    }
+    // Struck again, the marks go.
+    Type("?" + std::string(1, other) + "?");
+    RunOut();
+    EXPECT_EQ(MarksOnScreen(colours), std::vector<int>(25, 0));
+  }
+}
+
+TEST_F(PracticeTest, TheWayStaysMarkedOnTheNextLevel) {
+  firstlevel = 2;
+  Type("?" + HintsThatSolve(2));
+  RunOut();
+  ASSERT_EQ(Row(1), "Level: 3");
+  const std::vector<int> marks = MarksOnScreen(1);
+  int presses = 0;
+  for (int mark : marks) presses += mark;
+  EXPECT_EQ(presses, FewestPresses(LightsNow()).presses);
+  EXPECT_GT(presses, 0);
+}
+
+TEST_F(PracticeTest, StartingAgainBringsBackTheScrambleItsHintsAndTheFewestPresses) {
+  struct Case {
+    short first;
+    bool hintfirst;  // the hint followed (popping the stack) before a press against it
+  };
+  // A press that overwrites the scramble's entry in the stack; a press that finds the stack full,
+  // whose notice then goes.
+  for (const Case& c : {Case{3, true}, Case{45, false}}) {
+    SCOPED_TRACE(c.first);
+    firstlevel = c.first;
+    const std::string record = Scramble(c.first);
+    const int depth = std::min<int>(c.first, kMostScramble);
+    RunOut();
+    const std::string start = ScreenText();
+    std::string keys;
+    if (c.hintfirst) keys += static_cast<char>(std::tolower(record[depth - 1]));
+    keys += static_cast<char>(std::tolower(LetterNotIn(record)));
+    Type(keys);
+    RunOut();
+    ASSERT_NE(ScreenText(), start);
+    Type(keys + "!");
+    RunOut();
+    EXPECT_EQ(ScreenText(), start);
+    EXPECT_EQ(std::string(gamerecord + 1, depth), record);
+    // The hints solve it as they did from the start.
+    Type(keys + "!" + HintsThatSolve(c.first));
+    RunOut();
+    EXPECT_EQ(levels, c.first + 1);
+  }
+}
+
+TEST_F(PracticeTest, ThePracticeKeysChangeNothingInTheNormalGameOrTheBoardPlayer) {
+  WriteFile("Cross.brd", "Cross\r\n11M 100\r\n\r\n");
+  struct Case {
+    const char* mode;
+    std::function<void()> play;
+    std::string keys, withpractice;
+  };
+  const std::vector<Case> cases = {
+      {"normal game", [] { PlayGame(); }, "ab", "?a!?b!"},
+      {"board player", [] { BoardPlay(); }, "Cross\rm", "Cross\r?!m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::vector<std::string> screens;
+    std::vector<std::vector<ToneStep>> tones;
+    std::vector<std::string> files;
+    for (const std::string& keys : {c.keys, c.withpractice}) {
+      WriteFile("Cross.brd", "Cross\r\n11M 100\r\n\r\n");
+      host().calendar = 7;
+      InitBoard(1);
+      TextColour(7);
+      ClearScreen();
+      ScriptedHost fresh;
+      SetHost(&fresh);
+      fresh.calendar = 7;
+      fresh.Type(keys);
+      RunUntilKeysRunOut(c.play);
+      screens.push_back(ScreenText());
+      tones.push_back(fresh.tones());
+      files.push_back(FileBytes("Cross.brd"));
+      SetHost(&watcher);
+    }
+    EXPECT_EQ(screens[0], screens[1]);
+    EXPECT_EQ(tones[0], tones[1]);
+    EXPECT_EQ(files[0], files[1]);
+  }
 }
 
 }  // namespace

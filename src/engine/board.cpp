@@ -49,6 +49,11 @@ void Update(int y, int x) {
   if (y < 1 || y > 5 || x < 1 || x > 5) return;
   signed char& s = status[y][x];
   s = StepOn(s, boardcolours);
+  ShowLight(y, x);
+}
+
+void ShowLight(int y, int x) {
+  const signed char s = status[y][x];
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
   CPrintf("%c%c%c", kLeftBar, board[y][x], kRightBar);

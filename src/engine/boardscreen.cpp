@@ -112,16 +112,21 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   CPrintf("LAST MOVE: ");
 }
 
-char GetMove(Reach reach) {
+char GetMove(Reach reach, std::string_view others) {
   Statement(22);
   ShowCursor();
   Printf("MOVE? ");
   char letter;
   do {
     GotoXY(7, 22);
-    letter = MoveLetter(ReadInput());
-  } while (letter < 'a' || letter > 'z');
-  if (letter != 'z') {
+    const Input input = ReadInput();
+    letter = MoveLetter(input);
+    // The mode's own keys as they are typed (Lcase would move them).
+    if (input.action == Action::kKey && input.key > 0 && input.key < 128 &&
+        others.find(static_cast<char>(input.key)) != others.npos)
+      letter = static_cast<char>(input.key);
+  } while ((letter < 'a' || letter > 'z') && others.find(letter) == others.npos);
+  if (letter >= 'a' && letter < 'z') {
     int n = letter - 'a';
     movex = n % 5 + 1;
     movey = n / 5 + 1;

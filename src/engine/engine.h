@@ -26,6 +26,8 @@ int Check();
 signed char StepOn(signed char state, int colours);
 // Moves light (y, x) one step on along its colour cycle and redraws it; outside the grid, nothing.
 void Update(int y, int x);
+// Draws light (y, x) as its state stands: in its ON colour, or in the off colour.
+void ShowLight(int y, int x);
 // What one press reaches: the light and its four neighbours, or the light alone.
 enum class Reach { kCross, kSingleLight };
 // A light a press reaches, as rows down and columns right of the light pressed.
@@ -68,8 +70,9 @@ int LightRow(int y);
 // cell.
 char LightAt(int column, int row);
 // Prompts "MOVE? ", waits for a letter (or a click on a light, which is its letter), presses it
-// with `reach`, clicks and returns it in lower case; 'z' presses nothing.
-char GetMove(Reach reach);
+// with `reach`, clicks and returns it in lower case; 'z' presses nothing. A key of `others` (the
+// mode's own keys) is returned as it is and presses nothing either.
+char GetMove(Reach reach, std::string_view others = {});
 // The letter of the last move at column 77 of row 19, in light grey.
 void ShowLastMove(char letter);
 

@@ -333,19 +333,24 @@ struct Solvers {
   Solution (*solve[3])(const Lights&);
   int (*after[3])(std::string_view);
 };
-const Solvers kSolvers = CountsBits()
-    ? Solvers{{SolveCounting<2>, SolveCounting<3>, SolveCounting<4>},
-              {FewestAfterCounting<2>, FewestAfterCounting<3>, FewestAfterCounting<4>}}
-    : Solvers{{SolvePlain<2>, SolvePlain<3>, SolvePlain<4>}, {FewestAfterPlain<2>, FewestAfterPlain<3>, FewestAfterPlain<4>}};
+// Chosen at the first call, whenever that is (even from another file's start-up).
+const Solvers& Chosen() {
+  static const Solvers solvers =
+      CountsBits() ? Solvers{{SolveCounting<2>, SolveCounting<3>, SolveCounting<4>},
+                             {FewestAfterCounting<2>, FewestAfterCounting<3>, FewestAfterCounting<4>}}
+                   : Solvers{{SolvePlain<2>, SolvePlain<3>, SolvePlain<4>},
+                             {FewestAfterPlain<2>, FewestAfterPlain<3>, FewestAfterPlain<4>}};
+  return solvers;
+}
 
 // 0, 1 or 2 for one, two or three ON colours; one for anything else.
 int Kind(int colours) { return colours == 2 ? 1 : colours == 3 ? 2 : 0; }
 
 }  // namespace
 
-Solution FewestPresses(const Lights& lights) { return kSolvers.solve[Kind(lights.colours)](lights); }
+Solution FewestPresses(const Lights& lights) { return Chosen().solve[Kind(lights.colours)](lights); }
 
-int FewestPressesAfter(std::string_view moves, int colours) { return kSolvers.after[Kind(colours)](moves); }
+int FewestPressesAfter(std::string_view moves, int colours) { return Chosen().after[Kind(colours)](moves); }
 
 Lights LightsNow() {
   Lights lights{};

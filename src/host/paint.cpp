@@ -163,7 +163,7 @@ bool CellPainter::Same(const Cell& shown, const Cell& wanted) const {
 }
 
 void CellPainter::PlainForBlanks(std::string& out) {
-  if (colour_ < 0 || (modes_ & kShownOnBlank) != 0) SetColour(out, 7, ' ');
+  if (colour_ == kUnknown || (modes_ & kShownOnBlank) != 0) SetColour(out, 7, ' ');
 }
 
 void CellPainter::Clear(std::string& out) {
@@ -239,7 +239,7 @@ void CellPainter::ResetAttributes(std::string& out) {
   bold_ = blink_ = false;
   modes_ = 0;
   fg_ = -1;
-  colour_ = -1;
+  colour_ = kReset;
   // Some terminals leave the line-drawing set with the attributes, some do not.
   if (!codes_.enteralternate.empty()) alternate_ = -1;
 }
@@ -255,7 +255,7 @@ void CellPainter::SetColour(std::string& out, int colour, std::uint8_t code) {
   bool blink = (want & 0x80) != 0;
   bool bold = codes_.needsbold[fg];
   // Attributes can only be switched off with every other attribute.
-  if (colour_ < 0 || (bold_ && !bold) || (blink_ && !blink) || (modes_ & ~modes) != 0)
+  if (colour_ == kUnknown || (bold_ && !bold) || (blink_ && !blink) || (modes_ & ~modes) != 0)
     ResetAttributes(out);
   if (bold && !bold_) {
     out += codes_.bold;
@@ -548,7 +548,7 @@ void CellPainter::PaintChanges(std::string& out, const Screen& screen) {
 
 std::string CellPainter::Notice(int width, int height) {
   std::string out;
-  colour_ = -1;
+  colour_ = kUnknown;
   SetColour(out, 7, ' ');
   if (alternate_ != 0) out += codes_.leavealternate;
   alternate_ = 0;

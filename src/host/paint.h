@@ -151,7 +151,10 @@ class CellPainter {
   std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> shown_{};  // by terminal row
   bool known_ = false;        // shown_ is what the terminal shows
   int row_ = -1, column_ = -1;  // the terminal's cursor; -1: not known (after the last column)
-  int colour_ = -1;           // the colour the attributes stand for; -1: not known
+  // The colour the attributes stand for; kUnknown: not known, kReset: every attribute off and
+  // the background set, no colour chosen yet.
+  static constexpr int kUnknown = -1, kReset = -2;
+  int colour_ = kUnknown;
   int fg_ = -1;               // the foreground code in force (index into foreground)
   bool bold_ = false, blink_ = false;
   std::uint8_t modes_ = 0;    // the kDim, kReverse, kUnderline in force

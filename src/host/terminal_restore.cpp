@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/platform.h"
 #include "platform/savefiles.h"
 
 namespace {
@@ -89,7 +90,8 @@ void LeaveAtExit() { LeaveTerminal(); }
     try {
       std::rethrow_exception(caught);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "quendarium: stopped by an unexpected error: %s\n", e.what());
+      // What went wrong may name a file the player named: shown escaped.
+      std::fprintf(stderr, "quendarium: stopped by an unexpected error: %s\n", Escaped(e.what()).c_str());
     } catch (...) {
       std::fputs("quendarium: stopped by an unexpected error\n", stderr);
     }

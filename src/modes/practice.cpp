@@ -9,8 +9,14 @@
 // beside "Remaining Moves: " the number of those presses.
 //
 // Below the hint stands the fewest presses from the board on screen, after every press.
+//
+// Having no score, practice shows more on request: '?' marks under each light the presses of a
+// fewest-press way from the board on screen (with two or three colours, how many times), kept up
+// to date after every press until '?' is struck again; '!' starts the level again from its
+// scramble.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "console/console.h"
 #include "engine/engine.h"
@@ -27,6 +33,34 @@ void ShowFewest(const Solution& fewest) {
   CPrintf("  \b\b%d", fewest.presses);
 }
 
+// The practice keys: the way marked or not, and the level started again.
+constexpr char kWayKey = '?', kAgainKey = '!';
+constexpr const char* kPracticeKeys = "?!";
+// The mark under a light pressed once by the way with one colour.
+constexpr char kWayMark = '\x18';
+
+// Under each light, the presses of `way` when `shown` (its mark with one colour, else how many
+// times), blank otherwise.
+void ShowWay(const Solution& way, bool shown) {
+  TextColour(kYellow);
+  for (int y = 1; y <= 5; ++y) {
+    for (int x = 1; x <= 5; ++x) {
+      const signed char times = way.times[y - 1][x - 1];
+      char mark = ' ';
+      if (shown && times > 0) mark = boardcolours == 1 ? kWayMark : static_cast<char>('0' + times);
+      GotoXY(LightColumn(x) + 1, LightRow(y) + 1);
+      CPrintf("%c", mark);
+    }
+  }
+}
+
+// The practice keys, on the free row above the board.
+void ShowPracticeKeys() {
+  TextColour(kLightGrey);
+  GotoXY(1, 5);
+  CPrintf("'?' marks the way, '!' starts again");
+}
+
 }  // namespace
 
 void PlayPrac() {
@@ -35,12 +69,20 @@ void PlayPrac() {
   // A starting depth below 1 would replay a board file instead of scrambling.
   levels = std::max<short>(firstlevel, 1);
   bool getout = false;
+  bool wayshown = false;  // '?' on: the way stays marked from level to level
   for (;;) {
     // A level deeper than the record is scrambled as deep as the record holds.
     short depth = static_cast<short>(std::min<int>(levels, kMostScramble));
     InitBoard(nocolours);
     DisplayBoard(BoardLayout::kPractice, levels, score, lives);
     GenerateGame(depth);
+    ShowPracticeKeys();
+    // The level as its scramble left it, for '!'.
+    const short scrambled = depth;
+    signed char start[7][7];
+    char startrecord[kRecordSize];
+    std::memcpy(start, status, sizeof start);
+    std::memcpy(startrecord, gamerecord, sizeof startrecord);
     TextColour(kLightGrey);
     GotoXY(62, 8);
     CPrintf("Hint: ");
@@ -48,6 +90,7 @@ void PlayPrac() {
     CPrintf("Fewest: ");
     Solution fewest = FewestPresses(LightsNow());
     ShowFewest(fewest);
+    if (wayshown) ShowWay(fewest, true);
     bool stackfull = false;
     for (;;) {
       TextColour(kLightGrey);
@@ -55,10 +98,29 @@ void PlayPrac() {
       CPrintf("%c", stackfull ? FirstPress(fewest) : gamerecord[depth]);
       GotoXY(67, 2);
       CPrintf("  \b\b%d", stackfull ? fewest.presses : depth);
-      char button = GetMove(Reach::kCross);
+      char button = GetMove(Reach::kCross, kPracticeKeys);
       if (button == 'z') {
         getout = true;
         break;
+      }
+      if (button == kWayKey) {
+        wayshown = !wayshown;
+        ShowWay(fewest, wayshown);
+        continue;
+      }
+      if (button == kAgainKey) {
+        std::memcpy(status, start, sizeof start);
+        std::memcpy(gamerecord, startrecord, sizeof startrecord);
+        depth = scrambled;
+        for (int y = 1; y <= 5; ++y)
+          for (int x = 1; x <= 5; ++x) ShowLight(y, x);
+        if (stackfull) Statement(23);
+        stackfull = false;
+        ShowLastMove(' ');
+        fewest = FewestPresses(LightsNow());
+        ShowFewest(fewest);
+        if (wayshown) ShowWay(fewest, true);
+        continue;
       }
       char letter = Ucase(button);
       if (!stackfull) {
@@ -75,6 +137,7 @@ void PlayPrac() {
       ShowLastMove(board[movey][movex]);
       fewest = FewestPresses(LightsNow());
       ShowFewest(fewest);
+      if (wayshown) ShowWay(fewest, true);
       if (Check() != 0) break;
     }
     if (stackfull) Statement(23);
