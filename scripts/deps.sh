@@ -23,6 +23,7 @@ web_packages=(cmake ninja-build python3 emscripten node-acorn xfonts-base)
 # The browser tests and the page's figures: Debian's chromium, npm for their driver.
 test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang clang-tidy "$clang_runtime" strace
   lintian groff mandoc dpkg-dev devscripts xvfb xterm xdotool "${web_packages[@]}" chromium npm)
+browser_packages=("${web_packages[@]}" chromium npm)
 
 case "${1:-play}" in
   play) wanted=("${play_packages[@]}") ;;
@@ -35,6 +36,10 @@ esac
 
 missing=()
 for package in "${wanted[@]}"; do
+  # A machine with its own Node.js has its own npm, which Debian's npm package would conflict with.
+  if [ "$package" = npm ] && command -v npm >/dev/null; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
