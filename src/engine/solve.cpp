@@ -127,8 +127,9 @@ constexpr Pattern Chase(const std::array<int, 25>& need, const std::array<int, 5
 
 template <int M>
 struct Tables {
-  // Modulo 4 a row's places are its lights at 1 and those at 2, twice what the same lights at 1
-  // make: 32 places of a row, small enough to stay in the nearest cache.
+  // A row's table is looked up by its places: modulo 2 by its lights on, modulo 3 by its places
+  // in base 3, modulo 4 by its lights at 1 and 3 and again by those at 2 and 3, which add twice
+  // what the same lights at 1 make; so each table stays small enough for the nearest cache.
   static constexpr int kRows = M == 3 ? 243 : 32;
   static constexpr int kAnswers = M == 2 ? 32 : M == 3 ? 243 : 1024;
   static constexpr int kStill = M == 2 ? 4 : M == 3 ? 27 : 16;
@@ -136,7 +137,7 @@ struct Tables {
   Pattern row[5][kRows];
   // A top row's chase of a dark board that leaves the opposite of each remainder, or kNoWay.
   Pattern answer[kAnswers];
-  // The press patterns that change nothing.
+  // The press patterns that change nothing, in the order of their top rows.
   Pattern still[kStill];
 };
 
