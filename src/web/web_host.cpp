@@ -157,8 +157,12 @@ int main(int argc, char** argv) {
                                                                          : std::string());
   SetHost(&host);
   std::string why;
-  if (line.request != Request::kPlay || !line.board.empty()) {
-    WebRefused(("that link asks for no board the page can play: " + line.fault).c_str());
+  // A link the page does not know comes as "--link=..." (front.js); a bad date or an empty code
+  // is refused as the command line refuses it.
+  if (line.request != Request::kPlay) {
+    const bool unknown = argc > 1 && std::string(argv[1]).rfind("--link=", 0) == 0;
+    WebRefused(unknown ? "the link asks for nothing the page plays: #code=CODE, #day=YYYY-MM-DD or #daily"
+                       : line.fault.c_str());
     return 2;
   }
   if (!line.code.empty() && !ReadPlayableBoardCode(line.code)) {

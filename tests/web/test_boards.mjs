@@ -133,6 +133,9 @@ test('a code link plays its board; a damaged one is refused and keeps nothing', 
     // A link that asks for nothing the page knows is refused too.
     const odd = await session.open('#day=2026-02-30');
     assert.match(await odd.$eval('#refusal-text', (text) => text.textContent), /"2026-02-30" is not a date/);
+    const unknown = await session.open('#board=cross');
+    assert.equal(await unknown.$eval('#refusal-text', (text) => text.textContent),
+      'the link asks for nothing the page plays: #code=CODE, #day=YYYY-MM-DD or #daily');
 
     const page = await session.open('#code=' + CROSS);
     await toMenu(page).catch(() => {});
