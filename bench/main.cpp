@@ -412,6 +412,16 @@ int main(int argc, char** argv) {
       [&](const TermResults& t) { return memory(t.tour_none, 6); });
   row("peak resident memory, every menu choice, --mute", "<= 6 MiB",
       [&](const TermResults& t) { return memory(t.tour_mute, 6); });
+  auto libraries = [](const std::vector<std::string>& names) {
+    if (names.empty()) return Entry{"not measured", Verdict::kNotMeasured};
+    return Entry{std::to_string(names.size()), Verdict::kInfo};
+  };
+  row("shared libraries mapped, complete title, own audio", "-",
+      [&](const TermResults& t) { return libraries(t.start_none.libraries); });
+  row("shared libraries mapped, every menu choice, disk audio", "-",
+      [&](const TermResults& t) { return libraries(t.tour.libraries); });
+  row("shared libraries mapped, every menu choice, --mute", "-",
+      [&](const TermResults& t) { return libraries(t.tour_mute.libraries); });
   row("click (press)", "20 +-2 ms",
       [&](const TermResults& t) { return Judge(t.cues.click_ms, "%.1f ms", within(20, 2)); });
   row("three-note cue", "176 +-2 ms",
@@ -529,8 +539,24 @@ int main(int argc, char** argv) {
     if (!t.version.empty())
       std::printf("  --version, median of %zu: %.2f ms; without sound %.2f ms\n", t.version.size(), Percentile(t.version, 0.5),
                   Percentile(t.version_silent, 0.5));
+    if (!t.start_none.libraries.empty()) {
+      std::printf("  shared libraries mapped at the complete title, own audio:");
+      for (const std::string& name : t.start_none.libraries) std::printf(" %s", name.c_str());
+      std::printf("\n");
+    }
+    for (const auto& [name, tour] : {std::pair{"disk audio", &t.tour}, std::pair{"no sound device", &t.tour_none},
+                                     std::pair{"--mute", &t.tour_mute}}) {
+      if (tour->libraries.empty() || t.start_none.libraries.empty()) continue;
+      std::string more;
+      for (const std::string& library : tour->libraries)
+        if (std::find(t.start_none.libraries.begin(), t.start_none.libraries.end(), library) == t.start_none.libraries.end())
+          more += " " + library;
+      std::printf("  shared libraries mapped after every menu choice, %s, beyond those:%s\n", name,
+                  more.empty() ? " none" : more.c_str());
+    }
     if (!t.tour.screens.empty()) {
-      std::printf("  whole-screen changes of the tour (bytes: game / minimum with erase, rows changed, the screen after):\n");
+      std::printf("  whole-screen changes of the tour (bytes: game / minimum with erase, rows changed, the screen after;\n"
+                  "  the first, the title, with the bytes that set the terminal's modes, which the first frame above leaves out):\n");
       for (const ScreenChange& c : t.tour.screens)
         std::printf("    %5ld / %5ld  %4.2f  %2d rows  %s\n", c.bytes, c.minimum,
                     c.minimum > 0 ? static_cast<double>(c.bytes) / static_cast<double>(c.minimum) : 0.0, c.rows, c.after.c_str());

@@ -330,6 +330,7 @@ StartRun RunStarts(const Setup& setup, const std::string& audio, int runs) {
       return run;
     }
     s.WaitQuiet(300, 3000);
+    if (i == 0) run.libraries = s.Libraries();
     // The first moment the screen was as it finally stands.
     Terminal replay;
     const Picture final_screen = s.screen().Snapshot();
@@ -582,6 +583,7 @@ TourRun RunTour(const Setup& setup, const std::string& audio, const std::vector<
     }
     s.WaitQuiet(100, 2000);
     run.peak_rss_kb = s.StatusKb("VmHWM");
+    run.libraries = s.Libraries();
     // The screens up to the farewell; what follows is the terminal given back.
     const size_t shown = s.chunks().size();
     s.Send("\r");

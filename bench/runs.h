@@ -58,6 +58,7 @@ struct StartRun {
   // bytes that set the terminal's modes.
   std::vector<double> frame_bytes;
   long frame_minimum = -1;
+  std::vector<std::string> libraries;  // mapped at the complete title of the first run
 };
 StartRun RunStarts(const Setup& setup, const std::string& audio, int runs);
 
@@ -81,6 +82,7 @@ struct TourRun {
   std::string failure;
   long peak_rss_kb = -1;
   int exit_status = -1;
+  std::vector<std::string> libraries;  // mapped at the farewell, every tone sounded
   std::vector<ScreenChange> screens;
 };
 TourRun RunTour(const Setup& setup, const std::string& audio = "disk", const std::vector<std::string>& arguments = {});

@@ -207,4 +207,19 @@ long Session::StatusKb(const std::string& field) const {
   return -1;
 }
 
+std::vector<std::string> Session::Libraries() const {
+  std::ifstream maps("/proc/" + std::to_string(pid_) + "/maps");
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const size_t path = line.find('/');
+    if (path == std::string::npos) continue;
+    const std::string name = line.substr(line.rfind('/') + 1);
+    if (name.find(".so") == std::string::npos) continue;
+    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace bench

@@ -68,6 +68,8 @@ class Session {
   std::vector<ThreadUse> Threads() const;
   // A field of /proc/PID/status in kB (VmHWM, VmRSS), or -1.
   long StatusKb(const std::string& field) const;
+  // The shared libraries the process has mapped (/proc/PID/maps), by file name, sorted.
+  std::vector<std::string> Libraries() const;
 
  private:
   pid_t pid_ = -1;

@@ -19,6 +19,9 @@ for figure in "bytes per press / minimum, median" "key -> repaint, median" \
               "CPU waiting for a key 10 s, own audio" "exec -> complete title, own audio, median" \
               "peak resident memory, every menu choice" "hold (wait and click)" \
               "exec -> complete title, slowest day / Monday, median" \
+              "first frame, bytes / minimum with erase" \
+              "whole-screen changes of the tour / minimum with erase, worst" \
+              "shared libraries mapped, complete title, own audio" \
               "fewest presses, per board, in the game's process" "--print-code --day, whole process"; do
   grep -q "| $figure" "$out" || { echo "missing from the table: $figure"; exit 1; }
 done
