@@ -225,7 +225,8 @@ legible fixed
 if fc-list | grep -q 'DejaVu Sans Mono'; then
   legible dejavu -fa 'DejaVu Sans Mono' -fs 13
 fi
-if xlsfonts -fn '-*-terminus-medium-r-normal--16-*-iso10646-1' >/dev/null 2>&1; then
+# (xlsfonts succeeds even where nothing matches: what it lists tells.)
+if xlsfonts -fn '-*-terminus-medium-r-normal--16-*-iso10646-1' 2>/dev/null | grep -q .; then
   legible terminus -fn '-*-terminus-medium-r-normal--16-*-iso10646-1'
 fi
 
