@@ -2,8 +2,8 @@
 # A Linux console whose font lacks the half blocks (as Debian's console fonts do): the game asks
 # the console which characters its font has and draws the lights' bars as their plain stand-ins,
 # '[' and ']', while the frame and the full blocks, which the font has, stay line drawing. A
-# console is played here by a small library loaded into the game, which answers the console's
-# font question (GIO_UNIMAP) on standard output with a font of every character from U+0020 to
+# console is played here by a small library loaded into the game (console_font.c), which answers
+# the console's font question on standard output with a font of every character from U+0020 to
 # U+25FF but the ones CONSOLE_FONT_LACKS names: more than a first guess at the table's size
 # holds, so the game must ask twice. Elsewhere (no console) the bars stay half blocks.
 # Needs a C compiler; without one it says so and passes. Arguments: the game binary and the
@@ -15,55 +15,7 @@ command -v cc >/dev/null || { echo "SKIP: no C compiler for the console's stand-
 
 shim=$(mktemp -d)
 E2E_ROOTS+=("$shim")
-cat >"$shim/console.c" <<'EOF'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <linux/kd.h>
-#include <stdarg.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-static int lacking(unsigned ch) {
-  const char *lacks = getenv("CONSOLE_FONT_LACKS");
-  char name[8];
-  snprintf(name, sizeof name, "%04X", ch);
-  return lacks != NULL && strstr(lacks, name) != NULL;
-}
-
-int ioctl(int fd, unsigned long request, ...) {
-  va_list ap;
-  va_start(ap, request);
-  void *arg = va_arg(ap, void *);
-  va_end(ap);
-  if (request == GIO_UNIMAP && fd == STDOUT_FILENO) {
-    struct unimapdesc *map = arg;
-    unsigned count = 0;
-    for (unsigned ch = 0x20; ch < 0x2600; ++ch) {
-      if (lacking(ch)) continue;
-      if (count < map->entry_ct) {
-        map->entries[count].unicode = (unsigned short)ch;
-        map->entries[count].fontpos = (unsigned short)(count & 0x1FF);
-      }
-      ++count;
-    }
-    if (count > map->entry_ct) {
-      map->entry_ct = (unsigned short)count;
-      errno = ENOMEM;
-      return -1;
-    }
-    map->entry_ct = (unsigned short)count;
-    return 0;
-  }
-  static int (*next)(int, unsigned long, ...);
-  if (next == NULL) next = (int (*)(int, unsigned long, ...))dlsym(RTLD_NEXT, "ioctl");
-  return next(fd, request, arg);
-}
-EOF
-cc -shared -fPIC -o "$shim/console.so" "$shim/console.c" -ldl || e2e_fail "the console's stand-in does not build"
+cc -shared -fPIC -o "$shim/console.so" "$(dirname "$0")/console_font.c" -ldl || e2e_fail "the console's stand-in does not build"
 
 # The practice board's first row of lights, and the frame above it, for a console lacking
 # LACKS ("" for no console at all).
