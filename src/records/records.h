@@ -72,8 +72,8 @@ FileState GetSettings();
 bool SaveSettings();
 // Saves the settings as the editor leaves them, against the file as it is now, under the save
 // lock: a setting changed since `before` is saved as it is here, every other keeps the value
-// the file holds now (so that a change another copy saved meanwhile stays). A file that cannot
-// be read is left as it is.
+// the file holds now (so that a change another copy saved meanwhile stays), and once saved the
+// merged values are the ones in force. A file that cannot be read is left as it is.
 SaveOutcome SaveChangedSettings(const SettingValues& before);
 // Reads one whole line of `file`, its line feed dropped; false when the file had ended. A line is
 // always taken whole, so an overlong field never shifts the ones after it.
