@@ -149,6 +149,28 @@ TEST_F(EditorTest, SettingsAnotherCopySavedMeanwhileHoldAndShowAfterTheSave) {
   EXPECT_EQ(Row(22), "");
 }
 
+// A settings file hand-edited with blanks after its values, too long to be read: the editor says
+// so while the player edits, and the file stays as it is until the editor saves.
+TEST_F(EditorTest, ASettingsFileTooLongToReadIsToldAndKeptUntilTheSave) {
+  std::string bytes;
+  for (const char* value : {"10", "12", "14", "3", "2", "9", "6"}) bytes += value + std::string(8, ' ') + "\r\n";
+  ASSERT_GT(bytes.size(), 64u);
+  WriteFile("vornix.cfg", bytes);
+  ASSERT_EQ(GetSettings(), FileState::kDamaged);
+  EXPECT_EQ(CurrentSettings(), (SettingValues{9, 12, 14, 1, 1, 8, 5}));
+  RunOut("\r\r\r\r");
+  EXPECT_EQ(Row(22), "The settings file is too long to be read, so it is left as it is for now.");
+  EXPECT_EQ(Row(23), "These settings replace it once you accept the last one.");
+  EXPECT_EQ(FileBytes("vornix.cfg"), bytes);
+  Run("\r\r\r\r\r");
+  EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  EXPECT_EQ(GetSettings(), FileState::kRead);
+  // A sound file is edited without a word of it.
+  RunOut("\r");
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(Row(23), "");
+}
+
 TEST_F(EditorTest, ColoursOfStatesNotInUseAreKeptInMemoryAndFile) {
   nocolours = 3;
   lightcolour[1] = 10;

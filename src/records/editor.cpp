@@ -109,6 +109,14 @@ void PutSettings() {
   TextColour(kLightGrey);
   GotoXY(1, 1);
   CPrintf("Press SPACE to change an option, press ENTER to accept.");
+  if (SettingsFileState() == FileState::kDamaged) {
+    // A hand-edited file too long to be read was not read: the player learns it before the save
+    // replaces it.
+    Message("The settings file is too long to be read, so it is left as it is for now.");
+    Statement(23);
+    TextColour(kLightGrey);
+    CPrintf("These settings replace it once you accept the last one.");
+  }
   EditCounter(kColoursCounter);
   for (int i = 1; i <= nocolours; ++i) EditColour(i);
   for (const Counter& counter : kLaterCounters) EditCounter(counter);
@@ -119,6 +127,7 @@ void PutSettings() {
     case SaveOutcome::kSaved:
     case SaveOutcome::kOutdone:
     case SaveOutcome::kEqualled:
+    case SaveOutcome::kDamaged:
       if (CurrentSettings() == chosen) return;
       // Another copy saved settings this player left alone: the saved ones hold now, and the
       // screen shows them.

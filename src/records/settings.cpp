@@ -111,6 +111,11 @@ SettingValues CurrentSettings() {
 
 bool SaveSettings() { return WriteSettingsFile(CurrentSettings()); }
 
+FileState SettingsFileState() {
+  SettingValues values;
+  return ReadSettingsFile(values);
+}
+
 void InitSettings() {
   PutInForce(Defaults());
   SaveSettings();
