@@ -496,6 +496,13 @@
   // ---- start ----
   showMute();
   window.addEventListener('resize', fit);
+  // A line shown or taken away below the screen (a board's link, the result of the day) changes
+  // the room left for the screen.
+  if (window.ResizeObserver) {
+    const watch = new ResizeObserver(() => fit());
+    watch.observe(element('notes'));
+    watch.observe(element('bar'));
+  }
   fit();
   fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
     const view = new DataView(bytes);

@@ -104,11 +104,21 @@ test('typed lines take Backspace, Escape leaves a name prompt, and letters arriv
 });
 
 test('on a phone held sideways the screen fills the width, keeps its shape, and leaves the bar in view', async () => {
-  const page = await session.open('', { width: 844, height: 390 });
-  const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
-  const bar = await page.$eval('#bar', (b) => b.getBoundingClientRect().bottom);
-  assert.ok(box[2] >= 500, `the screen is ${box[2]} pixels wide`);
-  assert.ok(Math.abs(box[2] / box[3] - 720 / 400) < 0.02, 'the 80 x 25 shape');
-  assert.ok(box[0] >= 0 && box[0] + box[2] <= 844 && bar <= 390, 'all of it in the window');
-  await page.close();
+  // The title, and the board player with the board's link below the screen.
+  for (const [hash, wanted] of [['', 'Press ENTER'], ['#code=AgZDcm9zcwGYSdSo', 'MOVE?']]) {
+    const page = await session.open(hash, { width: 844, height: 390 });
+    if (hash) {
+      await typeKeys(page, 'Enter');
+      await waitFor(page, () => !document.getElementById('link').hidden);
+    }
+    await waitForText(page, wanted);
+    // The page settles its layout in the frame after a change.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    const bar = await page.$eval('#bar', (b) => b.getBoundingClientRect().bottom);
+    assert.ok(box[2] >= 500, `${hash || 'the title'}: the screen is ${box[2]} pixels wide`);
+    assert.ok(Math.abs(box[2] / box[3] - 720 / 400) < 0.02, `${hash || 'the title'}: the 80 x 25 shape`);
+    assert.ok(box[0] >= 0 && box[0] + box[2] <= 844 && bar <= 390, `${hash || 'the title'}: all of it in the window (the bar ends at ${bar})`);
+    await page.close();
+  }
 });
