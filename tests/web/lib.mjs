@@ -69,16 +69,17 @@ export async function launch() {
 }
 
 // A server and a browser; open() gives a new tab on the page (with `hash`, such as '#daily'),
-// at a window of 1000 x 640 CSS pixels, once the game has shown its first screen.
+// at a window of 1000 x 640 CSS pixels (a touch screen with `touch`), once the game has shown its
+// first screen.
 export async function startSession() {
   const server = await serve();
   const chromium = await launch();
   const session = {
     url: server.url,
     browser: chromium.browser,
-    async open(hash = '', { wait = true, width = 1000, height = 640 } = {}) {
+    async open(hash = '', { wait = true, width = 1000, height = 640, touch = false } = {}) {
       const page = await chromium.browser.newPage();
-      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch });
       page.on('pageerror', (error) => { console.error('page error:', error.message); });
       await page.goto(server.url + hash);
       if (wait) await waitFor(page, () => window.quendarium.rows().join('').trim() !== '' ||
@@ -135,13 +136,15 @@ export async function typeText(page, text) {
   for (const c of text) await page.keyboard.press(c === '\r' ? 'Enter' : c);
 }
 
-// Clicks the middle of the cell (column, row) of the canvas.
-export async function clickCell(page, column, row) {
+// Clicks the middle of the cell (column, row) of the canvas (taps it with `tap`).
+export async function clickCell(page, column, row, tap = false) {
   const box = await page.$eval('#screen', (canvas) => {
     const r = canvas.getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
-  await page.mouse.click(box.x + (column - 0.5) * box.width / 80, box.y + (row - 0.5) * box.height / 25);
+  const x = box.x + (column - 0.5) * box.width / 80;
+  const y = box.y + (row - 0.5) * box.height / 25;
+  await (tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }
 
 // The cell of light `index` (0 for A .. 24 for Y) on the board screens: its letter's column and

@@ -26,7 +26,8 @@ test('the title, then the menu, and the view of the cells as the page promises i
     try { window.quendarium.rows = null; } catch (error) { /* frozen */ }
     return typeof window.quendarium.rows;
   }), 'function');
-  await typeKeys(page, 'Enter');
+  // A click on "Press ENTER" goes on, as Enter does.
+  await clickCell(page, 55, 25);
   await waitForText(page, 'Please enter a choice:');
   const menu = await rows(page);
   assert.equal(menu[0].trim(), 'MAIN MENU');
@@ -106,7 +107,7 @@ test('typed lines take Backspace, Escape leaves a name prompt, and letters arriv
 test('on a phone held sideways the screen fills the width, keeps its shape, and leaves the bar in view', async () => {
   // The title, and the board player with the board's link below the screen.
   for (const [hash, wanted] of [['', 'Press ENTER'], ['#code=AgZDcm9zcwGYSdSo', 'MOVE?']]) {
-    const page = await session.open(hash, { width: 844, height: 390 });
+    const page = await session.open(hash, { width: 844, height: 390, touch: true });
     if (hash) {
       await typeKeys(page, 'Enter');
       await waitFor(page, () => !document.getElementById('link').hidden);
@@ -119,6 +120,13 @@ test('on a phone held sideways the screen fills the width, keeps its shape, and 
     assert.ok(box[2] >= 500, `${hash || 'the title'}: the screen is ${box[2]} pixels wide`);
     assert.ok(Math.abs(box[2] / box[3] - 720 / 400) < 0.02, `${hash || 'the title'}: the 80 x 25 shape`);
     assert.ok(box[0] >= 0 && box[0] + box[2] <= 844 && bar <= 390, `${hash || 'the title'}: all of it in the window (the bar ends at ${bar})`);
+    if (!hash) {
+      // A tap is a click: at "Press ENTER" it goes on to the menu, on a menu line it chooses it.
+      await clickCell(page, 55, 25, true);
+      await waitForText(page, 'Please enter a choice:');
+      await clickCell(page, 10, 16, true);
+      await waitForText(page, 'HIGH SCORES FOR');
+    }
     await page.close();
   }
 });
