@@ -163,8 +163,10 @@ export function lights(page) {
   });
 }
 
-// Presses that switch every light off, with one ON colour (a press toggles its cross): solved
-// by elimination over GF(2). The letters, 'a' to 'y'; null when no presses do.
+// The fewest presses that switch every light off, with one ON colour (a press toggles its
+// cross): elimination over GF(2), then every choice of the presses it leaves free (a level's
+// allowance is only a few presses more than its scramble). The letters, 'a' to 'y'; null when no
+// presses do.
 export function solveOneColour(on) {
   const rows = [];
   for (let light = 0; light < 25; ++light) {
@@ -191,7 +193,25 @@ export function solveOneColour(on) {
     ++rank;
   }
   if (rows.slice(rank).some((r) => r.value)) return null;
-  const presses = [];
-  pivots.forEach((press, i) => { if (rows[i].value) presses.push(String.fromCharCode(97 + press)); });
-  return presses;
+  const free = [];
+  for (let press = 0; press < 25; ++press) if (!pivots.includes(press)) free.push(press);
+  let best = null;
+  for (let choice = 0; choice < 1 << free.length; ++choice) {
+    let chosen = 0;
+    free.forEach((press, k) => { if ((choice >> k) & 1) chosen |= 1 << press; });
+    const presses = [];
+    for (let press = 0; press < 25; ++press) {
+      const i = pivots.indexOf(press);
+      const pressed = i >= 0 ? rows[i].value ^ (popcount(rows[i].row & chosen) & 1) : (chosen >> press) & 1;
+      if (pressed) presses.push(String.fromCharCode(97 + press));
+    }
+    if (!best || presses.length < best.length) best = presses;
+  }
+  return best;
+}
+
+function popcount(bits) {
+  let count = 0;
+  for (; bits; bits &= bits - 1) ++count;
+  return count;
 }
