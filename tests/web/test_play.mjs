@@ -130,3 +130,30 @@ test('on a phone held sideways the screen fills the width, keeps its shape, and 
     await page.close();
   }
 });
+
+test('a phone\'s own keyboard: the Keyboard button brings it up, and what it types goes to the game', async () => {
+  // A computer has a keyboard of its own: no button.
+  const computer = await session.open();
+  assert.equal(await computer.$eval('#keyboard', (b) => getComputedStyle(b).display), 'none');
+  await computer.close();
+  const page = await session.open('', { width: 844, height: 390, touch: true });
+  await waitForText(page, 'Press ENTER to continue . . .');
+  await page.tap('#keyboard');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+  // A phone's keyboard puts text into the line, a new line for Enter, a deletion for Backspace.
+  const edit = (inputType) => page.$eval('#typing', (line, type) =>
+    line.dispatchEvent(new InputEvent('beforeinput', { inputType: type, bubbles: true, cancelable: true })), inputType);
+  await edit('insertLineBreak');
+  await waitForText(page, 'Please enter a choice:');
+  await page.keyboard.sendCharacter('5');
+  await waitForText(page, 'Please Enter the filename of the board you wish to load:');
+  await page.keyboard.sendCharacter('Ab');
+  await waitFor(page, () => window.quendarium.rows()[21].trimEnd().endsWith('load: Ab'));
+  await edit('deleteContentBackward');
+  await waitFor(page, () => window.quendarium.rows()[21].trimEnd().endsWith('load: A'));
+  assert.equal(await page.$eval('#typing', (line) => line.value), '', 'the line stays empty');
+  // Where it gives key events, they go to the game as the computer's keys do.
+  await typeKeys(page, 'Escape');
+  await waitForText(page, 'Please enter a choice:');
+  await page.close();
+});
