@@ -6,6 +6,8 @@
 #   board     screenshot-board.png    the board player on a three-colour board, in DejaVu Sans
 #                                     Mono with the DOS palette (256 colours)
 #   practice  screenshot-practice.png practice with three colours, its way marked ('?')
+#   listing   screenshot-listing.png  the board player's listing in a game directory the game
+#                                     has just made, with its sample boards
 #   fixed     lights-fixed.png        the board player's board in xterm as it comes: its default
 #                                     font ("fixed") and terminal type
 #   dejavu    lights-dejavu.png       the same in DejaVu Sans Mono
@@ -25,7 +27,7 @@ if [ $# -gt 0 ] && [ -f "$1" ]; then
   shift
 fi
 pictures=("$@")
-[ ${#pictures[@]} -gt 0 ] || pictures=(board practice fixed dejavu console)
+[ ${#pictures[@]} -gt 0 ] || pictures=(board practice listing fixed dejavu console)
 for tool in Xvfb xterm import python3; do
   command -v "$tool" >/dev/null ||
     { echo "$tool is missing: apt-get install -y xvfb xterm imagemagick python3" >&2; exit 1; }
@@ -132,7 +134,8 @@ fresh_game() {
 to_rosette='[["ENTER", "\r"], ["choice", "5"], ["load:", "rosette\r"], ["MOVE?", ""]]'
 
 # shoot OUT KEYS [ENV=VALUE...] -- [XTERM OPTIONS...]: the game in a fresh xterm of 80x25 cells,
-# driven by KEYS, saved as docs/OUT once the keys are typed.
+# started in $work/game with the game directory $game_dir, driven by KEYS, saved as docs/OUT once
+# the keys are typed.
 shoot() {
   local out=$1 keys=$2
   shift 2
@@ -142,7 +145,7 @@ shoot() {
   rm -f "$work/ready"
   (cd "$work/game" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "${env[@]}" xterm -geometry 80x25+0+0 \
     -bw 0 +sb -xrm 'XTerm*cursorBlink: false' -xrm 'XTerm*internalBorder: 0' "$@" \
-    -e python3 "$work/drive.py" "$work/ready" "$keys" "$game" --dir .) 2>"$work/xterm.log" &
+    -e python3 "$work/drive.py" "$work/ready" "$keys" "$game" --dir "$game_dir") 2>"$work/xterm.log" &
   xterm_pid=$!
   for _ in $(seq 300); do [ -e "$work/ready" ] && break; sleep 0.1; done
   [ -e "$work/ready" ] || { cat "$work/xterm.log" >&2; echo "the game did not reach $out" >&2; exit 1; }
@@ -158,6 +161,7 @@ shoot() {
 
 for picture in "${pictures[@]}"; do
   fresh_game
+  game_dir=.
   case "$picture" in
     board)
       # TERM=xterm-256color: the game then shows the DOS palette among the xterm's 256 colours.
@@ -169,6 +173,12 @@ for picture in "${pictures[@]}"; do
       # the colours in play, the first level, the extra moves, the levels between lives).
       printf '9\n12\n14\n3\n6\n8\n5\n' >"$work/game/vornix.cfg"
       shoot screenshot-practice.png '[["ENTER", "\r"], ["choice", "2"], ["MOVE?", "?"]]' -- \
+        -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey -tn xterm-256color -u8
+      ;;
+    listing)
+      # A game directory the game makes itself gets the sample boards.
+      game_dir=boards
+      shoot screenshot-listing.png '[["ENTER", "\r"], ["choice", "5"], ["load:", ""]]' -- \
         -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey -tn xterm-256color -u8
       ;;
     fixed) shoot lights-fixed.png "$to_rosette" -- ;;
