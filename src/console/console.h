@@ -32,7 +32,10 @@ enum class InputKind { kFreeText, kFileName };
 // Escape gives up a file name: false, with name empty. Free text refuses Escape as it refuses
 // every control code.
 bool GetString(int slength, InputKind kind, char* name);
-// Reads keys without echo until y or n comes, in either case; true for y.
+// Throws away the keys (and clicks) struck ahead that wait to be read.
+void ThrowAwayKeys();
+// Reads keys without echo until y or n comes, in either case; true for y. Keys struck before the
+// call are thrown away first: only a key struck once the question shows answers it.
 bool YesOrNo();
 // Reads one key without echo and returns its code minus '0'.
 int GetNum();
