@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/engine.h"
@@ -73,6 +74,29 @@ std::string BoardFileBytes(const BoardHead& head);
 // The 25 bytes of a record, written over the best score and champion fields: the score padded
 // with spaces to five bytes, the name cut or padded to twenty.
 std::string BoardRecordBytes(int score, const std::string& champion);
+
+// ---- boardlist.cpp: the board listing of the designer and the board player ----
+// Where the listing drew each board, so that a click on it chooses it.
+class BoardListing {
+ public:
+  // The file name of the board drawn at (column, row), or "".
+  std::string NameAt(int column, int row) const;
+
+ private:
+  struct Spot {
+    int row, first, last;  // the cells of the board's name and title
+    std::string name;
+  };
+  std::vector<Spot> spots_;
+  friend BoardListing ShowBoards();
+};
+// Draws the boards of the game's folder from row 1 to row 19: how many there are and the folder
+// as the player would type it, then each board's file name and title, one board to a row with
+// its best score and champion while 16 fit, two to a row beyond that; with none, how to get one.
+BoardListing ShowBoards();
+// The board file a name typed at a prompt stands for: "mine" and "mine.brd" (".brd" in any case)
+// both give "mine.brd"; "" when it is no name a board can have.
+std::string TypedBoardName(const std::string& typed);
 
 // ---- boardplay.cpp: the board player ----
 // What the designer and the board player say of a board that no presses switch off.

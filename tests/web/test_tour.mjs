@@ -77,8 +77,10 @@ test('the page and the scripted host show the same cells at every step of a tour
       });
       try {
         await waitFor(page, (wanted) => {
+          // The board listing names the folder the game runs in, which is the page's own.
+          const folderless = (row) => row.replace(/^( \d+ boards? in | No boards yet in ).*$/, '$1FOLDER');
           const rows = window.quendarium.rows();
-          if (rows.some((row, i) => row !== wanted.rows[i])) return false;
+          if (rows.some((row, i) => folderless(row) !== folderless(wanted.rows[i]))) return false;
           for (let i = 0; i < 2000; ++i) {
             const cell = window.quendarium.cell(i % 80 + 1, Math.floor(i / 80) + 1);
             if (cell.colour !== (wanted.colours[i] & 15) || cell.blink !== (wanted.colours[i] >= 128)) return false;
@@ -87,7 +89,8 @@ test('the page and the scripted host show the same cells at every step of a tour
         }, want, 10000);
       } catch (error) {
         const got = await shown();
-        assert.deepEqual(got.rows, want.rows, `step ${step} (${JSON.stringify(STEPS[step - 1] || 'start')}): the text differs`);
+        const folderless = (row) => row.replace(/^( \d+ boards? in | No boards yet in ).*$/, '$1FOLDER');
+        assert.deepEqual(got.rows.map(folderless), want.rows.map(folderless), `step ${step} (${JSON.stringify(STEPS[step - 1] || 'start')}): the text differs`);
         const colours = got.cells.map((cell) => cell.colour + (cell.blink ? 128 : 0));
         assert.deepEqual(colours, want.colours, `step ${step} (${JSON.stringify(STEPS[step - 1] || 'start')}): the colours differ`);
         throw error;
