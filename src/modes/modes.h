@@ -2,9 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -97,6 +98,18 @@ BoardListing ShowBoards();
 // The board file a name typed at a prompt stands for: "mine" and "mine.brd" (".brd" in any case)
 // both give "mine.brd"; "" when it is no name a board can have.
 std::string TypedBoardName(const std::string& typed);
+
+// ---- samples.cpp: the sample boards of a new game directory ----
+struct SampleBoard {
+  const char* name;  // the board file's name
+  BoardHead head;
+};
+// The sample boards, easiest first.
+std::span<const SampleBoard> SampleBoards();
+// Writes each sample board into the game directory (the current directory) as a board file with
+// no record yet, unless something stands under its name already (in any case of its letters).
+// For a game directory that has just been made: a sample the player has deleted never comes back.
+void PutSampleBoards();
 
 // ---- boardplay.cpp: the board player ----
 // What the designer and the board player say of a board that no presses switch off.

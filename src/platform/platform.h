@@ -162,8 +162,9 @@ std::string Escaped(std::string_view text);
 // ---- the game directory (directory.cpp) ----
 // Makes `path` the current directory, creating it first, with any missing parents, with mode
 // 0700; a directory that exists keeps its mode. False, with the reason in `why` (one line naming
-// the directory), when it cannot be created or entered.
-bool EnterDirectory(const std::string& path, std::string& why);
+// the directory), when it cannot be created or entered. Where `made` is given, it tells whether
+// the directory itself was missing and has just been made.
+bool EnterDirectory(const std::string& path, std::string& why, bool* made = nullptr);
 
 // ---- text-file streams (textstream.cpp) ----
 // A text file of the current directory, as the game's files are kept: a line feed written

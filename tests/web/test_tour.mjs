@@ -1,8 +1,9 @@
 // The tour: the same keys through every screen of the game, once in the page (the web host in
 // chromium) and once in the scripted host (quendarium_tour), and at every step the same 80x25
-// cells on both: text, colour and blink. Both start from no files, and both see the calendar at
-// the same second, so the random scrambles deal the same boards. At the end both hold the same
-// files, byte for byte, and the page still holds them after a reload (from IndexedDB).
+// cells on both: text, colour and blink. Both start as a first start (the sample boards and no
+// other file), and both see the calendar at the same second, so the random scrambles deal the
+// same boards. At the end both hold the same files, byte for byte, and the page still holds them
+// after a reload (from IndexedDB).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';

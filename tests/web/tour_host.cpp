@@ -1,7 +1,8 @@
 // The scripted host's side of the tour that the browser tests also drive through the page: the
-// whole game from the title, in a directory of its own, with the keys of each step typed when the
-// game waits for one and the one before has been read. At every such wait, and at the end, the
-// 80x25 cells are written out, so that the page's cells at the same step can be set against them.
+// whole game from the title, in a directory of its own that starts with the sample boards, with
+// the keys of each step typed when the game waits for one and the one before has been read. At
+// every such wait, and at the end, the 80x25 cells are written out, so that the page's cells at
+// the same step can be set against them.
 //
 //   quendarium_tour DIRECTORY RULES < STEPS
 //
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/modes.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
   }
   ScriptedHost host;
   SetHost(&host);
+  // The page's first start in a browser puts the sample boards in; so does the tour's.
+  PutSampleBoards();
   size_t next = 0;
   host.onkeysrunout = [&] {
     Snapshot();
