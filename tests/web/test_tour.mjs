@@ -108,7 +108,7 @@ test('the page and the scripted host show the same cells at every step of a tour
         }
       return kept;
     });
-    assert.ok(Object.keys(files).includes('tour.brd') && Object.keys(files).includes('vornix.cfg'));
+    for (const name of ['tour.brd', 'vornix.cfg', '1twins.brd', '6goblet.brd']) assert.ok(Object.keys(files).includes(name), name);
     assert.deepEqual(await pageFiles(), files);
     // Play again: a new start of the page, its files from the browser's storage.
     await Promise.all([page.waitForNavigation(), page.click('#again')]);
