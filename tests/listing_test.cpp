@@ -135,6 +135,22 @@ TEST_F(ListingTest, FewBoardsAreListedOneARowWithTitleBestScoreAndChampion) {
   EXPECT_EQ(listing.NameAt(5, 8), "");
 }
 
+// A folder's name and a title are anyone's bytes: the codes that would move the cursor become
+// blanks, and every other byte stands in its cell as its glyph, so the listing keeps its rows.
+TEST_F(ListingTest, UntrustedBytesOfTheFolderAndTheTitlesStayGlyphsInTheirRow) {
+  const std::string odd = "a\x1b[2J\nb\rc\bd\te\x07\x9b";
+  std::filesystem::create_directory(odd);
+  SetHome(std::filesystem::current_path().c_str());
+  std::filesystem::current_path(odd);
+  WriteFile("x.brd", Board("T\x9b\xe9\xff"));
+  ClearScreen();
+  ShowBoards();
+  EXPECT_EQ(TheScreen().RowCodes(1).substr(0, 30), " 1 board in ~/a\x1b[2J b c d e\x07\x9b ");
+  EXPECT_EQ(TheScreen().RowCodes(4).substr(0, 18), " x.brd        T\x9b\xe9\xff");
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(Row(5), "");
+}
+
 TEST_F(ListingTest, NoBoardsSaysHowToGetOne) {
   SetHome("/nowhere");
   ClearScreen();
