@@ -50,10 +50,10 @@ TEST_F(BoardGenTest, RecordKeepsWhatThePressesLeaveOnTheBoard) {
   };
   const Case cases[] = {
       {1, "abbbz", "AB"},  // B B cancel each other; the third B stays
-      {1, "aaz", ""},      // A A leave every light off
+      {1, "aazy", ""},     // A A leave every light off (and saved all the same)
       {1, "aaaz", "A"},
       {1, "abaz", "ABA"},  // only a press of the very last letter cancels
-      {1, "abbaz", ""},    // after B B the last letter is A again
+      {1, "abbazy", ""},   // after B B the last letter is A again
       {2, "aaz", "AA"},    // with two colours a second press moves A on again
       {3, "aaaz", "AAA"},
       {1, "AgMz", "AGM"},  // stored in upper case whichever case was typed
@@ -108,8 +108,9 @@ TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
       {2, 1, "agmzy", "Cross\r\n21AGM" + tail},
       {1, 2, "agmz", "Cross\r\n12AGM" + tail},
       {2, 3, "aazy", "Cross\r\n23AA" + tail},
-      {1, 3, "z", "Cross\r\n13" + tail},
-      {2, 1, "z", "Cross\r\n21" + tail},
+      // An empty record leaves every light off: saved when the designer says so.
+      {1, 3, "zy", "Cross\r\n13" + tail},
+      {2, 1, "zy", "Cross\r\n21" + tail},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.colours) + " " + c.presses);
@@ -142,7 +143,7 @@ TEST_F(BoardGenTest, NormalVersionShowsDepthAndLastMoveAndEchoesTheLetters) {
 
 TEST_F(BoardGenTest, EmptyDesignShowsDepthZeroAndABlankLastMove) {
   nocolours = 1;
-  Design(1, "z");
+  Design(1, "zy");
   EXPECT_EQ(Text(67, 2, 2), "0 ");
   EXPECT_EQ(Text(76, 19, 2), "  ");
   EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n11 100\r\n\r\n");  // t + 12 bytes
@@ -181,7 +182,7 @@ TEST_F(BoardGenTest, ReplacesABoardWhoseNameDiffersOnlyInCaseAndSavesNewOnesAsTy
   Design(1, "agmz", "cross");
   EXPECT_EQ(FileBytes("CROSS.brd"), "Cross\r\n11AGM 100\r\n\r\n");
   EXPECT_EQ(FileNames(), std::vector<std::string>{"CROSS.brd"});
-  Design(1, "z", "MyBoard");
+  Design(1, "zy", "MyBoard");
   EXPECT_EQ(FileNames(), (std::vector<std::string>{"CROSS.brd", "MyBoard.brd"}));
 }
 
@@ -228,8 +229,6 @@ TEST_F(BoardGenTest, TheFewestPressesOfTheDesignAreSaidBeforeItIsSaved) {
   const Case cases[] = {
       {1, 1, "agmz", "This board can be solved in 3 presses, as many as your depth."},
       {1, 1, still + "mz", "This board can be solved in 1 press, 12 below your depth of 13."},
-      {1, 1, still + "z", "This board can be solved in 0 presses, 12 below your depth of 12."},
-      {1, 1, "z", "This board can be solved in 0 presses, as many as your depth."},
       // With two colours the design's own presses take two more each to undo.
       {1, 2, "az", "This board can be solved in 2 presses, 1 above your depth of 1."},
       // Lights set one by one into the cross of A.
@@ -263,6 +262,56 @@ TEST_F(BoardGenTest, ADesignNobodyCanWinIsSavedOnlyWhenTheDesignerSaysSo) {
   EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n21ABF 100\r\n\r\n");
 }
 
+// A design that leaves every light off gives players nothing to do: it is asked about as one they
+// cannot win is, and n goes back to designing.
+TEST_F(BoardGenTest, ADesignAlreadySolvedIsSavedOnlyWhenTheDesignerSaysSo) {
+  const std::string kSolved = "This board is already solved: all its lights are off.";
+  struct Case {
+    int version;
+    short colours;
+    std::string presses, record;
+  };
+  const Case cases[] = {
+      {1, 1, "z", ""},
+      {1, 1, "acefhjprtuwyz", "ACEFHJPRTUWY"},  // twelve presses that change nothing
+      {1, 2, "aaaz", "AAA"},                     // A's cross round its whole cycle
+      {2, 1, "z", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.presses + " with " + std::to_string(c.colours) + " colours");
+    nocolours = c.colours;
+    std::filesystem::remove("Cross.brd");
+    host.Type("Cross\rCross\r" + c.presses);
+    RunUntilKeysRunOut([&] { BoardGen(static_cast<BoardVersion>(c.version)); });
+    EXPECT_EQ(Row(20), kSolved);
+    EXPECT_EQ(Row(22), "Save it anyway? (y/n)");
+    EXPECT_FALSE(FileExists("Cross.brd"));
+    Design(c.version, c.presses + "y");
+    EXPECT_EQ(FileBytes("Cross.brd"),
+              "Cross\r\n" + std::to_string(c.version) + std::to_string(c.colours) + c.record +
+                  " 100\r\n\r\n");
+  }
+  // n goes back to designing, and the design made winnable is saved without a question.
+  nocolours = 1;
+  std::filesystem::remove("Cross.brd");
+  Design(1, "znaz");
+  EXPECT_EQ(Row(20), "This board can be solved in 1 press, as many as your depth.");
+  EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n11A 100\r\n\r\n");
+}
+
+// Keys struck while the design ends, before the question shows, do not answer it: 39 presses of
+// a design nobody can win are not lost to an n typed on the heels of the last press.
+TEST_F(BoardGenTest, KeysTypedAheadDoNotAnswerTheSaveQuestion) {
+  nocolours = 2;
+  const std::string presses = std::string(38, 'a') + "b";
+  host.Type("Cross\rCross\r" + presses);
+  host.TypeAhead("n");
+  host.Type("y\r");
+  BoardGen(BoardVersion::kWildcat);
+  EXPECT_EQ(host.keysleft(), 0u);
+  EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n22" + std::string(38, 'A') + "B 100\r\n\r\n");
+}
+
 TEST_F(BoardGenTest, AFullRecordNobodyCanWinIsDroppedOnN) {
   nocolours = 2;
   // Thirty-eight presses of A leave it on colour 2, and one of B puts B on: no presses solve it.
@@ -279,29 +328,46 @@ TEST_F(BoardGenTest, TheFewestPressesStandOnAFreeRowOfTheDesignScreen) {
 }
 
 // The code shown under a saved design is the code of the file just written: read back, it gives
-// the file's title, digits and moves. A long one starts a row higher and runs on into row 21.
-TEST_F(BoardGenTest, TheCodeOfTheSavedBoardStandsUnderIt) {
+// the file's title, digits and moves. A long one starts a row higher and runs on into row 21, and
+// what was said of the design moves to row 24, so that both stay whole.
+TEST_F(BoardGenTest, TheCodeOfTheSavedBoardStandsUnderItBesideWhatWasSaid) {
   struct Case {
     std::string title, presses;
-    int row;
+    BoardVersion version;
+    short colours;
+    int row, noterow;
+    std::string note;  // how the note row begins
   };
-  const Case cases[] = {{"Cross", "agmz", 21},
-                        {std::string(40, 'T'), "abcdefghijklmnopqrstuvwxyabcdefghijklmn", 20}};
+  const std::string longest(40, 'T');
+  const Case cases[] = {
+      {"Cross", "agmz", BoardVersion::kNormal, 2, 21, 20, "This board can be solved in "},
+      {longest, "abcdefghijklmnopqrstuvwxyabcdefghijklmn", BoardVersion::kNormal, 2, 20, 24,
+       "This board can be solved in "},
+      // Light A alone, after pairs of presses that change nothing.
+      {longest, "abcbcdedefgfghihijkjklmlmz", BoardVersion::kWildcat, 1, 20, 24, kUnwinnableBoard},
+      // Every cross round its whole cycle.
+      {longest, "aaabbbcccdddeeefffz", BoardVersion::kNormal, 2, 20, 24,
+       "This board is already solved"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    nocolours = 2;
-    host.Type("Long\r" + c.title + "\r" + c.presses + "\r");
-    BoardGen(BoardVersion::kNormal);
+    SCOPED_TRACE(c.presses);
+    nocolours = c.colours;
+    std::string moves = c.presses;
+    if (moves.back() == 'z') moves.pop_back();
+    for (char& m : moves) m = static_cast<char>(m - 'a' + 'A');
+    // Every case but the first is asked about, and saved anyway.
+    host.Type("Long\r" + c.title + "\r" + c.presses + (c.row == 21 ? "" : "y") + "\r");
+    BoardGen(c.version);
     EXPECT_EQ(host.keysleft(), 0u);
     const std::string shown = c.row == 21 ? Row(21) : Text(1, 20, 80) + Row(21);
     ASSERT_EQ(shown.substr(0, 6), "Code: ");
     const auto head = ReadBoardCode(shown.substr(6));
     ASSERT_TRUE(head);
-    std::string moves = c.presses;
-    if (moves.back() == 'z') moves.pop_back();
-    for (char& m : moves) m = static_cast<char>(m - 'a' + 'A');
-    EXPECT_EQ(*head, (BoardHead{c.title, '1', '2', moves}));
+    EXPECT_EQ(*head, (BoardHead{c.title, static_cast<char>('0' + static_cast<int>(c.version)),
+                                static_cast<char>('0' + c.colours), moves}));
     EXPECT_EQ(FileBytes("Long.brd"), BoardFileBytes(*head));
+    EXPECT_EQ(Row(c.noterow).substr(0, c.note.size()), c.note);
+    EXPECT_EQ(BoardCode(*head).size() > 74, c.noterow == 24);
   }
 }
 

@@ -116,11 +116,17 @@ TEST_F(BoardPlayTest, HundredMovesOrMoreAgainstNoChampionSplitsTheClosingLine) {
   EXPECT_EQ(FileBytes("Cross.brd"), kCross);
 }
 
-TEST_F(BoardPlayTest, ZOnAnAlreadySolvedBoardIsARecordOfNoMoves) {
-  WriteFile("Empty.brd", "Empty\r\n11 100\r\n\r\n");
-  Play("Empty\rzZed\r\r");
-  EXPECT_EQ(Row(22), "What is more, you are now the greatest of all time!!!!");
-  EXPECT_EQ(FileBytes("Empty.brd"), "Empty\r\n11 0    Zed" + std::string(17, ' '));
+// Giving up is never a win, even on a board with every light off; pressing back to it is.
+TEST_F(BoardPlayTest, ZOnAnAlreadySolvedBoardWinsNothing) {
+  const std::string empty = "Empty\r\n11 100\r\n\r\n";
+  WriteFile("Empty.brd", empty);
+  Play("Empty\rz\r");
+  EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
+  EXPECT_EQ(Row(20), "");
+  EXPECT_EQ(FileBytes("Empty.brd"), empty);
+  Play("Empty\raaZed\r\r");
+  EXPECT_EQ(Row(20), "You used 2 presses; the fewest are 0.");
+  EXPECT_EQ(FileBytes("Empty.brd"), "Empty\r\n11 2    Zed" + std::string(17, ' '));
 }
 
 TEST_F(BoardPlayTest, GivingUpLeavesTheBoardAsItWas) {
@@ -293,7 +299,6 @@ TEST_F(BoardPlayTest, AWinSaysWhetherItMatchedTheFewestPresses) {
   const Case cases[] = {
       {kCross, "Cross\ragmAnn\r\r", "You matched the fewest presses (3)."},
       {kCrossAnn, "Cross\rbbagm\r", "You used 5 presses; the fewest are 3."},
-      {"Empty\r\n11 100\r\n\r\n", "Cross\rzZed\r\r", "You matched the fewest presses (0)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -307,6 +312,22 @@ TEST_F(BoardPlayTest, AWinSaysWhetherItMatchedTheFewestPresses) {
   ClearScreen();
   Play("Cross\raz\r");
   EXPECT_EQ(Row(20), "");
+}
+
+// A code too long for row 21 alone takes row 20 as well: how the win stands to the fewest
+// presses is then said on row 24, and the code and the sentence both stay whole.
+TEST_F(BoardPlayTest, AWinBesideALongCodeLeavesTheCodeWhole) {
+  const BoardHead head{std::string(40, 'T'), '1', '1', "ABCDEFGHIJKLMNOPQ"};
+  const std::string code = BoardCode(head);
+  ASSERT_GT(code.size(), 74u);
+  WriteFile("Long.brd", BoardFileBytes(head));
+  // The same seventeen presses switch the board off again.
+  Play("Long\rabcdefghijklmnopqAnn\r\r");
+  EXPECT_EQ(Text(1, 20, 80) + Row(21), "Code: " + code);
+  const Solution fewest = FewestPresses(LightsAfter(head.moves, 1));
+  EXPECT_EQ(Row(24), fewest.presses == 17 ? "You matched the fewest presses (17)."
+                                          : "You used 17 presses; the fewest are " +
+                                                std::to_string(fewest.presses) + ".");
 }
 
 TEST_F(BoardPlayTest, TheNewRecordShowsOnceItIsWritten) {

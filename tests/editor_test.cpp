@@ -119,6 +119,58 @@ TEST_F(EditorTest, AWholeWalkShowsEveryFieldAndSavesTheFileOnce) {
   EXPECT_EQ(host.now, 7 * 20 + 7 * 176) << "a click per SPACE and a three-note cue per ENTER";
 }
 
+// Another copy saves three colours while this editor, showing one, changes the starting depth
+// only: the merged settings are the ones in force afterwards, and the editor shows them.
+TEST_F(EditorTest, SettingsAnotherCopySavedMeanwhileHoldAndShowAfterTheSave) {
+  WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  ASSERT_EQ(GetSettings(), FileState::kRead);
+  host.Type("\r\r \r\r");  // one colour kept, ON colour 1 kept, starting depth 1 -> 2, extra moves kept
+  host.onkeysrunout = [this] {
+    host.onkeysrunout = nullptr;
+    WriteFile("vornix.cfg", "10\r\n12\r\n14\r\n3\r\n1\r\n9\r\n5\r\n");
+    host.Type("\r\r");  // levels between lives kept; Enter at the pause
+  };
+  PutSettings();
+  EXPECT_EQ(host.keysleft(), 0u);
+  EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n12\r\n14\r\n3\r\n2\r\n9\r\n5\r\n");
+  EXPECT_EQ(CurrentSettings(), (SettingValues{10, 12, 14, 3, 2, 9, 5}));
+  EXPECT_EQ(Row(3), "Colours (difficulty): 3");
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(Row(2 * i + 3), "\"ON\" colour #" + std::to_string(i) + ": \u2588");
+    EXPECT_EQ(ColourAt(17, 2 * i + 3), lightcolour[i]);
+  }
+  EXPECT_EQ(ColourAt(17, 5), 10);
+  EXPECT_EQ(Row(11), "Depth of starting level: 2");
+  EXPECT_EQ(Row(13), "Number of extra moves allowed on each level: 9");
+  EXPECT_EQ(Row(22), "Another copy of the game changed other settings meanwhile: they are kept too.");
+  EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
+  // With nothing saved meanwhile the editor ends at once, as ever.
+  Run("\r\r\r\r\r\r\r");
+  EXPECT_EQ(Row(22), "");
+}
+
+// A settings file hand-edited with blanks after its values, too long to be read: the editor says
+// so while the player edits, and the file stays as it is until the editor saves.
+TEST_F(EditorTest, ASettingsFileTooLongToReadIsToldAndKeptUntilTheSave) {
+  std::string bytes;
+  for (const char* value : {"10", "12", "14", "3", "2", "9", "6"}) bytes += value + std::string(8, ' ') + "\r\n";
+  ASSERT_GT(bytes.size(), 64u);
+  WriteFile("vornix.cfg", bytes);
+  ASSERT_EQ(GetSettings(), FileState::kDamaged);
+  EXPECT_EQ(CurrentSettings(), (SettingValues{9, 12, 14, 1, 1, 8, 5}));
+  RunOut("\r\r\r\r");
+  EXPECT_EQ(Row(22), "The settings file is too long to be read, so it is left as it is for now.");
+  EXPECT_EQ(Row(23), "These settings replace it once you accept the last one.");
+  EXPECT_EQ(FileBytes("vornix.cfg"), bytes);
+  Run("\r\r\r\r\r");
+  EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+  EXPECT_EQ(GetSettings(), FileState::kRead);
+  // A sound file is edited without a word of it.
+  RunOut("\r");
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(Row(23), "");
+}
+
 TEST_F(EditorTest, ColoursOfStatesNotInUseAreKeptInMemoryAndFile) {
   nocolours = 3;
   lightcolour[1] = 10;

@@ -166,4 +166,26 @@ TEST_F(HelpersTest, GetNumGivesTheKeyMinusZeroAndHidesTheCursor) {
   EXPECT_FALSE(TheScreen().cursorvisible());
 }
 
+// A y/n question is answered only by a key struck once it shows: keys typed ahead while the game
+// was busy, y and n among them, are thrown away; after them only y or n answers, in either case.
+TEST_F(HelpersTest, OnlyAKeyStruckAfterTheQuestionAnswersIt) {
+  struct Case {
+    std::string ahead, typed;
+    bool answer;
+  };
+  const Case cases[] = {
+      {"n", "y", true},
+      {"Y", "qN", false},
+      {"anbyz", "xY", true},
+      {"", "n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ahead + " then " + c.typed);
+    host.TypeAhead(c.ahead);
+    host.Type(c.typed);
+    EXPECT_EQ(YesOrNo(), c.answer);
+    EXPECT_EQ(host.keysleft(), 0u);
+  }
+}
+
 }  // namespace

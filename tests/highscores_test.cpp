@@ -192,8 +192,45 @@ TEST_F(HighScoresTest, AFileThatCannotBeReadIsNeverReplaced) {
   }
 }
 
+// A table hand-edited with blanks after its lines, too long to be read: the player is told on the
+// top ten and at a game over, as for a file that cannot be read, and the file stays as it is.
+TEST_F(HighScoresTest, ATableTooLongToReadIsToldAndLeftAsItIs) {
+  std::string bytes;
+  for (int place = 1; place <= 10; ++place)
+    bytes += "Ann" + std::string(40, ' ') + "\r\n" + std::to_string(11 - place) + "\r\n" +
+             std::to_string(100 - place) + "\r\n";
+  ASSERT_GT(bytes.size(), 512u);
+  struct Case {
+    const char* name;
+    std::function<void()> routine;
+    std::string keys;
+    std::string text;  // row 23
+  };
+  const Case cases[] = {
+      {"the top ten", [] { TopTen(); }, "\r",
+       "highsco1.sav is too long and is left as it is: this is the default table."},
+      {"a game over", [] { PlayGame(); }, "z\r",
+       "The top-ten file is too long, so it is left as it is: no place is kept."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("highsco1.sav", bytes);
+    Scribble();
+    host.Type(c.keys);
+    c.routine();
+    EXPECT_EQ(host.keysleft(), 0u);
+    EXPECT_EQ(Row(23), c.text);
+    EXPECT_EQ(Table(), DefaultTable(1));
+    EXPECT_EQ(FileBytes("highsco1.sav"), bytes);
+  }
+  // Nor does a save of a place replace it.
+  int place = -1;
+  EXPECT_EQ(SaveNewPlace(TopTenPlace{"Bea", 2, 500}, place), SaveOutcome::kDamaged);
+  EXPECT_EQ(FileBytes("highsco1.sav"), bytes);
+}
+
 // Far longer than thirty short lines: damaged, refused at once without reading it, the defaults
-// shown; the next game over replaces it with a sound table.
+// shown; a save of a place leaves it as it is.
 TEST_F(HighScoresTest, AHugeFileIsDamagedAndRefusedAtOnce) {
   WriteFile("highsco1.sav", "Ann\r\n3\r\n30\r\n");
   std::filesystem::resize_file("highsco1.sav", 1ull << 30);
@@ -205,10 +242,8 @@ TEST_F(HighScoresTest, AHugeFileIsDamagedAndRefusedAtOnce) {
   EXPECT_EQ(Table(), DefaultTable(1));
   EXPECT_EQ(std::filesystem::file_size("highsco1.sav"), 1ull << 30);
   int place = -1;
-  EXPECT_EQ(SaveNewPlace(TopTenPlace{"Bea", 2, 50}, place), SaveOutcome::kSaved);
-  EXPECT_EQ(place, 0);
-  const std::string last = "The Champ\r\n1\r\n0\r\n";
-  EXPECT_EQ(FileBytes("highsco1.sav"), "Bea\r\n2\r\n50\r\n" + DefaultFile(1).substr(0, DefaultFile(1).size() - last.size()));
+  EXPECT_EQ(SaveNewPlace(TopTenPlace{"Bea", 2, 50}, place), SaveOutcome::kDamaged);
+  EXPECT_EQ(std::filesystem::file_size("highsco1.sav"), 1ull << 30);
 }
 
 TEST_F(HighScoresTest, TheTopTenScreenOfAFreshStart) {

@@ -237,7 +237,7 @@ TEST_F(ListingTest, TheDesignerTakesANameWithItsEndingAndAsksAgainForOneNoBoardC
   RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
   EXPECT_EQ(Row(23), "A board's name is one to eight letters, digits or '!'.");
   EXPECT_EQ(Row(22), "Please Enter the filename of your board:");
-  host.Type("a.b\rmine.BRD\rMine\rz");
+  host.Type("a.b\rmine.BRD\rMine\raz");
   RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
   EXPECT_TRUE(FileExists("mine.brd"));
   EXPECT_FALSE(FileExists("mine.BRD.brd"));

@@ -37,7 +37,10 @@ enum class InputKind { kFreeText, kFileName };
 // click on a cell for which it returns text ends the line with that text, as if it was typed.
 bool GetString(int slength, InputKind kind, char* name,
                const std::function<std::string(int column, int row)>& clicked = {});
-// Reads keys without echo until y or n comes, in either case; true for y.
+// Throws away the keys (and clicks) struck ahead that wait to be read.
+void ThrowAwayKeys();
+// Reads keys without echo until y or n comes, in either case; true for y. Keys struck before the
+// call are thrown away first: only a key struck once the question shows answers it.
 bool YesOrNo();
 // Reads one key without echo and returns its code minus '0'.
 int GetNum();

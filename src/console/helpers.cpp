@@ -166,7 +166,14 @@ bool GetString(int slength, InputKind kind, char* name,
   return true;
 }
 
+void ThrowAwayKeys() {
+  while (KeyWaiting()) ReadKey();
+}
+
 bool YesOrNo() {
+  // Only a key struck once the question is up answers it: keys typed ahead while the game was
+  // busy (a design's last presses, say) must not decide a question the player has not seen.
+  ThrowAwayKeys();
   for (;;) {
     const char key = Lcase(static_cast<char>(ReadKey()));
     if (key == 'y') return true;

@@ -27,10 +27,6 @@ bool PressUnlessUndoing(int y, int x, int& lasty, int& lastx, int times, Reach r
   return true;
 }
 
-void ThrowAwayKeys() {
-  while (KeyWaiting()) ReadKey();
-}
-
 }  // namespace
 
 void GenerateGame(int level) {

@@ -223,12 +223,20 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
   return "";
 }
 
+namespace {
+
+// One row takes the label "Code: " and a code of up to 74 characters; a longer code starts a row
+// higher and runs on into the next.
+constexpr size_t kCodeOnOneRow = 74;
+
+}  // namespace
+
+int BoardNoteRow(const BoardHead& head) { return BoardCode(head).size() <= kCodeOnOneRow ? 20 : 24; }
+
 void ShowBoardCode(const BoardHead& head) {
   const std::string code = BoardCode(head);
   if (code.empty()) return;
-  // One row takes the label and a code of up to 74 characters; a longer code starts a row higher
-  // and runs on into the next.
-  const int row = code.size() <= 74 ? 21 : 20;
+  const int row = code.size() <= kCodeOnOneRow ? 21 : 20;
   for (int r = row; r <= 21; ++r) Statement(r);
   GotoXY(1, row);
   Printf("Code: %s", code.c_str());

@@ -11,6 +11,9 @@
 
 namespace {
 
+// What the designer hears of a design that leaves every light off.
+constexpr char kSolvedDesign[] = "This board is already solved: all its lights are off.";
+
 // Asks for the board's file name on the message row, ".brd" typed or not, until it is one a board
 // can have; false when the designer leaves with Escape instead.
 bool AskBoardName(std::string& name) {
@@ -47,10 +50,10 @@ bool AskAnotherName(const std::string& filename) {
   return YesOrNo();
 }
 
-// What the designer hears of the design, on row 20, before it is saved: the fewest presses that
-// solve it and, in the normal version, how they stand to the designer's own depth.
-void SayFewest(const Solution& fewest, bool wildcat, int depth) {
-  Statement(20);
+// What the designer hears of the design, on `row` under the board, before it is saved: the fewest
+// presses that solve it and, in the normal version, how they stand to the designer's own depth.
+void SayFewest(int row, const Solution& fewest, bool wildcat, int depth) {
+  Statement(row);
   const int p = fewest.presses;
   Printf("This board can be solved in %d press%s", p, p == 1 ? "" : "es");
   if (wildcat)
@@ -66,22 +69,26 @@ void SayFewest(const Solution& fewest, bool wildcat, int depth) {
 // What becomes of a finished design.
 enum class Verdict { kSave, kDesignOn, kDrop };
 
-// A design that players can win is saved. One they cannot is saved only when the designer says
-// so; otherwise designing goes on, or, with the record full and nothing more to press, the
-// design is dropped.
-Verdict JudgeDesign(bool wildcat, int depth) {
+// A design that players can win is saved. One they cannot, or one with every light off that
+// leaves them nothing to do, is saved only when the designer says so; otherwise designing goes
+// on, or, with the record full and nothing more to press, the design is dropped. What is said
+// stands on the board's note row, clear of the code that the save shows.
+Verdict JudgeDesign(const BoardHead& head) {
+  const bool wildcat = head.version == '0' + static_cast<int>(BoardVersion::kWildcat);
+  const int depth = static_cast<int>(head.moves.size());
+  const int row = BoardNoteRow(head);
   const Solution fewest = FewestPresses(LightsNow());
-  if (fewest.solvable) {
-    SayFewest(fewest, wildcat, depth);
+  if (fewest.solvable && fewest.presses > 0) {
+    SayFewest(row, fewest, wildcat, depth);
     return Verdict::kSave;
   }
-  Statement(20);
-  Printf("%s", kUnwinnableBoard);
+  Statement(row);
+  Printf("%s", fewest.solvable ? kSolvedDesign : kUnwinnableBoard);
   Statement(22);
   Printf("Save it anyway? (y/n) ");
   GotoXY(23, 22);
   if (YesOrNo()) return Verdict::kSave;
-  Statement(20);
+  Statement(row);
   return depth < kRecordSize - 1 ? Verdict::kDesignOn : Verdict::kDrop;
 }
 
@@ -136,17 +143,18 @@ void BoardGen(BoardVersion version) {
   Printf("Please Enter the title of your board: ");
   GetString(41, InputKind::kFreeText, title);
 
+  BoardHead head;
   Verdict verdict;
-  do DesignPresses(version, depth, lastmove);
-  while ((verdict = JudgeDesign(wildcat, depth)) == Verdict::kDesignOn);
+  do {
+    DesignPresses(version, depth, lastmove);
+    head = BoardHead{title, static_cast<char>('0' + static_cast<int>(version)),
+                     static_cast<char>('0' + nocolours), std::string(gamerecord, gamerecord + depth)};
+  } while ((verdict = JudgeDesign(head)) == Verdict::kDesignOn);
 
   if (verdict == Verdict::kDrop) {
     Statement(22);
     Printf("Your board was not saved.");
   }
-  const BoardHead head{title, static_cast<char>('0' + static_cast<int>(version)),
-                       static_cast<char>('0' + nocolours),
-                       std::string(gamerecord, gamerecord + depth)};
   // The design is only given up when the designer says so: n to another name, or Escape at it.
   bool saved = false;
   while (verdict == Verdict::kSave && !(saved = WriteBoard(filename, head))) {

@@ -260,25 +260,28 @@ bool PlayAnyway(const OpenBoard& b) {
   return play;
 }
 
-// After a solve, on row 20: whether the player needed no more than the fewest presses.
+// After a solve, on the board's note row: whether the player needed no more than the fewest
+// presses.
 void ShowMatch(const OpenBoard& b, int depth) {
-  Statement(20);
+  Statement(BoardNoteRow(b.file.head));
   if (depth <= b.fewest.presses)
     Printf("You matched the fewest presses (%d).", b.fewest.presses);
   else
     Printf("You used %d presses; the fewest are %d.", depth, b.fewest.presses);
 }
 
-// Moves until the board is solved or the player presses 'z'; returns the moves used.
-int PlayMoves() {
+// Moves until the board is solved or the player presses 'z'; returns the moves used, with `won`
+// set only by a press that solves the board (giving up on one already solved wins nothing).
+int PlayMoves(bool& won) {
   int depth = 0;
+  won = false;
   for (;;) {
     if (GetMove(Reach::kCross) == 'z') break;
     ShowLastMove(board[movey][movex]);
     ++depth;
     GotoXY(57, 3);
     Printf("  \b\b%d", depth);
-    if (Check()) break;
+    if ((won = Check() != 0)) break;
   }
   return depth;
 }
@@ -393,8 +396,9 @@ int BoardPlay(const std::string& given) {
     ShowBoardHead(b);
     // A board that cannot be won may be left before play; then nothing is said of the player.
     if (PlayAnyway(b)) {
-      const int depth = PlayMoves();
-      if (Check()) {
+      bool won = false;
+      const int depth = PlayMoves(won);
+      if (won) {
         Completed(b, depth);
         moves = depth;
       } else {

@@ -132,5 +132,7 @@ BoardHead DailyBoard(const Date& date) {
 std::string DailyFileName(const Date& date) {
   // "D" and YYMMDD of the date's text YYYY-MM-DD.
   const std::string text = DateText(date);
-  return "D" + text.substr(2, 2) + text.substr(5, 2) + text.substr(8, 2);
+  std::string name = "D";
+  name.append(text, 2, 2).append(text, 5, 2).append(text, 8, 2);
+  return name;
 }

@@ -135,6 +135,10 @@ std::string BoardCodeFileName(std::string_view code);
 // Shows the code of a board under the board screen, on row 21 ("Code: " and the code), or from
 // row 20 on for a code too long for one row.
 void ShowBoardCode(const BoardHead& head);
+// The row under the board for what a mode says of the board (its fewest presses, how a win stands
+// to them): row 20, or, when the board's code is too long for row 21 alone and takes row 20 too,
+// row 24, clear of the code and of the message rows.
+int BoardNoteRow(const BoardHead& head);
 // The board that a code stands for, refused as well when the board player would refuse it.
 std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code);
 // The board file of the game directory that holds `head`, by the name `name` (1 to 8 letters or

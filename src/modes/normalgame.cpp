@@ -48,11 +48,12 @@ short Raised(short value, int by) {
 // The score enters the table of the current difficulty at the first place it beats; the name is
 // asked for, and the entry goes into the table as its file holds it by then (another copy may
 // have saved meanwhile). The table is saved whether or not the score placed. `depth` is the count of moves left when the game ended. A table file
-// that cannot be read takes no entry and is left as it is.
+// that cannot be read, or is too long to be a table, takes no entry and is left as it is.
 SaveOutcome EnterTopTen(int depth) {
   const FileState state = GetHighScores();
   ShowMovesLeft(depth, kLightGrey);
   if (state == FileState::kUnreadable) return SaveOutcome::kUnreadable;
+  if (state == FileState::kDamaged) return SaveOutcome::kDamaged;
   int place = PlaceFor(champs, score);
   if (place > 9) {
     // The table is saved again even when the score makes no place; nothing of the player's is
@@ -158,6 +159,8 @@ const char* EntryNote(SaveOutcome entry) {
       return "Your place on the top ten could not be saved: the table on disk is unchanged.";
     case SaveOutcome::kUnreadable:
       return "The top-ten file cannot be read, so it is left as it is: no place is kept.";
+    case SaveOutcome::kDamaged:
+      return "The top-ten file is too long, so it is left as it is: no place is kept.";
     case SaveOutcome::kOutdone:
       return "Others have done better meanwhile: your score no longer makes the top ten.";
     case SaveOutcome::kEqualled:

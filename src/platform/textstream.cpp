@@ -226,7 +226,9 @@ bool TextStream::ReadAll(std::string& bytes) {
   }
   if (std::ferror(file_)) fault_ = FileFault::kUnreadable;
   if (most_ >= 0 && position_ > most_) {
-    bytes.resize(bytes.size() - static_cast<size_t>(position_ - most_));
+    // What was read past the bound is dropped (all of it, when the stream stood past it already).
+    const size_t over = static_cast<size_t>(position_ - most_);
+    bytes.erase(bytes.size() > over ? bytes.size() - over : 0);
     fault_ = FileFault::kTooLong;
   }
   atend_ = true;

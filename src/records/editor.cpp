@@ -11,17 +11,39 @@ namespace {
 constexpr int kSpace = ' ';
 constexpr int kEnter = 13;
 
-// A counter: its label at column 1 of `row`, its value just after the label; SPACE adds one and
-// wraps from the top of its range to the bottom.
-void EditCounter(int row, const char* label, const SettingInfo& setting) {
+// The four counters: the row, the label and the setting of each.
+struct Counter {
+  int row;
+  const char* label;
+  Setting setting;
+};
+constexpr Counter kColoursCounter{3, "Colours (difficulty): ", Setting::kColours};
+constexpr Counter kLaterCounters[] = {
+    {11, "Depth of starting level: ", Setting::kFirstLevel},
+    {13, "Number of extra moves allowed on each level: ", Setting::kGrace},
+    {15, "Number of levels between extra lives: ", Setting::kExtraLife},
+};
+
+// A counter's label at column 1 of its row and its value just after the label; returns the
+// value's column.
+int DrawCounter(const Counter& counter) {
   TextColour(kLightGrey);
-  GotoXY(1, row);
-  CPrintf("%s", label);
-  const int column = 1 + static_cast<int>(std::strlen(label));
+  GotoXY(1, counter.row);
+  CPrintf("%s", counter.label);
+  const int column = 1 + static_cast<int>(std::strlen(counter.label));
+  GotoXY(column, counter.row);
+  CPrintf("%d ", *kSettings[Slot(counter.setting)].value);
+  return column;
+}
+
+// A counter: SPACE adds one and wraps from the top of its range to the bottom.
+void EditCounter(const Counter& counter) {
+  const SettingInfo& setting = kSettings[Slot(counter.setting)];
+  const int column = DrawCounter(counter);
   short& value = *setting.value;
   int key;
   do {
-    GotoXY(column, row);
+    GotoXY(column, counter.row);
     CPrintf("%d ", value);
     key = ReadKey();
     if (key == kSpace) {
@@ -54,12 +76,19 @@ void DrawSample(int row, int i) {
   CPrintf("\xDB");
 }
 
-void EditColour(int i) {
-  const int row = 2 * i + 3;
+int ColourRow(int i) { return 2 * i + 3; }
+
+// The label of ON colour i and its sample.
+void DrawColour(int i) {
   TextColour(kLightGrey);
-  GotoXY(1, row);
+  GotoXY(1, ColourRow(i));
   CPrintf("\"ON\" colour #%d: ", i);
-  DrawSample(row, i);
+  DrawSample(ColourRow(i), i);
+}
+
+void EditColour(int i) {
+  const int row = ColourRow(i);
+  DrawColour(i);
   int key;
   do {
     key = ReadKey();
@@ -80,19 +109,36 @@ void PutSettings() {
   TextColour(kLightGrey);
   GotoXY(1, 1);
   CPrintf("Press SPACE to change an option, press ENTER to accept.");
-  EditCounter(3, "Colours (difficulty): ", kSettings[Slot(Setting::kColours)]);
+  if (SettingsFileState() == FileState::kDamaged) {
+    // A hand-edited file too long to be read was not read: the player learns it before the save
+    // replaces it.
+    Message("The settings file is too long to be read, so it is left as it is for now.");
+    Statement(23);
+    TextColour(kLightGrey);
+    CPrintf("These settings replace it once you accept the last one.");
+  }
+  EditCounter(kColoursCounter);
   for (int i = 1; i <= nocolours; ++i) EditColour(i);
-  EditCounter(11, "Depth of starting level: ", kSettings[Slot(Setting::kFirstLevel)]);
-  EditCounter(13,
-              "Number of extra moves allowed on each level: ", kSettings[Slot(Setting::kGrace)]);
-  EditCounter(15, "Number of levels between extra lives: ", kSettings[Slot(Setting::kExtraLife)]);
+  for (const Counter& counter : kLaterCounters) EditCounter(counter);
+  const SettingValues chosen = CurrentSettings();
   // The new settings hold until the game ends either way; the player is told when they will not
   // last.
   switch (SaveChangedSettings(before)) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kOutdone:
     case SaveOutcome::kEqualled:
-      return;
+    case SaveOutcome::kDamaged:
+      if (CurrentSettings() == chosen) return;
+      // Another copy saved settings this player left alone: the saved ones hold now, and the
+      // screen shows them.
+      DrawCounter(kColoursCounter);
+      for (int i = 1; i <= 3; ++i) {
+        Statement(ColourRow(i));
+        if (i <= nocolours) DrawColour(i);
+      }
+      for (const Counter& counter : kLaterCounters) DrawCounter(counter);
+      Message("Another copy of the game changed other settings meanwhile: they are kept too.");
+      break;
     case SaveOutcome::kFailed:
       Message("The settings file cannot be written.  These settings last until you quit.");
       break;

@@ -108,7 +108,11 @@ SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
   SaveLock lock;
   if (!lock.Held()) return SaveOutcome::kFailed;
   TopTenTable now;
-  if (ReadTable(now) == FileState::kUnreadable) return SaveOutcome::kUnreadable;
+  switch (ReadTable(now)) {
+    case FileState::kUnreadable: return SaveOutcome::kUnreadable;
+    case FileState::kDamaged: return SaveOutcome::kDamaged;
+    default: break;
+  }
   place = 0;
   if (entry) {
     place = PlaceFor(now, entry->score);
@@ -168,11 +172,13 @@ void TopTen() {
   TextColour(kCyan);
   for (int i = 5; i <= 9; ++i) ShowPlace(i, 43, i + 13);
   TextColour(kLightGrey);
-  if (state == FileState::kUnreadable) {
-    // Under the last place, on the second message row of the game's screens.
-    GotoXY(1, 23);
+  // Under the last place, on the second message row of the game's screens.
+  GotoXY(1, 23);
+  if (state == FileState::kUnreadable)
     CPrintf("%s cannot be read and is left as it is: this is the default table.",
             TableFileName().c_str());
-  }
+  else if (state == FileState::kDamaged)
+    CPrintf("%s is too long and is left as it is: this is the default table.",
+            TableFileName().c_str());
   Pause();
 }

@@ -13,7 +13,7 @@
 enum class FileState {
   kRead,        // read as it stands (bad values repaired in memory)
   kMissing,     // there was none: the defaults, and a new file made with them
-  kDamaged,     // longer than its format allows: the defaults, and the next save replaces it
+  kDamaged,     // longer than its format allows: the defaults, the file left until the player saves
   kUnreadable,  // it is there but cannot be read: the defaults in memory, and it is never written
 };
 // How a save of a shared file went.
@@ -21,6 +21,7 @@ enum class SaveOutcome {
   kSaved,
   kFailed,      // it could not be written: the old file stays
   kUnreadable,  // the file on disk cannot be read, so it is left as it is
+  kDamaged,     // the file on disk is longer than its format allows, so it is left as it is
   kOutdone,     // meanwhile another copy saved something better: nothing to save
   kEqualled,    // meanwhile another copy saved as much, and an earlier entry keeps its place
 };
@@ -68,12 +69,14 @@ void InitSettings();
 // their defaults. A file that cannot be read, or is too long to be a settings file, leaves the
 // defaults in force.
 FileState GetSettings();
+// What the settings file is now: read (its bad values aside), missing, damaged or unreadable.
+FileState SettingsFileState();
 // Writes the seven settings lines to the settings file; false when it could not be saved.
 bool SaveSettings();
 // Saves the settings as the editor leaves them, against the file as it is now, under the save
 // lock: a setting changed since `before` is saved as it is here, every other keeps the value
-// the file holds now (so that a change another copy saved meanwhile stays). A file that cannot
-// be read is left as it is.
+// the file holds now (so that a change another copy saved meanwhile stays), and once saved the
+// merged values are the ones in force. A file that cannot be read is left as it is.
 SaveOutcome SaveChangedSettings(const SettingValues& before);
 // Reads one whole line of `file`, its line feed dropped; false when the file had ended. A line is
 // always taken whole, so an overlong field never shifts the ones after it.
@@ -108,7 +111,7 @@ bool PutHighScores();
 // Saves the table of the current difficulty as its file holds it now, under the save lock, with
 // `entry` (when there is one) entered at the first place whose score is lower, the places below
 // moving one down; `champs` is then that table and `place` the index the entry took. A file that
-// cannot be read is left as it is; kOutdone when the entry no longer makes the table, kEqualled
+// cannot be read, or is too long to be a table, is left as it is; kOutdone when the entry no longer makes the table, kEqualled
 // when the last place now has the entry's score.
 SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place);
 void TopTen();

@@ -111,6 +111,11 @@ SettingValues CurrentSettings() {
 
 bool SaveSettings() { return WriteSettingsFile(CurrentSettings()); }
 
+FileState SettingsFileState() {
+  SettingValues values;
+  return ReadSettingsFile(values);
+}
+
 void InitSettings() {
   PutInForce(Defaults());
   SaveSettings();
@@ -146,5 +151,8 @@ SaveOutcome SaveChangedSettings(const SettingValues& before) {
     if (check != merged)
       for (int i = 1; i <= 3; ++i) merged[Slot(OnColour(i))] = ours[Slot(OnColour(i))];
   }
-  return WriteSettingsFile(merged) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
+  if (!WriteSettingsFile(merged)) return SaveOutcome::kFailed;
+  // What the file holds now is what this copy plays by.
+  PutInForce(merged);
+  return SaveOutcome::kSaved;
 }

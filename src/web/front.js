@@ -188,10 +188,33 @@
     return code === undefined ? -1 : code;
   }
 
+  // Keys typed into the page's own controls are theirs, not the game's; the hidden line that
+  // stands for a phone's keyboard is the game's.
   function typing(event) {
     const tag = event.target && event.target.tagName;
-    return tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA';
+    return event.target !== typed && (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA');
   }
+
+  // A phone's own keyboard: the Keyboard button focuses a hidden line, which brings it up. Its
+  // keys come as key events where the keyboard gives them, otherwise as text put into the line:
+  // each character, a deletion (Backspace) or a new line (Enter) goes to the game, and the line
+  // stays empty.
+  const typed = element('typing');
+  element('keyboard').addEventListener('click', () => {
+    startAudio();
+    typed.focus();
+  });
+  typed.addEventListener('beforeinput', (event) => {
+    event.preventDefault();
+    if (event.inputType === 'deleteContentBackward') put(8);
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') put(13);
+    else if (event.data) {
+      for (const c of Array.from(event.data)) {
+        const code = fromUnicode.get(c.codePointAt(0));
+        if (code !== undefined) put(code);
+      }
+    }
+  });
 
   document.addEventListener('keydown', (event) => {
     if (typing(event)) return;
@@ -496,6 +519,13 @@
   // ---- start ----
   showMute();
   window.addEventListener('resize', fit);
+  // A line shown or taken away below the screen (a board's link, the result of the day) changes
+  // the room left for the screen.
+  if (window.ResizeObserver) {
+    const watch = new ResizeObserver(() => fit());
+    watch.observe(element('notes'));
+    watch.observe(element('bar'));
+  }
   fit();
   fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
     const view = new DataView(bytes);

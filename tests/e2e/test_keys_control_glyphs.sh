@@ -32,6 +32,9 @@ done
 e2e_keys Enter
 e2e_wait_for "MOVE? "
 e2e_type z
+# A design with every light off is saved when the designer says so.
+e2e_wait_for "Save it anyway? (y/n)"
+e2e_type y
 e2e_wait_for "Press ENTER to continue . . ."
 head -c 3 "$E2E_DIR/Ab.brd" | od -An -tx1 | grep -q "54 0d 0a" ||
   e2e_fault "the title line of Ab.brd is $(head -c 8 "$E2E_DIR/Ab.brd" | od -An -tx1)"

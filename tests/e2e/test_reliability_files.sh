@@ -44,7 +44,8 @@ top_ten
 # The default table: first place "The Champ" at level 10 with 45.
 e2e_row 3 | grep -qE '^ The Champ {16}10 {3}45 ' ||
   e2e_fault "huge files: the top ten is not the default table: $(e2e_row 3)"
-[ -z "$(e2e_row 23)" ] || e2e_fault "huge files: a notice on the top ten: $(e2e_row 23)"
+[ "$(e2e_row 23)" = "highsco1.sav is too long and is left as it is: this is the default table." ] ||
+  e2e_fault "huge files: no notice on the top ten: $(e2e_row 23)"
 e2e_keys Enter
 e2e_wait_for "Please enter a choice:"
 e2e_type 0

@@ -3,7 +3,8 @@
 # hardening flags): what `cmake --install` lays out, what `cpack -G DEB` packs (control fields and
 # files at the Debian paths), the package unpacked into a scratch root so that nothing on the
 # machine changes, the unpacked program's hardening and the menu entry's icon, the unpacked game
-# asked for its version and its usage with no terminal, and lintian with no error and no warning.
+# asked for its version and its usage with no terminal, and lintian with no error and no warning;
+# neither that build nor the release build prints a compiler warning.
 # Every temporary file (lintian's among them) goes into a private TMPDIR that the test removes.
 #   test_deb.sh SOURCE_DIR WORK_DIR VERSION
 # WORK_DIR holds the build and the scratch trees; it is kept so that a second run builds less.
@@ -32,6 +33,16 @@ trap 'rm -rf "$TMPDIR"' EXIT
 # The deb preset, in a tree of its own.
 step configure cmake -S "$source_dir" --preset deb -B "$build"
 step build cmake --build "$build"
+# Whoever builds the game sees the compiler's output: the package's build and the release build
+# of scripts/play.sh (more optimised, so warned of other things) print no warning.
+step release-configure cmake -S "$source_dir" --preset release -B "$work/release"
+step release-build cmake --build "$work/release"
+for log in build release-build; do
+  if grep -q "warning:" "$work/$log.log"; then
+    grep -A3 "warning:" "$work/$log.log"
+    fail "the $log step printed compiler warnings"
+  fi
+done
 
 # ---- cmake --install ----
 rm -rf "$destdir"

@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
 
   if (kind == "settings") {
     // Two colours instead of one, then the defaults for the rest; the other player gives one
-    // more extra move a level instead.
-    host.Type(other ? "\r\r\r \r\r" : " \r\r\r\r\r\r\r\r");
+    // more extra move a level instead, and is told, at a pause, that the first one's change
+    // holds as well.
+    host.Type(other ? "\r\r\r \r\r\r" : " \r\r\r\r\r\r\r\r");
     GetSettings();
     Mark();
     PutSettings();

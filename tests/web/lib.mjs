@@ -69,16 +69,17 @@ export async function launch() {
 }
 
 // A server and a browser; open() gives a new tab on the page (with `hash`, such as '#daily'),
-// at a window of 1000 x 640 CSS pixels, once the game has shown its first screen.
+// at a window of 1000 x 640 CSS pixels (a touch screen with `touch`), once the game has shown its
+// first screen.
 export async function startSession() {
   const server = await serve();
   const chromium = await launch();
   const session = {
     url: server.url,
     browser: chromium.browser,
-    async open(hash = '', { wait = true, width = 1000, height = 640 } = {}) {
+    async open(hash = '', { wait = true, width = 1000, height = 640, touch = false } = {}) {
       const page = await chromium.browser.newPage();
-      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch });
       page.on('pageerror', (error) => { console.error('page error:', error.message); });
       await page.goto(server.url + hash);
       if (wait) await waitFor(page, () => window.quendarium.rows().join('').trim() !== '' ||
@@ -135,13 +136,15 @@ export async function typeText(page, text) {
   for (const c of text) await page.keyboard.press(c === '\r' ? 'Enter' : c);
 }
 
-// Clicks the middle of the cell (column, row) of the canvas.
-export async function clickCell(page, column, row) {
+// Clicks the middle of the cell (column, row) of the canvas (taps it with `tap`).
+export async function clickCell(page, column, row, tap = false) {
   const box = await page.$eval('#screen', (canvas) => {
     const r = canvas.getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
-  await page.mouse.click(box.x + (column - 0.5) * box.width / 80, box.y + (row - 0.5) * box.height / 25);
+  const x = box.x + (column - 0.5) * box.width / 80;
+  const y = box.y + (row - 0.5) * box.height / 25;
+  await (tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }
 
 // The cell of light `index` (0 for A .. 24 for Y) on the board screens: its letter's column and
@@ -160,8 +163,10 @@ export function lights(page) {
   });
 }
 
-// Presses that switch every light off, with one ON colour (a press toggles its cross): solved
-// by elimination over GF(2). The letters, 'a' to 'y'; null when no presses do.
+// The fewest presses that switch every light off, with one ON colour (a press toggles its
+// cross): elimination over GF(2), then every choice of the presses it leaves free (a level's
+// allowance is only a few presses more than its scramble). The letters, 'a' to 'y'; null when no
+// presses do.
 export function solveOneColour(on) {
   const rows = [];
   for (let light = 0; light < 25; ++light) {
@@ -188,7 +193,25 @@ export function solveOneColour(on) {
     ++rank;
   }
   if (rows.slice(rank).some((r) => r.value)) return null;
-  const presses = [];
-  pivots.forEach((press, i) => { if (rows[i].value) presses.push(String.fromCharCode(97 + press)); });
-  return presses;
+  const free = [];
+  for (let press = 0; press < 25; ++press) if (!pivots.includes(press)) free.push(press);
+  let best = null;
+  for (let choice = 0; choice < 1 << free.length; ++choice) {
+    let chosen = 0;
+    free.forEach((press, k) => { if ((choice >> k) & 1) chosen |= 1 << press; });
+    const presses = [];
+    for (let press = 0; press < 25; ++press) {
+      const i = pivots.indexOf(press);
+      const pressed = i >= 0 ? rows[i].value ^ (popcount(rows[i].row & chosen) & 1) : (chosen >> press) & 1;
+      if (pressed) presses.push(String.fromCharCode(97 + press));
+    }
+    if (!best || presses.length < best.length) best = presses;
+  }
+  return best;
+}
+
+function popcount(bits) {
+  let count = 0;
+  for (; bits; bits &= bits - 1) ++count;
+  return count;
 }

@@ -1,6 +1,7 @@
 // Boards in the page: the sample boards of the first start, kept in the browser's storage; one
 // designed, saved and played back, with the link of its code; added from a file (picker or drop)
-// and downloaded, byte for byte; a code link, a damaged one, a day link and its result line.
+// and downloaded, byte for byte; a code link, a damaged one, a day link and its result line; a
+// save kept when the tab is closed straight after it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
@@ -193,6 +194,36 @@ test('a day link plays the board of that day; won, the page shows the result lin
     const daily = await session.open('#daily');
     await typeKeys(daily, 'Enter');
     await waitForText(daily, 'Board of the day ' + date);
+  } finally {
+    await session.close();
+  }
+});
+
+test('a save is kept when the tab is closed at once, even two saves in one tick of the clock', async () => {
+  const session = await startSession();
+  try {
+    // The clock stands still: the first start's settings and the changed ones get the same time.
+    const stillClock = (page) => page.evaluateOnNewDocument(() => { Date.now = () => 1000000000000; });
+    const page = await session.browser.newPage();
+    await stillClock(page);
+    await page.goto(session.url);
+    await toMenu(page);
+    await typeKeys(page, '8');
+    await waitForText(page, 'Colours (difficulty): 1');
+    await typeKeys(page, 'Space', 'Enter');
+    for (let i = 0; i < 5; ++i) {
+      await waitFor(page, () => window.quendarium.rows()[0].startsWith('Press SPACE'));
+      await typeKeys(page, 'Enter');
+    }
+    await waitForText(page, 'Please enter a choice:');
+    const settings = await fileOf(page, 'vornix.cfg');
+    assert.equal(settings.toString('latin1').split('\r\n')[3], '2');
+    await page.close();
+    const again = await session.browser.newPage();
+    await stillClock(again);
+    await again.goto(session.url);
+    await waitForText(again, 'Press ENTER to continue . . .');
+    assert.deepEqual(await fileOf(again, 'vornix.cfg'), settings);
   } finally {
     await session.close();
   }

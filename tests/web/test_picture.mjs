@@ -3,12 +3,17 @@
 // cursor's cell are left out (their half of the blink is a matter of when the shot is taken).
 // Tolerance: a pixel differs when a channel differs by more than 32 of 255, and at most 100 of the
 // 288 000 pixels (0.035 %) may differ: the glyphs are bitmaps drawn at their own size, so a
-// faithful page differs in none, and one colour of the palette changed already moves ~1000. QUENDARIUM_UPDATE_PICTURES=1 writes the picture anew.
+// faithful page differs in none, and one colour of the palette changed already moves ~1000.
+// QUENDARIUM_UPDATE_PICTURES=1 writes the picture anew.
+//
+// Beside the picture, the canvas read cell by cell: every console colour the game can set drawn
+// as the DOS console shows it, and blinking text and the cursor drawn in one half of the blink
+// only, while the text beside them stays.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { startSession, sourceDir, waitForText, typeKeys } from './lib.mjs';
+import { startSession, sourceDir, waitForText, waitFor, typeKeys } from './lib.mjs';
 
 const GOLDEN = join(sourceDir, 'tests', 'web', 'pictures', 'board.png');
 const CHANNEL = 32;
@@ -56,6 +61,97 @@ test('the board screen looks as its picture does', async () => {
     }, shot.toString('base64'), readFileSync(GOLDEN).toString('base64'), CHANNEL, CURSOR);
     assert.equal(result.size, undefined, `the picture is ${result.size}`);
     assert.ok(result.differing <= MOST_PIXELS, `${result.differing} pixels differ (at most ${MOST_PIXELS})`);
+  } finally {
+    await session.close();
+  }
+});
+
+// The sixteen colours of the DOS console.
+const DOS = ['000000', '0000aa', '00aa00', '00aaaa', 'aa0000', 'aa00aa', 'aa5500', 'aaaaaa',
+  '555555', '5555ff', '55ff55', '55ffff', 'ff5555', 'ff55ff', 'ffff55', 'ffffff'];
+
+// The colours drawn in the cell (column, row) of the canvas at one canvas pixel to a font pixel,
+// as 'rrggbb' strings, black left out; and the same for its cursor's rows (the bottom of the cell).
+function drawnIn(page, column, row) {
+  return page.evaluate((column, row) => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData((column - 1) * 9, (row - 1) * 16, 9, 16).data;
+    const all = new Set();
+    const bottom = new Set();
+    for (let p = 0; p < data.length; p += 4) {
+      const rgb = [0, 1, 2].map((k) => data[p + k].toString(16).padStart(2, '0')).join('');
+      if (rgb === '000000') continue;
+      all.add(rgb);
+      if (p / 4 >= 13 * 9) bottom.add(rgb);
+    }
+    return { all: [...all], bottom: [...bottom] };
+  }, column, row);
+}
+
+test('every colour the game sets is drawn as the DOS console shows it', async () => {
+  const session = await startSession();
+  try {
+    const page = await session.open('', { width: 720, height: 520 });
+    await typeKeys(page, 'Enter');
+    await waitForText(page, 'Please enter a choice:');
+    await typeKeys(page, '8');
+    await waitForText(page, 'Colours (difficulty): 1');
+    // Three ON colours, each shown by a block, then the first one stepped through all it can be.
+    await typeKeys(page, 'Space', 'Space');
+    await waitForText(page, 'Colours (difficulty): 3');
+    await typeKeys(page, 'Enter');
+    await waitForText(page, '"ON" colour #1:');
+    const seen = new Set();
+    const look = async (column, row) => {
+      const colour = await page.evaluate((c, r) => window.quendarium.cell(c, r).colour, column, row);
+      const { all } = await drawnIn(page, column, row);
+      assert.deepEqual(all, [DOS[colour]], `the cell (${column}, ${row}) in colour ${colour}`);
+      seen.add(colour);
+    };
+    await look(1, 1);  // the light grey of the text
+    await look(17, 5);
+    for (let step = 0; step < 10; ++step) {
+      const before = await page.evaluate(() => window.quendarium.cell(17, 5).colour);
+      await typeKeys(page, 'Space');
+      await waitFor(page, (b) => window.quendarium.cell(17, 5).colour !== b, before);
+      await look(17, 5);
+    }
+    for (const i of [2, 3]) {
+      await typeKeys(page, 'Enter');
+      await waitForText(page, `"ON" colour #${i}:`);
+      await look(17, 2 * i + 3);
+    }
+    // Dark grey is the colour of a light that is off, in the picture above; black is the ground.
+    assert.deepEqual([...seen].sort((a, b) => a - b), [1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15]);
+  } finally {
+    await session.close();
+  }
+});
+
+test('blinking text and the cursor show in one half of the blink, the text beside them in both', async () => {
+  const session = await startSession();
+  try {
+    const page = await session.open('#code=AgZDcm9zcwGYSdSo', { width: 720, height: 520 });
+    // The title's prompt: "Press" steady, "ENTER" blinking.
+    await waitForText(page, 'Press ENTER to continue . . .');
+    const halves = async (cells, times = 8) => {
+      const shots = [];
+      for (let i = 0; i < times; ++i) {
+        shots.push(await Promise.all(cells.map(([column, row]) => drawnIn(page, column, row))));
+        await new Promise((done) => setTimeout(done, 150));
+      }
+      return shots;
+    };
+    const title = await halves([[49, 25], [55, 25]]);
+    assert.ok(title.every(([steady]) => steady.all.length === 1), 'Press shows throughout');
+    assert.ok(title.some(([, blinking]) => blinking.all.length === 0), 'ENTER goes dark');
+    assert.ok(title.some(([, blinking]) => blinking.all.length === 1), 'ENTER shows');
+    // The board player's cursor after "MOVE? ": an underline in one half.
+    await typeKeys(page, 'Enter');
+    await waitForText(page, 'MOVE?');
+    const board = await halves([[CURSOR.column, CURSOR.row]]);
+    assert.ok(board.some(([cursor]) => cursor.bottom.length === 0), 'the cursor goes dark');
+    assert.ok(board.some(([cursor]) => cursor.bottom.length === 1 && cursor.all.length === 1), 'the cursor shows, as an underline');
   } finally {
     await session.close();
   }

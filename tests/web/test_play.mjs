@@ -26,7 +26,8 @@ test('the title, then the menu, and the view of the cells as the page promises i
     try { window.quendarium.rows = null; } catch (error) { /* frozen */ }
     return typeof window.quendarium.rows;
   }), 'function');
-  await typeKeys(page, 'Enter');
+  // A click on "Press ENTER" goes on, as Enter does.
+  await clickCell(page, 55, 25);
   await waitForText(page, 'Please enter a choice:');
   const menu = await rows(page);
   assert.equal(menu[0].trim(), 'MAIN MENU');
@@ -104,11 +105,55 @@ test('typed lines take Backspace, Escape leaves a name prompt, and letters arriv
 });
 
 test('on a phone held sideways the screen fills the width, keeps its shape, and leaves the bar in view', async () => {
-  const page = await session.open('', { width: 844, height: 390 });
-  const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
-  const bar = await page.$eval('#bar', (b) => b.getBoundingClientRect().bottom);
-  assert.ok(box[2] >= 500, `the screen is ${box[2]} pixels wide`);
-  assert.ok(Math.abs(box[2] / box[3] - 720 / 400) < 0.02, 'the 80 x 25 shape');
-  assert.ok(box[0] >= 0 && box[0] + box[2] <= 844 && bar <= 390, 'all of it in the window');
+  // The title, and the board player with the board's link below the screen.
+  for (const [hash, wanted] of [['', 'Press ENTER'], ['#code=AgZDcm9zcwGYSdSo', 'MOVE?']]) {
+    const page = await session.open(hash, { width: 844, height: 390, touch: true });
+    if (hash) {
+      await typeKeys(page, 'Enter');
+      await waitFor(page, () => !document.getElementById('link').hidden);
+    }
+    await waitForText(page, wanted);
+    // The page settles its layout in the frame after a change.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    const bar = await page.$eval('#bar', (b) => b.getBoundingClientRect().bottom);
+    assert.ok(box[2] >= 500, `${hash || 'the title'}: the screen is ${box[2]} pixels wide`);
+    assert.ok(Math.abs(box[2] / box[3] - 720 / 400) < 0.02, `${hash || 'the title'}: the 80 x 25 shape`);
+    assert.ok(box[0] >= 0 && box[0] + box[2] <= 844 && bar <= 390, `${hash || 'the title'}: all of it in the window (the bar ends at ${bar})`);
+    if (!hash) {
+      // A tap is a click: at "Press ENTER" it goes on to the menu, on a menu line it chooses it.
+      await clickCell(page, 55, 25, true);
+      await waitForText(page, 'Please enter a choice:');
+      await clickCell(page, 10, 16, true);
+      await waitForText(page, 'HIGH SCORES FOR');
+    }
+    await page.close();
+  }
+});
+
+test('a phone\'s own keyboard: the Keyboard button brings it up, and what it types goes to the game', async () => {
+  // A computer has a keyboard of its own: no button.
+  const computer = await session.open();
+  assert.equal(await computer.$eval('#keyboard', (b) => getComputedStyle(b).display), 'none');
+  await computer.close();
+  const page = await session.open('', { width: 844, height: 390, touch: true });
+  await waitForText(page, 'Press ENTER to continue . . .');
+  await page.tap('#keyboard');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+  // A phone's keyboard puts text into the line, a new line for Enter, a deletion for Backspace.
+  const edit = (inputType) => page.$eval('#typing', (line, type) =>
+    line.dispatchEvent(new InputEvent('beforeinput', { inputType: type, bubbles: true, cancelable: true })), inputType);
+  await edit('insertLineBreak');
+  await waitForText(page, 'Please enter a choice:');
+  await page.keyboard.sendCharacter('5');
+  await waitForText(page, 'Please Enter the filename of the board you wish to load:');
+  await page.keyboard.sendCharacter('Ab');
+  await waitFor(page, () => window.quendarium.rows()[21].trimEnd().endsWith('load: Ab'));
+  await edit('deleteContentBackward');
+  await waitFor(page, () => window.quendarium.rows()[21].trimEnd().endsWith('load: A'));
+  assert.equal(await page.$eval('#typing', (line) => line.value), '', 'the line stays empty');
+  // Where it gives key events, they go to the game as the computer's keys do.
+  await typeKeys(page, 'Escape');
+  await waitForText(page, 'Please enter a choice:');
   await page.close();
 });

@@ -4,12 +4,14 @@
 // every such wait, and at the end, the 80x25 cells are written out, so that the page's cells at
 // the same step can be set against them.
 //
-//   quendarium_tour DIRECTORY RULES < STEPS
+//   quendarium_tour DIRECTORY RULES [--day YYYY-MM-DD | --code CODE] < STEPS
 //
 // STEPS has a line per step: the key codes of the step in decimal, separated by blanks. The
 // output has a block per wait: 25 lines of row text (UTF-8), a line of the 2000 colours in hex,
 // two digits a cell (128 added for blinking), and a line "--". The game's files go to DIRECTORY;
-// RULES is the rules text the instructions read.
+// RULES is the rules text the instructions read. A board asked for after them is played first, as
+// the command line (or the page's link) asks for it.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -40,8 +42,9 @@ void Snapshot() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: quendarium_tour DIRECTORY RULES < STEPS\n";
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 3), argv + argc));
+  if (argc < 3 || line.request != Request::kPlay || line.daily) {
+    std::cerr << "usage: quendarium_tour DIRECTORY RULES [--day YYYY-MM-DD | --code CODE] < STEPS\n";
     return 2;
   }
   std::vector<std::vector<int>> steps;
@@ -58,10 +61,16 @@ int main(int argc, char** argv) {
     std::cerr << why << '\n';
     return 2;
   }
+  // The page's first start in a browser puts the sample boards in before the board of its link;
+  // so does the tour's.
+  PutSampleBoards();
+  FirstBoard first;
+  if (!KeepAskedBoard(line, Date{2000, 1, 1}, first, why)) {
+    std::cerr << why << '\n';
+    return 2;
+  }
   ScriptedHost host;
   SetHost(&host);
-  // The page's first start in a browser puts the sample boards in; so does the tour's.
-  PutSampleBoards();
   size_t next = 0;
   host.onkeysrunout = [&] {
     Snapshot();
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
       for (int code : steps[next++]) host.TypeKey(code);
   };
   try {
-    GameMain();
+    GameMain(first);
   } catch (const ProcessEnded&) {
     Snapshot();
   } catch (const ScriptExhausted&) {
