@@ -125,19 +125,25 @@ TEST_F(InstructionsTest, TheRulesOfTheGamePageWell) {
   // a page's prompt, or just after it.
   EXPECT_NE((lines - 19) % 18, 0) << "the last page would be empty";
   EXPECT_NE((lines - 20) % 18, 0) << "the last page would be empty";
-  // Shown from the current directory, the first page opens with the title, and every page, the
-  // last one too, shows some text.
+  // Shown from the current directory, the first page opens with the title, and every page the
+  // viewer waits on, the last one too, shows some text: walked until ENTER leaves the rules.
   WriteFile("rules.txt", bytes);
   RunUntilKeysRunOut([] { Instructions(); });
   EXPECT_NE(Row(1).find("QUENDARIUM"), std::string::npos);
   const int pages = 1 + (lines - 20 + 17) / 18;
-  for (int page = 2; page <= pages; ++page) {
+  int page = 2;
+  for (; page <= pages + 1; ++page) {
     host.Type(std::string(page - 1, '\r'));
-    RunUntilKeysRunOut([] { Instructions(); });
+    try {
+      Instructions();
+      break;  // the ENTER at the last page's prompt left the rules
+    } catch (const ScriptExhausted&) {
+    }
     bool text = false;
     for (int row = 1; row <= 23; ++row) text = text || !Row(row).empty();
     EXPECT_TRUE(text) << "page " << page << " of " << pages << " is empty";
   }
+  EXPECT_EQ(page - 1, pages) << "the viewer shows more pages than the text fills";
 }
 
 // Escape or q at any page's prompt leaves the rules for the menu; other keys still wait.

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -290,6 +291,30 @@ TEST(PaintLayout, WithoutUtf8TheFrameIsLineDrawingAndEveryByteIsAscii) {
   EXPECT_EQ(text(7, 22, 4), "└──┘");
   EXPECT_EQ(text(8, 22, 3), "[B]");
   EXPECT_EQ(text(24, 54, 17), "Lives: O O cafe £");
+}
+
+// A Linux console's font that lacks some glyphs the game draws (Debian's console fonts have no
+// half blocks, nor the beamed notes): those go out as their plain stand-ins, every other glyph as
+// UTF-8; a font that has them all changes no byte.
+TEST(PaintLayout, GlyphsTheConsoleFontLacksAreDrawnAsTheirStandIns) {
+  Screen screen;
+  screen.SetColour(9);
+  screen.MoveTo(23, 6);
+  screen.ConsoleWrite("\xDA\xC4\xBF \xDD" "A\xDE \xDB\x0E");
+  const std::set<char32_t> lacking = {0x258C, 0x2590, 0x266B};
+  auto painted = [&screen](const std::function<bool(char32_t)>* shown) {
+    TerminalCodes codes = XtermCodes(16);
+    if (shown != nullptr) DrawWithFont(codes, *shown);
+    return CellPainter(codes).Paint(screen);
+  };
+  const std::function<bool(char32_t)> debian = [&lacking](char32_t ch) { return lacking.count(ch) == 0; };
+  const std::function<bool(char32_t)> every = [](char32_t) { return true; };
+  Terminal term(80, 25);
+  term.Feed(painted(&debian));
+  std::string row;
+  for (int k = 0; k < 10; ++k) AppendUtf8(row, term.Char(5, 22 + k));
+  EXPECT_EQ(row, "┌─┐ [A] █d");
+  EXPECT_EQ(painted(&every), painted(nullptr));
 }
 
 TEST(PaintLayout, OnlyWhatTheTerminalsAcscMapsIsLineDrawing) {

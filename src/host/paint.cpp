@@ -71,6 +71,30 @@ void TellColoursApart(TerminalCodes& codes) {
   }
 }
 
+namespace {
+
+// The ASCII stand-in of every code, sixteen to a line.
+const char kAscii[] =
+    " oOv***.ooomfdd*"  // 00
+    "><|!PS_|^v><L-^v"  // 10
+    " !\"#$%&'()*+,-./"  // 20
+    "0123456789:;<=>?"  // 30
+    "@ABCDEFGHIJKLMNO"  // 40
+    "PQRSTUVWXYZ[\\]^_"  // 50
+    "`abcdefghijklmno"  // 60
+    "pqrstuvwxyz{|}~^"  // 70
+    "CueaaaaceeeiiiAA"  // 80
+    "EaAooouuyOUcLYPf"  // 90
+    "aiounNao?--%%!<>"  // A0
+    "::#|++++++|+++++"  // B0
+    "+++++-++++++=+=+"  // C0
+    "+++++++++++#_[]\""  // D0
+    "aBGpSsutFOOdbfen"  // E0
+    "=+><()/~o..vn2# ";  // F0
+static_assert(sizeof kAscii == 257);
+
+}  // namespace
+
 // The glyphs of code page 437 for a terminal that is not sent UTF-8: the frames, blocks, arrows
 // and signs that the terminal's line-drawing set has, every other glyph as the ASCII character
 // nearest to it. Double lines are drawn as single ones.
@@ -88,25 +112,6 @@ void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::
       {0xD6, 'l'}, {0xD7, 'n'}, {0xD8, 'n'}, {0xD9, 'j'}, {0xDA, 'l'}, {0xDB, '0'}, {0xE3, '{'},
       {0xF1, 'g'}, {0xF2, 'z'}, {0xF3, 'y'}, {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'}, {0xFE, '0'},
   };
-  // The ASCII stand-in of every code, sixteen to a line.
-  static const char kAscii[] =
-      " oOv***.ooomfdd*"  // 00
-      "><|!PS_|^v><L-^v"  // 10
-      " !\"#$%&'()*+,-./"  // 20
-      "0123456789:;<=>?"  // 30
-      "@ABCDEFGHIJKLMNO"  // 40
-      "PQRSTUVWXYZ[\\]^_"  // 50
-      "`abcdefghijklmno"  // 60
-      "pqrstuvwxyz{|}~^"  // 70
-      "CueaaaaceeeiiiAA"  // 80
-      "EaAooouuyOUcLYPf"  // 90
-      "aiounNao?--%%!<>"  // A0
-      "::#|++++++|+++++"  // B0
-      "+++++-++++++=+=+"  // C0
-      "+++++++++++#_[]\""  // D0
-      "aBGpSsutFOOdbfen"  // E0
-      "=+><()/~o..vn2# ";  // F0
-  static_assert(sizeof kAscii == 257);
   for (int code = 0; code < 256; ++code) codes.glyphs[code] = std::string(1, kAscii[code]);
   for (const auto& [code, name] : kDrawn) {
     auto [ch, alternate] = linedrawing(name);
@@ -124,6 +129,21 @@ void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::
     codes.enteralternate.clear();
     codes.leavealternate.clear();
   }
+}
+
+void DrawWithFont(TerminalCodes& codes, const std::function<bool(char32_t ch)>& shown) {
+  std::array<std::string, 256> glyphs;
+  bool lacking = false;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t ch = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    if (shown(ch)) {
+      AppendUtf8(glyphs[code], ch);
+    } else {
+      glyphs[code] = std::string(1, kAscii[code]);
+      lacking = true;
+    }
+  }
+  if (lacking) codes.glyphs = glyphs;
 }
 
 std::pair<char, bool> AcscLineDrawing(std::string_view acsc, char name) {

@@ -184,6 +184,10 @@ void DrawWithoutUtf8(TerminalCodes& codes, const std::string& enter, const std::
 // terminal's character for it) gives for `name`, sent inside the line-drawing set; {0, false}
 // where acsc does not map the name, so that a plain stand-in is drawn instead.
 std::pair<char, bool> AcscLineDrawing(std::string_view acsc, char name);
+// For a terminal sent UTF-8 whose font is known (a Linux console's): every code page 437 glyph
+// whose character the font lacks (`shown` false) is drawn as its plain ASCII stand-in, as without
+// UTF-8, and the rest as their UTF-8 glyphs. With nothing lacking, `codes` stays as it was.
+void DrawWithFont(TerminalCodes& codes, const std::function<bool(char32_t ch)>& shown);
 
 // The notice shown while the terminal is smaller than the game needs.
 std::string SizeNotice(int width, int height);

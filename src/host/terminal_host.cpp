@@ -8,6 +8,9 @@
 // a resize or a return from suspension is handled while either waits.
 #include <curses.h>
 #include <langinfo.h>
+#ifdef __linux__
+#include <linux/kd.h>
+#endif
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -24,6 +27,8 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <unordered_set>
+#include <vector>
 #include <utility>
 #include <string>
 
@@ -421,6 +426,38 @@ void NoUtf8(TerminalCodes& codes) {
   if (!codes.enteralternate.empty()) codes.clear = Out("enacs") + codes.clear;
 }
 
+// The characters the font of a Linux console shows, asked of the console itself: its font may
+// lack glyphs the game draws (Debian's console fonts have no half blocks), which the console would
+// show as a box or a question mark. Empty where the terminal is no Linux console: any other
+// terminal's font is its own affair.
+std::unordered_set<char32_t> ConsoleFontCharacters() {
+  std::unordered_set<char32_t> shown;
+#ifdef GIO_UNIMAP
+  std::vector<unipair> pairs(1024);
+  for (int tries = 0; tries < 3; ++tries) {
+    unimapdesc map{static_cast<unsigned short>(pairs.size()), pairs.data()};
+    if (ioctl(STDOUT_FILENO, GIO_UNIMAP, &map) == 0) {
+      for (unsigned k = 0; k < map.entry_ct && k < pairs.size(); ++k) shown.insert(pairs[k].unicode);
+      break;
+    }
+    // Too small a table is told the count it needs.
+    if (errno != ENOMEM || map.entry_ct <= pairs.size()) break;
+    pairs.resize(map.entry_ct);
+  }
+#endif
+  // A font that claims no letters has no table worth the name: the console then shows its glyphs
+  // by their codes, and nothing is known.
+  if (shown.count(U'A') == 0) shown.clear();
+  return shown;
+}
+
+// On a Linux console, the glyphs its font lacks are drawn as their plain stand-ins.
+void KeepToConsoleFont(TerminalCodes& codes) {
+  const std::unordered_set<char32_t> shown = ConsoleFontCharacters();
+  if (shown.empty()) return;
+  DrawWithFont(codes, [&shown](char32_t ch) { return ch < 0x7F || shown.count(ch) != 0; });
+}
+
 // One line on stderr; the terminal type it may repeat is shown escaped.
 std::nullptr_t Refuse(const std::string& why) {
   std::fprintf(stderr, "quendarium: %s\n", Escaped(why).c_str());
@@ -515,6 +552,7 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   refresh();
 
   if (!utf8) NoUtf8(codes);  // after curses' start: its line-drawing set is known from then on
+  else KeepToConsoleFont(codes);
   auto host = std::make_unique<TerminalHost>(std::move(codes), enterbytes, gamemodes);
   host->CheckSize(false);
   SetHost(host.get());

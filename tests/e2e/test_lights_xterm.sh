@@ -2,10 +2,11 @@
 # The lights and the line drawing as a real xterm draws them, read off screenshots of its window
 # on a virtual X display (Xvfb).
 #
-# Legible lights: in xterm's default font (and in DejaVu Sans Mono and Terminus, the nearest to
-# the Linux console's, where they are installed), on a wildcat design's board with every light
-# off and then every light on, each light's bars stand apart from its letter: between the
-# letter's ink and each bar there is at least one column of background pixels.
+# Legible lights: in xterm's default font (and in DejaVu Sans Mono, Terminus and a Linux console's
+# font, the game told that font's characters as a console tells them, where they are installed),
+# on a wildcat design's board with every light off and then every light on, each light's bars
+# stand apart from its letter: between the letter's ink and each bar there is at least one column
+# of background pixels.
 #
 # Line drawing under LC_ALL=C (no UTF-8): xterm's acsc has no block, so a block must not go out
 # as the line-drawing character '0', which xterm shows as a digit zero. The settings' colour
@@ -141,13 +142,30 @@ elif sys.argv[2] == "line":
     print("yes" if any(set(line) == {"#"} for line in mask(column, row).split("\n")) else "no")
 EOF
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A Linux console's font, where one is installed (console-setup-linux's Uni2-VGA16, or the .psf
+# font QUENDARIUM_CONSOLE_FONT names): made an X font for the server, with the characters it has
+# for the game, which is told them as a Linux console tells them (console_font.c).
+console_font=${QUENDARIUM_CONSOLE_FONT:-/usr/share/consolefonts/Uni2-VGA16.psf.gz}
+fontpath=() console_name=
+if [ -f "$console_font" ] && command -v cc >/dev/null && command -v mkfontdir >/dev/null; then
+  mkdir "$work/fonts"
+  python3 "$2/scripts/psf2bdf.py" "$console_font" "$work/fonts/console.bdf" quendarium \
+    "$work/console.chars" && mkfontdir "$work/fonts" &&
+    cc -shared -fPIC -o "$work/console.so" "$2/tests/e2e/console_font.c" -ldl ||
+    { echo "FAIL: the console's font cannot be made ready" >&2; exit 1; }
+  console_name=$(sed -n 's/^FONT //p' "$work/fonts/console.bdf")
+  fontpath=(-fp "/usr/share/fonts/X11/misc,/usr/share/fonts/X11/Type1,built-ins,$work/fonts")
+fi
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp "${fontpath[@]}" 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 
-# Starts the game in a fresh xterm of 80x25 cells with no border: LOCALE, then xterm's options.
+# Starts the game in a fresh xterm of 80x25 cells with no border: LOCALE, then xterm's options;
+# the game's environment gets game_env too.
+game_env=()
 start() {
   local locale=$1
   shift
@@ -156,7 +174,7 @@ start() {
   mkdir "$work/game"
   : >"$work/output"
   mark=0
-  (cd "$work/game" && LANG=$locale LC_ALL=$locale exec xterm -geometry 80x25+0+0 -bw 0 +sb \
+  (cd "$work/game" && LANG=$locale LC_ALL=$locale exec env "${game_env[@]}" xterm -geometry 80x25+0+0 -bw 0 +sb \
     -xrm 'XTerm*internalBorder: 0' -xrm 'XTerm*cursorBlink: false' "$@" \
     -e python3 "$work/relay.py" "$work/output" "$work/window" "$bin" --dir .) 2>"$work/xterm.log" &
   xterm_pid=$!
@@ -225,8 +243,14 @@ legible fixed
 if fc-list | grep -q 'DejaVu Sans Mono'; then
   legible dejavu -fa 'DejaVu Sans Mono' -fs 13
 fi
-if xlsfonts -fn '-*-terminus-medium-r-normal--16-*-iso10646-1' >/dev/null 2>&1; then
+# (xlsfonts succeeds even where nothing matches: what it lists tells.)
+if xlsfonts -fn '-*-terminus-medium-r-normal--16-*-iso10646-1' 2>/dev/null | grep -q .; then
   legible terminus -fn '-*-terminus-medium-r-normal--16-*-iso10646-1'
+fi
+if [ -n "$console_name" ]; then
+  game_env=("LD_PRELOAD=$work/console.so" "CONSOLE_FONT_CHARS=$work/console.chars")
+  legible console -fn "$console_name"
+  game_env=()
 fi
 
 # Under LC_ALL=C, bold drawn in the same glyphs (no bold font, no overstrike), so that the
