@@ -187,6 +187,11 @@ test('a day link plays the board of that day; won, the page shows the result lin
     assert.match(line, /^QUENDARIUM 2026-12-22: \d+ presses \(fewest 5\)$/);
     assert.equal(Number(line.match(/: (\d+) presses/)[1]), presses.length);
     assert.equal(await page.$eval('#day-link', (a) => a.href), session.url + '#day=2026-12-22');
+    // Its button copies the line.
+    await session.browser.defaultBrowserContext().overridePermissions(session.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.click('#copy-result');
+    await waitFor(page, () => document.getElementById('copy-result').textContent === 'Copied');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), line);
 
     // #daily: today's board by the browser's local date.
     const today = new Date();
