@@ -204,6 +204,10 @@
     startAudio();
     typed.focus();
   });
+  // A tap on the screen leaves the phone's keyboard up.
+  canvas.addEventListener('mousedown', (event) => {
+    if (document.activeElement === typed) event.preventDefault();
+  });
   typed.addEventListener('beforeinput', (event) => {
     event.preventDefault();
     if (event.inputType === 'deleteContentBackward') put(8);
