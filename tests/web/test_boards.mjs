@@ -1,6 +1,7 @@
 // Boards in the page: one designed, saved and played back, with the link of its code; added
 // from a file (picker or drop) and downloaded, byte for byte; a code link, a damaged one, a day
-// link and its result line; a save kept when the tab is closed straight after it.
+// link and its result line; a save kept when the tab is closed straight after it; one tab
+// playing at a time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
