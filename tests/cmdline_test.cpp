@@ -196,6 +196,32 @@ TEST_F(GameDirectoryTest, AnExistingDirectoryIsEnteredAsItIs) {
   EXPECT_EQ(std::filesystem::current_path(), directory / "shared");
 }
 
+// The first start in a directory is told from a later one by whether the directory was just made.
+TEST_F(GameDirectoryTest, ItTellsWhetherTheDirectoryItselfWasJustMade) {
+  std::filesystem::create_directories("old/inside");
+  struct Case {
+    const char* path;
+    bool made;
+  };
+  const Case cases[] = {
+      {"new/deeper/game", true}, {"old/game", true}, {"old/other/", true}, {"old//again", true},
+      {"old/inside", false},     {"old/inside/", false}, {"old", false}, {".", false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::current_path(directory);
+    std::string why;
+    bool made = !c.made;
+    ASSERT_TRUE(EnterDirectory(c.path, why, &made)) << c.path << ": " << why;
+    EXPECT_EQ(made, c.made) << c.path;
+  }
+  // A second start in the same place finds it made already.
+  std::filesystem::current_path(directory);
+  std::string why;
+  bool made = true;
+  ASSERT_TRUE(EnterDirectory((directory / "new/deeper/game").string(), why, &made));
+  EXPECT_FALSE(made);
+}
+
 TEST_F(GameDirectoryTest, ADirectoryThatCannotBeMadeOrEnteredIsNamedWithTheReason) {
   WriteFile("file", "not a directory");
   struct Case {

@@ -144,7 +144,8 @@ TEST_F(HelpersTest, PauseOrLeaveTellsEnterFromEscapeAndQ) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, GetStringTest,
     ::testing::Values(
-        StringCase{"FileNameRefusesOtherCharacters", 9, InputKind::kFileName, "ab_c.d\r", "abcd"},
+        StringCase{"FileNameRefusesOtherCharacters", 9, InputKind::kFileName, "ab_c-d\r", "abcd"},
+        StringCase{"FileNameTakesTheDotOfItsEnding", 13, InputKind::kFileName, "ab.brd\r", "ab.brd"},
         StringCase{"EnterAndBackspaceFirstDoNothing", 9, InputKind::kFileName, "\r\bq\r", "q"},
         StringCase{"FileNameHoldsEight", 9, InputKind::kFileName, "abcdefghij\bk\r", "abcdefgk"},
         StringCase{"FileNameTakesDigitsAndBang", 9, InputKind::kFileName, "A9!\r", "A9!"},

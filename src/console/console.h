@@ -3,6 +3,9 @@
 // and stand on the platform services alone.
 #pragma once
 
+#include <functional>
+#include <string>
+
 // ---- helpers.cpp: the console helpers ----
 // Shows "Press ENTER to continue . . ." on row 25 and waits for Enter, or a click anywhere;
 // then the three-note cue.
@@ -30,8 +33,10 @@ void Message(const char* text);
 enum class InputKind { kFreeText, kFileName };
 // Reads and echoes a line of 1 to slength - 1 characters into name; true once Enter ends it.
 // Escape gives up a file name: false, with name empty. Free text refuses Escape as it refuses
-// every control code.
-bool GetString(int slength, InputKind kind, char* name);
+// every control code. A file name is letters, digits, '!' and '.'. Where `clicked` is given, a
+// click on a cell for which it returns text ends the line with that text, as if it was typed.
+bool GetString(int slength, InputKind kind, char* name,
+               const std::function<std::string(int column, int row)>& clicked = {});
 // Throws away the keys (and clicks) struck ahead that wait to be read.
 void ThrowAwayKeys();
 // Reads keys without echo until y or n comes, in either case; true for y. Keys struck before the

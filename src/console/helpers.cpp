@@ -107,14 +107,15 @@ namespace {
 
 bool FileNameCharacter(int key) {
   return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
-         key == '!';
+         key == '!' || key == '.';
 }
 
 bool FreeTextCharacter(int key) { return !IsControlCode(key); }
 
 }  // namespace
 
-bool GetString(int slength, InputKind kind, char* name) {
+bool GetString(int slength, InputKind kind, char* name,
+               const std::function<std::string(int column, int row)>& clicked) {
   const int most = slength - 1;
   std::string held;
   ShowCursor();
@@ -122,7 +123,22 @@ bool GetString(int slength, InputKind kind, char* name) {
     int key;
     int count;
     for (;;) {
-      key = ReadKey();
+      if (clicked) {
+        const Input input = ReadInput();
+        const std::string text = input.action == Action::kClick ? clicked(input.column, input.row) : "";
+        if (!text.empty()) {
+          // The typed line gives way to the text clicked, shown as if typed.
+          for (size_t i = 0; i < held.size(); ++i) Printf("\b \b");
+          held = text.substr(0, most);
+          Printf("%s", held.c_str());
+          key = kEnter;
+          break;
+        }
+        if (input.action != Action::kKey) continue;
+        key = input.key;
+      } else {
+        key = ReadKey();
+      }
       count = static_cast<int>(held.size());
       if (key == kEscape && kind == InputKind::kFileName) {
         HideCursor();

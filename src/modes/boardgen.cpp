@@ -14,15 +14,19 @@ namespace {
 // What the designer hears of a design that leaves every light off.
 constexpr char kSolvedDesign[] = "This board is already solved: all its lights are off.";
 
-// Asks for the board's file name on the message row and appends ".brd"; false when the designer
-// leaves with Escape instead.
+// Asks for the board's file name on the message row, ".brd" typed or not, until it is one a board
+// can have; false when the designer leaves with Escape instead.
 bool AskBoardName(std::string& name) {
-  char filename[13];
-  Statement(22);
-  Printf("Please Enter the filename of your board: ");
-  if (!GetString(9, InputKind::kFileName, filename)) return false;
-  name = std::string(filename) + ".brd";
-  return true;
+  for (;;) {
+    char filename[13];
+    Statement(22);
+    Printf("Please Enter the filename of your board: ");
+    if (!GetString(sizeof filename, InputKind::kFileName, filename)) return false;
+    name = TypedBoardName(filename);
+    Statement(23);
+    if (!name.empty()) return true;
+    Printf("A board's name is one to eight letters, digits or '!'.");
+  }
 }
 
 // Writes the board under `filename`, replacing a board of the same name whatever the case of its
@@ -124,8 +128,7 @@ void BoardGen(BoardVersion version) {
   int depth = 0;
   char lastmove = ' ';
   ClearScreen();
-  GotoXY(1, 1);
-  ListBoards();
+  ShowBoards();
   // Escape at a name prompt goes straight back to the menu.
   std::string filename;
   if (!AskBoardName(filename)) return;

@@ -82,7 +82,7 @@ void SayBoardChanged(const std::string& filename, const char* outcome) {
 // may be read but not written (its owner's, another user's, behind a link) is played all the
 // same, with `readonly` set: it keeps no record.
 Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, std::string given,
-                   bool& readonly) {
+                   bool& readonly, const BoardListing& listing) {
   for (;;) {
     std::string shown;
     const bool named = !given.empty();
@@ -95,8 +95,17 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, s
       char typed[13];
       Statement(22);
       Printf("Please Enter the filename of the board you wish to load: ");
-      if (!GetString(9, InputKind::kFileName, typed)) return Chosen::kLeft;
-      filename = shown = MatchNameIgnoringCase(std::string(typed) + ".brd");
+      // A name as the listing shows it, or a click on it in the listing.
+      if (!GetString(sizeof typed, InputKind::kFileName, typed,
+                     [&listing](int column, int row) { return listing.NameAt(column, row); }))
+        return Chosen::kLeft;
+      const std::string name = TypedBoardName(typed);
+      if (name.empty()) {
+        if (!TryAgain(false)) return Chosen::kGaveUp;
+        Statement(23);
+        continue;
+      }
+      filename = shown = MatchNameIgnoringCase(name);
     }
     Statement(23);
     TextStream disk;
@@ -376,11 +385,10 @@ void Completed(OpenBoard& b, int depth) {
 int BoardPlay(const std::string& given) {
   ClearScreen();
   TextColour(kLightGrey);
-  GotoXY(1, 1);
-  ListBoards();
+  const BoardListing listing = ShowBoards();
   OpenBoard b;
   int moves = -1;
-  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly);
+  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly, listing);
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -73,6 +75,41 @@ std::string BoardFileBytes(const BoardHead& head);
 // The 25 bytes of a record, written over the best score and champion fields: the score padded
 // with spaces to five bytes, the name cut or padded to twenty.
 std::string BoardRecordBytes(int score, const std::string& champion);
+
+// ---- boardlist.cpp: the board listing of the designer and the board player ----
+// Where the listing drew each board, so that a click on it chooses it.
+class BoardListing {
+ public:
+  // The file name of the board drawn at (column, row), or "".
+  std::string NameAt(int column, int row) const;
+
+ private:
+  struct Spot {
+    int row, first, last;  // the cells of the board's name and title
+    std::string name;
+  };
+  std::vector<Spot> spots_;
+  friend BoardListing ShowBoards();
+};
+// Draws the boards of the game's folder from row 1 to row 19: how many there are and the folder
+// as the player would type it, then each board's file name and title, one board to a row with
+// its best score and champion while 16 fit, two to a row beyond that; with none, how to get one.
+BoardListing ShowBoards();
+// The board file a name typed at a prompt stands for: "mine" and "mine.brd" (".brd" in any case)
+// both give "mine.brd"; "" when it is no name a board can have.
+std::string TypedBoardName(const std::string& typed);
+
+// ---- samples.cpp: the sample boards of a new game directory ----
+struct SampleBoard {
+  const char* name;  // the board file's name
+  BoardHead head;
+};
+// The sample boards, easiest first.
+std::span<const SampleBoard> SampleBoards();
+// Writes each sample board into the game directory (the current directory) as a board file with
+// no record yet, unless something stands under its name already (in any case of its letters).
+// For a game directory that has just been made: a sample the player has deleted never comes back.
+void PutSampleBoards();
 
 // ---- boardplay.cpp: the board player ----
 // What the designer and the board player say of a board that no presses switch off.

@@ -18,19 +18,28 @@ bool Fail(const char* what, const std::string& path, int error, std::string& why
 
 }  // namespace
 
-bool EnterDirectory(const std::string& path, std::string& why) {
+bool EnterDirectory(const std::string& path, std::string& why, bool* made) {
+  if (made != nullptr) *made = false;
   if (path.empty()) return Fail("enter", path, ENOENT, why);
+  // Whether the last directory on the way was missing ("a/b/" and "a//b" name b as "a/b" does).
+  bool lastmade = false;
   // Each directory on the way, from the top down; only the missing ones are made.
   for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
     const std::string part = path.substr(0, end);
+    bool madehere = false;
     struct stat info {};
     if (stat(part.c_str(), &info) != 0) {
       // Only a missing directory is made; one that is there but out of reach cannot be entered.
       if (errno != ENOENT) return Fail("enter", path, errno, why);
-      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return Fail("create", path, errno, why);
+      if (mkdir(part.c_str(), 0700) == 0)
+        madehere = true;
+      else if (errno != EEXIST)
+        return Fail("create", path, errno, why);
     }
+    if (part.back() != '/') lastmade = madehere;
     if (end == std::string::npos) break;
   }
   if (chdir(path.c_str()) != 0) return Fail("enter", path, errno, why);
+  if (made != nullptr) *made = lastmade;
   return true;
 }

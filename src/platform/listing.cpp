@@ -1,9 +1,12 @@
-// The board listing and the matching of typed names to the files of the current directory.
+// The board files of the current directory, the directory as the player would type it, and the
+// matching of typed names to the files there.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,23 +51,30 @@ bool IsTypableBoardName(const std::string& name) {
   return true;
 }
 
-void ListBoards() {
-  constexpr int kPerRow = 5;
-  constexpr int kNameRows = 17;  // rows 3 to 19, leaving room for the prompt on row 22
+std::vector<std::string> BoardNames() {
   std::vector<std::string> boards;
   for (const std::string& name : DirectoryNames())
     if (IsTypableBoardName(name) && IsRegularFile(name)) boards.push_back(name);
-  Printf(" Board files in this directory\n\n");
-  int shown = 0;
-  for (const std::string& name : boards) {
-    if (shown == kPerRow * kNameRows) break;
-    Printf("%-15s", name.c_str());
-    if (++shown % kPerRow == 0) Printf("\n");
+  return boards;
+}
+
+std::string FolderAsTyped() {
+  std::string folder;
+  if (char* here = ::getcwd(nullptr, 0)) {
+    folder = here;
+    std::free(here);
   }
-  if (shown % kPerRow != 0) Printf("\n");
-  if (boards.size() > static_cast<size_t>(shown))
-    Printf("   ... and %d more\n", static_cast<int>(boards.size()) - shown);
-  Printf("%10d board file%s\n", static_cast<int>(boards.size()), boards.size() == 1 ? "" : "s");
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return folder;
+  std::string prefix = home;
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  if (folder == prefix) return "~";
+  if (prefix == "/" || folder.size() <= prefix.size() || folder.compare(0, prefix.size(), prefix) != 0 ||
+      folder[prefix.size()] != '/')
+    return folder;
+  std::string shown(1, '~');
+  shown.append(folder, prefix.size());
+  return shown;
 }
 
 std::string MatchNameIgnoringCase(const std::string& name) {

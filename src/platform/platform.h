@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---- console (services.cpp) ----
 // Columns are 1..80 and rows 1..25. Colours are 0..15, plus 128 for blinking text.
@@ -95,10 +96,13 @@ int Random();
 // up to the first other character; text without digits gives 0. Kept to 16 bits, signed.
 short DecimalValue(const char* text);
 
-// ---- board listing (listing.cpp) ----
-// Lists the board files (*.brd) of the current directory, several to a line, by standard output
-// from where the cursor stands. Only names the player can type are listed.
-void ListBoards();
+// ---- board files (listing.cpp) ----
+// The names of the board files (*.brd) of the current directory that the player can type
+// (IsTypableBoardName), regular files only, in byte order. Draws nothing.
+std::vector<std::string> BoardNames();
+// The current directory as the player would type it: under the home directory ($HOME) it
+// starts with "~".
+std::string FolderAsTyped();
 // The name of an existing file of the current directory that equals `name` but for the case of
 // its letters, or `name` itself when there is none.
 std::string MatchNameIgnoringCase(const std::string& name);
@@ -158,8 +162,9 @@ std::string Escaped(std::string_view text);
 // ---- the game directory (directory.cpp) ----
 // Makes `path` the current directory, creating it first, with any missing parents, with mode
 // 0700; a directory that exists keeps its mode. False, with the reason in `why` (one line naming
-// the directory), when it cannot be created or entered.
-bool EnterDirectory(const std::string& path, std::string& why);
+// the directory), when it cannot be created or entered. Where `made` is given, it tells whether
+// the directory itself was missing and has just been made.
+bool EnterDirectory(const std::string& path, std::string& why, bool* made = nullptr);
 
 // ---- text-file streams (textstream.cpp) ----
 // A text file of the current directory, as the game's files are kept: a line feed written

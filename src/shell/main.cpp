@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
       !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), Home());
   if (directory.empty()) return Refuse("no home directory to keep the game's files in; use --dir DIR");
   std::string why;
-  if (!EnterDirectory(directory, why)) return Refuse(why);
+  bool made = false;
+  if (!EnterDirectory(directory, why, &made)) return Refuse(why);
+  // The first start in a directory the game has just made: the sample boards go in.
+  if (made) PutSampleBoards();
   // A board that came as a code, or the day's, is kept in the game directory as a board file.
   if (!KeepAskedBoard(line, Today(), first, why)) return Refuse(why);
   const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,7 +171,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   FirstBoard first;
-  if (!EnterDirectory(kWebGameDirectory, why) || !KeepAskedBoard(line, Today(), first, why)) {
+  if (!EnterDirectory(kWebGameDirectory, why)) {
+    WebRefused(why.c_str());
+    return 2;
+  }
+  // The page makes the folder at every start and fills it from the browser's storage: a folder
+  // with nothing in it is the first start in this browser, which puts the sample boards in.
+  std::error_code error;
+  if (std::filesystem::is_empty(".", error) && !error) PutSampleBoards();
+  if (!KeepAskedBoard(line, Today(), first, why)) {
     WebRefused(why.c_str());
     return 2;
   }

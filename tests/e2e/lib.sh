@@ -65,6 +65,8 @@
 #                                 the capture and the golden alike:
 #                                   random  what a scrambled board changes: the colours of
 #                                           the lights, the letters of the hint and the last move
+#                                   folder  the folder that the board listing names on row 1
+#                                           (the test's own temporary one) becomes FOLDER
 #   e2e_wait_still [SECONDS]      waits until the screen has stood still for a fifth of a second
 #   e2e_wait_for TEXT [SECONDS]   waits until TEXT stands on the screen (10 s); blanks at the
 #                                 end of TEXT count
@@ -368,6 +370,9 @@ _e2e_masked_screen() {
             s{(\x{2502} )(.*)( \x{2502})}{my ($l, $in, $r) = ($1, $2, $3); $in =~ s/\e\[[0-9;:]*m//g; "$l$in$r"}e;
           }
           s/((?:Hint|LAST MOVE):  (?:\e\[[0-9;:]*m)*)[A-Y]/$1?/;' <<<"$capture") ;;
+      # Row 1 of the listing: " 2 boards in /tmp/...", " No boards yet in /tmp/...".
+      folder) capture=$(perl -CSD -pe '
+          s/^((?:\e\[[0-9;:]*m)* (?:\d+ boards? in|No boards yet in) )\S.*$/$1FOLDER/ if $. == 1;' <<<"$capture") ;;
       *) e2e_fail "e2e_expect_screen: no mask called $mask" ;;
     esac
   done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Boards end to end in a real terminal: a board designed from the menu, played for a record, tied,
-# and a name that does not exist given up on. Arguments: the game binary and the source folder.
+# Boards end to end in a real terminal: a board designed from the menu, listed, played for a
+# record, tied (chosen by its name as the listing shows it), and a name that does not exist given
+# up on. Arguments: the game binary and the source folder.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$(realpath "$1")
@@ -28,7 +29,7 @@ e2e_expect_file Cross.brd "$cross" 0
 
 # Play it in three moves and set the record as Ann.
 e2e_type 5
-e2e_expect_screen boards-listing
+e2e_expect_screen -m folder boards-listing
 e2e_type Cross
 e2e_keys Enter
 e2e_expect_screen boards-loaded
@@ -44,10 +45,10 @@ ann='Cross\r\n11AGM 3    Ann'
 for _ in $(seq 1 17); do ann="$ann "; done
 e2e_expect_file Cross.brd "$ann" 0
 
-# Play again in three moves: a tie is no record.
+# Play again in three moves, the name typed as the listing shows it: a tie is no record.
 e2e_type 5
 e2e_wait_for "Please Enter the filename of the board you wish to load:"
-e2e_type cross
+e2e_type Cross.brd
 e2e_keys Enter
 e2e_wait_for "Champion: Ann"
 e2e_type agm
@@ -61,7 +62,7 @@ e2e_type 5
 e2e_wait_for "Please Enter the filename of the board you wish to load:"
 e2e_type Nosuch
 e2e_keys Enter
-e2e_expect_screen boards-no-such
+e2e_expect_screen -m folder boards-no-such
 e2e_type n
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter

@@ -122,6 +122,8 @@ e2e_start -e "BIN=$bin" -c '"$BIN"' "$bin"
 status=$( (quit_from_title) ) || e2e_fault "an existing directory: the game did not quit"
 [ "$status" = 0 ] || e2e_fault "an existing directory: status $status, not 0"
 expect_game_dir "an existing directory" "$work/data/quendarium" 750
+# Sample boards go only into a directory the game has just made.
+compgen -G "$work/data/quendarium/*.brd" >/dev/null && e2e_fault "an existing directory got boards: $(ls "$work/data/quendarium")"
 
 # ---- --dir: a directory of the player's choosing, relative to where the game starts ----
 rm -rf "$work/home" "$work/data"
@@ -130,6 +132,8 @@ status=$( (quit_from_title) ) || e2e_fault "--dir: the game did not quit"
 [ "$status" = 0 ] || e2e_fault "--dir: status $status, not 0"
 saves="$E2E_DIR/saves/mine"
 [ -f "$saves/vornix.cfg" ] || e2e_fault "--dir: no vornix.cfg in saves/mine: $(ls -AR "$E2E_DIR")"
+[ "$(cd "$saves" && echo *.brd)" = "1twins.brd 2five.brd 3ring.brd 4frame.brd 5diamond.brd 6goblet.brd" ] ||
+  e2e_fault "--dir: the new directory has not the sample boards: $(ls -A "$saves")"
 [ "$(ls -A "$E2E_DIR")" = saves ] || e2e_fault "--dir: other files where the game started: $(ls -A "$E2E_DIR")"
 for dir in "$E2E_DIR/saves" "$saves"; do
   [ "$(mode_of "$dir")" = 700 ] || e2e_fault "--dir: $dir has mode $(mode_of "$dir"), not 700"

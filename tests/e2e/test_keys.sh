@@ -20,7 +20,7 @@ e2e_keys Up
 e2e_type "é"
 e2e_keys BSpace
 e2e_type Keys
-e2e_expect_screen keys-filename
+e2e_expect_screen -m folder keys-filename
 e2e_keys Enter
 e2e_wait_for "Please Enter the title of your board: "
 # Free text: é, ß and Ω have code page 437 codes, € has none; F1 and Left never arrive; Ctrl-H

@@ -17,7 +17,7 @@ golden() {
     move) echo "-m random normal-level1" ;;
     settings) echo settings ;;
     pager) echo rules-first-page ;;
-    name) echo designer-name ;;
+    name) echo "-m folder designer-name" ;;
   esac
 }
 

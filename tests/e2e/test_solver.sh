@@ -52,7 +52,7 @@ e2e_expect_file Pair.brd 'Pair\r\n21AB 100\r\n\r\n' 0
 
 # The board player announces it before play, and the player leaves.
 e2e_type 5
-e2e_expect_screen solver-listing
+e2e_expect_screen -m folder solver-listing
 e2e_type Pair
 e2e_keys Enter
 e2e_expect_screen solver-play-unwinnable
@@ -84,7 +84,7 @@ e2e_type 5
 e2e_wait_for "Please Enter the filename of the board you wish to load:"
 e2e_type x
 e2e_keys Enter
-e2e_expect_screen solver-refused
+e2e_expect_screen -m folder solver-refused
 e2e_type n
 e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter

@@ -1,16 +1,22 @@
-// Boards in the page: one designed, saved and played back, with the link of its code; added
-// from a file (picker or drop) and downloaded, byte for byte; a code link, a damaged one, a day
-// link and its result line; a save kept when the tab is closed straight after it; one tab
-// playing at a time.
+// Boards in the page: the sample boards of the first start, kept in the browser's storage; one
+// designed, saved and played back, with the link of its code; added from a file (picker or drop)
+// and downloaded, byte for byte; a code link, a damaged one, a day link and its result line; a
+// save kept when the tab is closed straight after it; one tab playing at a time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startSession, sourceDir, waitForText, waitFor, typeKeys, typeText, rows, lights, solveOneColour } from './lib.mjs';
+import { startSession, sourceDir, waitForText, waitFor, typeKeys, typeText, clickCell, rows, lights, solveOneColour } from './lib.mjs';
 
 const boards = join(sourceDir, 'tests', 'fixtures', 'boards');
 const CROSS = 'AgZDcm9zcwGYSdSo';
+// The boards that the page's first start in a browser puts in.
+const SAMPLES = ['1twins.brd', '2five.brd', '3ring.brd', '4frame.brd', '5diamond.brd', '6goblet.brd'];
+
+function keptBoards(page) {
+  return page.evaluate(() => Module.FS.readdir('/quendarium').filter((n) => n.endsWith('.brd')).sort());
+}
 
 function fileOf(page, name) {
   return page.evaluate((n) => Array.from(Module.FS.readFile('/quendarium/' + n)), name).then((b) => Buffer.from(b));
@@ -50,9 +56,12 @@ test('a board designed and saved offers its link, and plays back from its file',
     await waitForText(page, 'Please enter a choice:');
     assert.equal(await page.$eval('#link', (box) => box.hidden), true);
 
+    // Chosen by a click on its name in the listing.
     await typeKeys(page, '5');
     await waitForText(page, 'mine.brd');
-    await typeText(page, 'mine\r');
+    const listed = (await rows(page)).findIndex((row) => row.startsWith(' mine.brd     My board'));
+    assert.ok(listed > 0, 'mine.brd is listed with its title');
+    await clickCell(page, 4, listed + 1);
     await waitForText(page, 'My board');
     await waitForText(page, 'MOVE?');
     assert.equal(await page.$eval('#code-link', (a) => a.href), session.url + '#code=' + code);
@@ -110,14 +119,18 @@ test('a board added by the file picker or dropped on the page, and one refused',
       await waitFor(page, (s) => document.getElementById('message').textContent.startsWith(s), said);
     }
     assert.match(await message(), /three\.brd is kept/);
-    const kept = await page.evaluate(() => Module.FS.readdir('/quendarium').filter((n) => n.endsWith('.brd')).sort());
-    assert.deepEqual(kept, ['cross.brd', 'three.brd']);
-    // The listing offers them, and they are still there after a reload.
+    // Beside the samples of the first start.
+    const kept = [...SAMPLES, 'cross.brd', 'three.brd'];
+    assert.deepEqual(await keptBoards(page), kept);
+    // The listing offers them, and they are still there after a reload, which adds nothing.
     await typeKeys(page, '5');
     await waitForText(page, 'cross.brd');
+    await waitForText(page, '1twins.brd   Start here: two crosses');
     await page.reload();
     await waitForText(page, 'Press ENTER to continue . . .');
     assert.deepEqual(await fileOf(page, 'three.brd'), readFileSync(join(boards, 'three.brd')));
+    assert.deepEqual(await keptBoards(page), kept);
+    assert.equal((await fileOf(page, '1twins.brd')).toString('latin1'), 'Start here: two crosses\r\n11HR 100\r\n\r\n');
   } finally {
     await session.close();
   }
@@ -143,7 +156,8 @@ test('a code link plays its board; a damaged one is refused and keeps nothing', 
     await typeKeys(page, 'Enter');
     await waitForText(page, 'Code: ' + CROSS);
     assert.equal(await page.$eval('#code-link', (a) => a.href), session.url + '#code=' + CROSS);
-    const kept = await page.evaluate(() => Module.FS.readdir('/quendarium').filter((n) => n.endsWith('.brd')));
+    // The page's first start: the samples, and the board of the code.
+    const kept = (await keptBoards(page)).filter((name) => !SAMPLES.includes(name));
     assert.equal(kept.length, 1);
     assert.equal((await fileOf(page, kept[0])).toString('latin1'), 'Cross\r\n11AGM 100\r\n\r\n');
   } finally {
@@ -261,7 +275,7 @@ test('one tab plays at a time: another waits, or takes the game over, and the fi
     await first.click('#taken-back');
     await waitForText(first, 'Press ENTER to continue . . .');
     assert.deepEqual(await fileOf(first, 'vornix.cfg'), settings);
-    assert.deepEqual(await first.evaluate(() => Module.FS.readdir('/quendarium').filter((n) => n.endsWith('.brd'))), []);
+    assert.deepEqual(await keptBoards(first), SAMPLES);
     await second.bringToFront();
     await waitFor(second, () => !document.getElementById('taken').hidden);
     // Once the tab that plays is closed, a waiting one starts by itself.

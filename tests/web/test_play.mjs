@@ -152,8 +152,9 @@ test('a phone\'s own keyboard: the Keyboard button brings it up, and what it typ
   await edit('deleteContentBackward');
   await waitFor(page, () => window.quendarium.rows()[21].trimEnd().endsWith('load: A'));
   assert.equal(await page.$eval('#typing', (line) => line.value), '', 'the line stays empty');
-  // A tap on the screen leaves the keyboard up.
-  await clickCell(page, 40, 10, true);
+  // A tap on the screen leaves the keyboard up (below the board listing: a tap on a board there
+  // would choose it).
+  await clickCell(page, 40, 20, true);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
   // Where it gives key events, they go to the game as the computer's keys do.
   await typeKeys(page, 'Escape');

@@ -1,10 +1,10 @@
 // The tour: the same keys through every screen of the game, once in the page (the web host in
 // chromium) and once in the scripted host (quendarium_tour), and at every step the same 80x25
-// cells on both: text, colour and blink. Both start from no files, and both see the calendar at
-// the same second, so the random scrambles deal the same boards. At the end both hold the same
-// files, byte for byte, and the page still holds them after a reload (from IndexedDB). A second
-// tour starts from a day link (#day=DATE in the page, --day DATE in the scripted host) and wins
-// that board first.
+// cells on both: text, colour and blink. Both start as a first start (the sample boards and no
+// other file), and both see the calendar at the same second, so the random scrambles deal the
+// same boards. At the end both hold the same files, byte for byte, and the page still holds them
+// after a reload (from IndexedDB). A second tour starts from a day link (#day=DATE in the page,
+// --day DATE in the scripted host) and wins that board first.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -56,6 +56,11 @@ function scriptedTour(steps, asked = []) {
   }
 }
 
+// A row with the folder that the board listing names, which is each host's own, left out.
+function folderless(row) {
+  return row.replace(/^( \d+ boards? in | No boards yet in ).*$/, '$1FOLDER');
+}
+
 function keyName(c) {
   return { '\r': 'Enter', '\x1b': 'Escape', '\b': 'Backspace', ' ': 'Space' }[c] || c;
 }
@@ -88,8 +93,10 @@ async function tour(session, steps, hash = '', asked = []) {
     const where = `step ${step} (${JSON.stringify(steps[step - 1] || 'start')})`;
     try {
       await waitFor(page, (wanted) => {
+        // folderless(), in the page.
+        const folderless = (row) => row.replace(/^( \d+ boards? in | No boards yet in ).*$/, '$1FOLDER');
         const rows = window.quendarium.rows();
-        if (rows.some((row, i) => row !== wanted.rows[i])) return false;
+        if (rows.some((row, i) => folderless(row) !== folderless(wanted.rows[i]))) return false;
         for (let i = 0; i < 2000; ++i) {
           const cell = window.quendarium.cell(i % 80 + 1, Math.floor(i / 80) + 1);
           if (cell.colour !== (wanted.colours[i] & 15) || cell.blink !== (wanted.colours[i] >= 128)) return false;
@@ -103,7 +110,7 @@ async function tour(session, steps, hash = '', asked = []) {
           for (let column = 1; column <= 80; ++column) cells.push(window.quendarium.cell(column, row));
         return { rows: window.quendarium.rows(), cells };
       });
-      assert.deepEqual(got.rows, want.rows, `${where}: the text differs`);
+      assert.deepEqual(got.rows.map(folderless), want.rows.map(folderless), `${where}: the text differs`);
       const colours = got.cells.map((cell) => cell.colour + (cell.blink ? 128 : 0));
       assert.deepEqual(colours, want.colours, `${where}: the colours differ`);
       throw error;
@@ -118,7 +125,7 @@ test('the page and the scripted host show the same cells at every step of a tour
     const { page, files } = await tour(session, STEPS);
     // After the last step the page is at its farewell, with the same files as the scripted host.
     assert.equal(await page.$eval('#farewell', (box) => box.hidden), false);
-    assert.ok(Object.keys(files).includes('tour.brd') && Object.keys(files).includes('vornix.cfg'));
+    for (const name of ['tour.brd', 'vornix.cfg', '1twins.brd', '6goblet.brd']) assert.ok(Object.keys(files).includes(name), name);
     assert.deepEqual(await pageFiles(page), files);
     // Play again: a new start of the page, its files from the browser's storage.
     await Promise.all([page.waitForNavigation(), page.click('#again')]);

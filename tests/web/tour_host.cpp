@@ -1,7 +1,8 @@
 // The scripted host's side of the tour that the browser tests also drive through the page: the
-// whole game from the title, in a directory of its own, with the keys of each step typed when the
-// game waits for one and the one before has been read. At every such wait, and at the end, the
-// 80x25 cells are written out, so that the page's cells at the same step can be set against them.
+// whole game from the title, in a directory of its own that starts with the sample boards, with
+// the keys of each step typed when the game waits for one and the one before has been read. At
+// every such wait, and at the end, the 80x25 cells are written out, so that the page's cells at
+// the same step can be set against them.
 //
 //   quendarium_tour DIRECTORY RULES [--day YYYY-MM-DD | --code CODE] < STEPS
 //
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     std::cerr << why << '\n';
     return 2;
   }
+  // The page's first start in a browser puts the sample boards in before the board of its link;
+  // so does the tour's.
+  PutSampleBoards();
   FirstBoard first;
   if (!KeepAskedBoard(line, Date{2000, 1, 1}, first, why)) {
     std::cerr << why << '\n';
