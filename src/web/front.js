@@ -523,6 +523,9 @@
 
   function ended() {
     tone(0);
+    // Nothing blinks under the farewell.
+    clearInterval(blinkTimer);
+    blinkTimer = 0;
     element('farewell').hidden = false;
     release();
   }
