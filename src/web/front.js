@@ -248,7 +248,12 @@
 
   // Browsers allow sound only after a key or a click: the first one starts it.
   function startAudio() {
-    if (audio) return;
+    // A browser may hold the sound back (or stop it with the tab in the background) until a
+    // gesture lets it go on.
+    if (audio) {
+      if (audio.state === 'suspended' && audio.resume) audio.resume().catch(() => {});
+      return;
+    }
     const Audio = window.AudioContext || window.webkitAudioContext;
     if (!Audio) return;
     audio = new Audio();
