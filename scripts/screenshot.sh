@@ -42,10 +42,11 @@ mkdir -p docs
 
 work=$(mktemp -d)
 xvfb_pid= xterm_pid=
+# (Each kill may find its process gone already, which must not stop the rest under set -e.)
 cleanup() {
-  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  [ -z "$xterm_pid" ] || kill "$xterm_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -134,8 +135,8 @@ fresh_game() {
 to_rosette='[["ENTER", "\r"], ["choice", "5"], ["load:", "rosette\r"], ["MOVE?", ""]]'
 
 # shoot OUT KEYS [ENV=VALUE...] -- [XTERM OPTIONS...]: the game in a fresh xterm of 80x25 cells,
-# started in $work/game with the game directory $game_dir, driven by KEYS, saved as docs/OUT once
-# the keys are typed.
+# started in $work/game with the game directory $game_dir (empty: the player's own), driven by
+# KEYS, saved as docs/OUT once the keys are typed.
 shoot() {
   local out=$1 keys=$2
   shift 2
@@ -143,9 +144,10 @@ shoot() {
   while [ "$1" != -- ]; do env+=("$1"); shift; done
   shift
   rm -f "$work/ready"
-  (cd "$work/game" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "${env[@]}" xterm -geometry 80x25+0+0 \
+  (cd "$work/game" && exec env "${env[@]}" LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -geometry 80x25+0+0 \
     -bw 0 +sb -xrm 'XTerm*cursorBlink: false' -xrm 'XTerm*internalBorder: 0' "$@" \
-    -e python3 "$work/drive.py" "$work/ready" "$keys" "$game" --dir "$game_dir") 2>"$work/xterm.log" &
+    -e python3 "$work/drive.py" "$work/ready" "$keys" "$game" ${game_dir:+--dir "$game_dir"}) \
+    2>"$work/xterm.log" &
   xterm_pid=$!
   for _ in $(seq 300); do [ -e "$work/ready" ] && break; sleep 0.1; done
   [ -e "$work/ready" ] || { cat "$work/xterm.log" >&2; echo "the game did not reach $out" >&2; exit 1; }
@@ -176,9 +178,12 @@ for picture in "${pictures[@]}"; do
         -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey -tn xterm-256color -u8
       ;;
     listing)
-      # A game directory the game makes itself gets the sample boards.
-      game_dir=boards
-      shoot screenshot-listing.png '[["ENTER", "\r"], ["choice", "5"], ["load:", ""]]' -- \
+      # The first start of a player (a home of the picture's own): the game makes the player's
+      # game directory and puts the sample boards in it.
+      game_dir=
+      mkdir "$work/home"
+      shoot screenshot-listing.png '[["ENTER", "\r"], ["choice", "5"], ["load:", ""]]' \
+        -u XDG_DATA_HOME "HOME=$work/home" -- \
         -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey -tn xterm-256color -u8
       ;;
     fixed) shoot lights-fixed.png "$to_rosette" -- ;;

@@ -4,6 +4,8 @@
 // board gives its name.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,9 @@ Entry Read(const std::string& name) {
 // `text` cut to `width` from its front, "..." standing for what was cut.
 std::string Tail(const std::string& text, size_t width) {
   if (text.size() <= width) return text;
-  return "..." + text.substr(text.size() - (width - 3));
+  std::string cut = "...";
+  cut.append(text, text.size() - (width - 3));
+  return cut;
 }
 
 }  // namespace
@@ -74,10 +78,13 @@ BoardListing ShowBoards() {
   const std::string folder = FolderAsTyped();
   TextColour(kLightGrey);
   GotoXY(1, 1);
-  std::string head = count == 0   ? " No boards yet in "
-                     : count == 1 ? " 1 board in "
-                                  : " " + std::to_string(count) + " boards in ";
-  CPrintf("%s%s", head.c_str(), Shown(Tail(folder, 79 - head.size()), 79 - head.size()).c_str());
+  char head[32];
+  if (count == 0)
+    std::snprintf(head, sizeof head, " No boards yet in ");
+  else
+    std::snprintf(head, sizeof head, " %d board%s in ", count, count == 1 ? "" : "s");
+  const size_t room = 79 - std::strlen(head);
+  CPrintf("%s%s", head, Shown(Tail(folder, room), room).c_str());
   if (count == 0) {
     GotoXY(2, kFirstRow);
     CPrintf("To get one, copy a .brd file there, or play a code: quendarium --code CODE");

@@ -69,9 +69,12 @@ std::string FolderAsTyped() {
   std::string prefix = home;
   while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
   if (folder == prefix) return "~";
-  if (prefix != "/" && folder.compare(0, prefix.size() + 1, prefix + "/") == 0)
-    return "~" + folder.substr(prefix.size());
-  return folder;
+  if (prefix == "/" || folder.size() <= prefix.size() || folder.compare(0, prefix.size(), prefix) != 0 ||
+      folder[prefix.size()] != '/')
+    return folder;
+  std::string shown(1, '~');
+  shown.append(folder, prefix.size());
+  return shown;
 }
 
 std::string MatchNameIgnoringCase(const std::string& name) {

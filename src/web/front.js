@@ -153,6 +153,7 @@
   let reader = null;  // the game's wait for the next one
 
   function put(input) {
+    if (!playing) return;
     if (reader) {
       const give = reader;
       reader = null;
@@ -247,7 +248,12 @@
 
   // Browsers allow sound only after a key or a click: the first one starts it.
   function startAudio() {
-    if (audio) return;
+    // A browser may hold the sound back (or stop it with the tab in the background) until a
+    // gesture lets it go on.
+    if (audio) {
+      if (audio.state === 'suspended' && audio.resume) audio.resume().catch(() => {});
+      return;
+    }
     const Audio = window.AudioContext || window.webkitAudioContext;
     if (!Audio) return;
     audio = new Audio();
@@ -334,6 +340,7 @@
 
   // Writes the game's folder through to IndexedDB, one write after the other.
   function syncFiles() {
+    if (!playing) return Promise.resolve();
     syncing = syncing.then(() => new Promise((done) => {
       markChanged();
       Module.FS.syncfs(false, (error) => {
@@ -347,9 +354,14 @@
   function mountFiles() {
     const FS = Module.FS;
     FS.mkdir(GAME_FOLDER);
-    FS.mount(FS.filesystems.IDBFS, {}, GAME_FOLDER);
+    // Every write to IndexedDB, the page's own and those of the game's fsync, goes through here:
+    // none once another tab has the game.
+    const IDBFS = FS.filesystems.IDBFS;
+    const write = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, done) => (playing ? write(mount, populate, done) : done(null));
+    FS.mount(IDBFS, {}, GAME_FOLDER);
     Module.addRunDependency('quendarium-files');
-    FS.syncfs(true, (error) => {
+    onlyTab(() => FS.syncfs(true, (error) => {
       if (error) say('The browser gave back no files: ' + error);
       for (const name of FS.readdir(GAME_FOLDER)) {
         const path = GAME_FOLDER + '/' + name;
@@ -360,7 +372,57 @@
       }
       Module.removeRunDependency('quendarium-files');
       listBoards();
-    });
+    }));
+  }
+
+  // ---- one tab at a time ----
+  // Each tab keeps the game's files in its own memory and writes them all to IndexedDB at every
+  // save, so two tabs playing at once would each undo the other's saves. The tab holding the
+  // lock plays; another waits for it (and starts once that tab is closed), or takes the game over
+  // at the player's word, and the tab it was taken from stops: no more keys, no more writes.
+  const TAB_LOCK = 'quendarium-game';
+  const TAKE_OVER = 'quendarium.take-over';  // set in this tab's session: take the game at once
+  let playing = true;
+  let release = () => {};  // lets go of the lock: the game here has ended, or never began
+
+  function onlyTab(start) {
+    if (!navigator.locks) return start();
+    const queue = new AbortController();
+    let started = false;
+    let stealing = false;
+    let notice = 0;
+    const play = () => {
+      if (started) return;
+      started = true;
+      clearTimeout(notice);
+      element('elsewhere').hidden = true;
+      start();
+    };
+    // Held until the tab is closed or its game ends, or until another tab takes it.
+    const hold = () => {
+      play();
+      return new Promise((done) => { release = done; });
+    };
+    const taken = () => {
+      playing = false;
+      reader = null;
+      inputs.length = 0;
+      tone(0);
+      element('taken').hidden = false;
+    };
+    const takeOver = () => {
+      stealing = true;
+      queue.abort();
+      navigator.locks.request(TAB_LOCK, { steal: true }, hold).catch(taken);
+    };
+    element('play-here').addEventListener('click', takeOver);
+    if (sessionStorage.getItem(TAKE_OVER)) {
+      sessionStorage.removeItem(TAKE_OVER);
+      takeOver();
+      return;
+    }
+    navigator.locks.request(TAB_LOCK, { signal: queue.signal }, hold).catch(() => { if (!stealing) taken(); });
+    notice = setTimeout(() => { if (!started) element('elsewhere').hidden = false; }, 1000);
   }
 
   function boardNames() {
@@ -413,6 +475,8 @@
   }
 
   async function addBoards(files) {
+    // A tab another one has taken the game from keeps nothing: its files are no longer current.
+    if (!playing) return;
     for (const file of files) await addBoard(file);
   }
 
@@ -464,10 +528,15 @@
 
   function ended() {
     tone(0);
+    // Nothing blinks under the farewell.
+    clearInterval(blinkTimer);
+    blinkTimer = 0;
     element('farewell').hidden = false;
+    release();
   }
 
   function refused(why) {
+    release();
     element('refusal-text').textContent = why;
     element('refusal').hidden = false;
   }
@@ -477,6 +546,10 @@
   }
 
   element('again').addEventListener('click', playAgain);
+  element('taken-back').addEventListener('click', () => {
+    sessionStorage.setItem(TAKE_OVER, '1');
+    location.reload();
+  });
   element('refusal-play').addEventListener('click', playAgain);
   // A new link typed in the address bar plays its board.
   window.addEventListener('hashchange', () => location.reload());

@@ -74,13 +74,19 @@ export async function launch() {
 export async function startSession() {
   const server = await serve();
   const chromium = await launch();
+  // An error the page's scripts throw fails the session at its close.
+  const errors = [];
+  const watch = (page) => page.on('pageerror', (error) => errors.push(error.message));
+  chromium.browser.on('targetcreated', async (target) => {
+    const page = await target.page().catch(() => null);
+    if (page) watch(page);
+  });
   const session = {
     url: server.url,
     browser: chromium.browser,
     async open(hash = '', { wait = true, width = 1000, height = 640, touch = false } = {}) {
       const page = await chromium.browser.newPage();
       await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch });
-      page.on('pageerror', (error) => { console.error('page error:', error.message); });
       await page.goto(server.url + hash);
       if (wait) await waitFor(page, () => window.quendarium.rows().join('').trim() !== '' ||
         !document.getElementById('refusal').hidden);
@@ -89,6 +95,7 @@ export async function startSession() {
     async close() {
       await chromium.close();
       await server.close();
+      if (errors.length) throw new Error('the page threw: ' + errors.join('; '));
     },
   };
   return session;

@@ -1,7 +1,7 @@
 // Boards in the page: the sample boards of the first start, kept in the browser's storage; one
 // designed, saved and played back, with the link of its code; added from a file (picker or drop)
 // and downloaded, byte for byte; a code link, a damaged one, a day link and its result line; a
-// save kept when the tab is closed straight after it.
+// save kept when the tab is closed straight after it; one tab playing at a time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
@@ -152,7 +152,8 @@ test('a code link plays its board; a damaged one is refused and keeps nothing', 
       'the link asks for nothing the page plays: #code=CODE, #day=YYYY-MM-DD or #daily');
 
     const page = await session.open('#code=' + CROSS);
-    await toMenu(page).catch(() => {});
+    await waitForText(page, 'Press ENTER to continue . . .');
+    await typeKeys(page, 'Enter');
     await waitForText(page, 'Code: ' + CROSS);
     assert.equal(await page.$eval('#code-link', (a) => a.href), session.url + '#code=' + CROSS);
     // The page's first start: the samples, and the board of the code.
@@ -193,9 +194,11 @@ test('a day link plays the board of that day; won, the page shows the result lin
     await waitFor(page, () => document.getElementById('copy-result').textContent === 'Copied');
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), line);
 
-    // #daily: today's board by the browser's local date.
+    // #daily: today's board by the browser's local date (in a tab of its own, once this one is
+    // closed: one tab plays at a time).
     const today = new Date();
     const date = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+    await page.close();
     const daily = await session.open('#daily');
     await typeKeys(daily, 'Enter');
     await waitForText(daily, 'Board of the day ' + date);
@@ -229,6 +232,59 @@ test('a save is kept when the tab is closed at once, even two saves in one tick 
     await again.goto(session.url);
     await waitForText(again, 'Press ENTER to continue . . .');
     assert.deepEqual(await fileOf(again, 'vornix.cfg'), settings);
+  } finally {
+    await session.close();
+  }
+});
+
+test('one tab plays at a time: another waits, or takes the game over, and the first then stops', async () => {
+  const session = await startSession();
+  try {
+    const first = await session.open();
+    await toMenu(first);
+    // A second tab says why it waits, and starts nothing.
+    const second = await session.open('', { wait: false });
+    await waitFor(second, () => !document.getElementById('elsewhere').hidden);
+    assert.equal((await rows(second)).join('').trim(), '');
+    // Taken over, the second tab plays from the files as they are; the first one says so and
+    // takes no more keys.
+    await second.click('#play-here');
+    await toMenu(second);
+    await first.bringToFront();
+    await waitFor(first, () => !document.getElementById('taken').hidden);
+    await typeKeys(first, '8');
+    await second.bringToFront();
+    await typeKeys(second, '8');
+    await waitForText(second, 'Colours (difficulty): 1');
+    await typeKeys(second, 'Space', 'Enter');
+    for (let i = 0; i < 5; ++i) {
+      await waitFor(second, () => window.quendarium.rows()[0].startsWith('Press SPACE'));
+      await typeKeys(second, 'Enter');
+    }
+    await waitForText(second, 'Please enter a choice:');
+    assert.ok((await rows(first))[0].includes('MAIN MENU'), 'the first tab stays where it was');
+    const settings = await fileOf(second, 'vornix.cfg');
+    // A board dropped on the first tab is not kept, and its old files are not written back.
+    await first.evaluate((b) => {
+      const carried = new DataTransfer();
+      carried.items.add(new File([new Uint8Array(b)], 'cross.brd'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
+    }, Array.from(readFileSync(join(boards, 'cross.brd'))));
+    // Its button takes the game back, with the second tab's save.
+    await first.bringToFront();
+    await first.click('#taken-back');
+    await waitForText(first, 'Press ENTER to continue . . .');
+    assert.deepEqual(await fileOf(first, 'vornix.cfg'), settings);
+    assert.deepEqual(await keptBoards(first), SAMPLES);
+    await second.bringToFront();
+    await waitFor(second, () => !document.getElementById('taken').hidden);
+    // Once the tab that plays is closed, a waiting one starts by itself.
+    const third = await session.open('', { wait: false });
+    await waitFor(third, () => !document.getElementById('elsewhere').hidden);
+    await first.close();
+    await third.bringToFront();
+    await waitForText(third, 'Press ENTER to continue . . .');
+    assert.equal(await third.$eval('#elsewhere', (box) => box.hidden), true);
   } finally {
     await session.close();
   }

@@ -120,6 +120,7 @@ test('on a phone held sideways the screen fills the width, keeps its shape, and 
     assert.ok(box[2] >= 500, `${hash || 'the title'}: the screen is ${box[2]} pixels wide`);
     assert.ok(Math.abs(box[2] / box[3] - 720 / 400) < 0.02, `${hash || 'the title'}: the 80 x 25 shape`);
     assert.ok(box[0] >= 0 && box[0] + box[2] <= 844 && bar <= 390, `${hash || 'the title'}: all of it in the window (the bar ends at ${bar})`);
+    assert.equal(await page.$eval('#turn', (note) => getComputedStyle(note).display), 'none');
     if (!hash) {
       // A tap is a click: at "Press ENTER" it goes on to the menu, on a menu line it chooses it.
       await clickCell(page, 55, 25, true);
@@ -129,6 +130,12 @@ test('on a phone held sideways the screen fills the width, keeps its shape, and 
     }
     await page.close();
   }
+});
+
+test('a phone held upright is told that sideways the screen is larger', async () => {
+  const page = await session.open('', { width: 390, height: 844, touch: true });
+  assert.equal(await page.$eval('#turn', (note) => getComputedStyle(note).display), 'block');
+  await page.close();
 });
 
 test('a phone\'s own keyboard: the Keyboard button brings it up, and what it types goes to the game', async () => {

@@ -25,8 +25,8 @@ const STEPS = [
   '1', 'a', 'b', 'z', '\r',                // a normal game: two presses, then left
   '2', 'c', 'z', '\r',                     // a practice game
   '3', 'tour\r', 'Tour board\r', 'a', 'g', 'z', '\r',  // a design, saved as tour.brd
-  '4', 'wild\r', 'Wild\r', 'm', 'z', '\r',             // a wildcat design
-  '5', 'tour\r', 'a', 'z', '\r',           // the board player on tour.brd
+  '4', 'wild\r', 'Wild\r', 'z', 'n', 'm', 'z', '\r',   // a wildcat design: not saved unpressed, then pressed
+  '5', 'nosuch\r', 'Y', 'tour\r', 'a', 'z', '\r',  // the board player: no such board, then tour.brd
   '7', '\r',                               // the top ten of two colours
   '0', '\r',                               // the farewell, then the end
 ];
