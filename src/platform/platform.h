@@ -1,6 +1,7 @@
 // The services the game asks of its host: an 80x25 colour text console, a keyboard, a tone
-// speaker, text-file streams in the current directory, the names of the board files, a calendar clock and a
-// random generator. The game includes this header and nothing of curses or the audio library.
+// speaker, text-file streams in the current directory, the names of the board files, a calendar
+// clock and a random generator. The game includes this header and nothing of curses or the audio
+// library.
 //
 // Behind it stands one host at a time (host.h): the terminal host for players and the scripted
 // host for tests. Every screen change lands in the 80x25 cell model first; the host mirrors the
