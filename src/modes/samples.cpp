@@ -1,8 +1,6 @@
 // The sample boards that a new game directory starts with: six boards of rising difficulty, in
 // one, two and three colours and one of them a wildcat design, so that a new player finds
 // something in the board player at once. They are ordinary board files, with records of their own.
-#include <sys/stat.h>
-
 #include <span>
 #include <string>
 #include <vector>
@@ -30,8 +28,7 @@ void PutSampleBoards() {
   if (!lock.Held()) return;
   for (const SampleBoard& sample : SampleBoards()) {
     // Whatever stands under the name already (in any case, even a dangling link) stays.
-    struct stat there {};
-    if (MatchNameIgnoringCase(sample.name) != sample.name || lstat(sample.name, &there) == 0) continue;
+    if (NameTaken(sample.name)) continue;
     TextStream file;
     if (!file.Open(sample.name, "w")) continue;
     file.PutBytes(BoardFileBytes(sample.head));

@@ -1,9 +1,11 @@
 // The game directory: made when it is missing, then entered, so that every file of the game
 // keeps the plain name it has always had (settings, top tens, boards, a player's own rules).
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -42,4 +44,11 @@ bool EnterDirectory(const std::string& path, std::string& why, bool* made) {
   if (chdir(path.c_str()) != 0) return Fail("enter", path, errno, why);
   if (made != nullptr) *made = lastmade;
   return true;
+}
+
+const char* HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr ? entry->pw_dir : nullptr;
 }

@@ -64,7 +64,7 @@ std::string FolderAsTyped() {
     folder = here;
     std::free(here);
   }
-  const char* home = std::getenv("HOME");
+  const char* home = HomeDirectory();
   if (home == nullptr || home[0] != '/') return folder;
   std::string prefix = home;
   while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
@@ -75,6 +75,12 @@ std::string FolderAsTyped() {
   std::string shown(1, '~');
   shown.append(folder, prefix.size());
   return shown;
+}
+
+bool NameTaken(const std::string& name) {
+  const std::vector<std::string> names = DirectoryNames();
+  return std::any_of(names.begin(), names.end(),
+                     [&name](const std::string& there) { return SameIgnoringCase(there, name); });
 }
 
 std::string MatchNameIgnoringCase(const std::string& name) {

@@ -107,6 +107,9 @@ std::string FolderAsTyped();
 // The name of an existing file of the current directory that equals `name` but for the case of
 // its letters, or `name` itself when there is none.
 std::string MatchNameIgnoringCase(const std::string& name);
+// Whether a file of the current directory, of any kind (a dangling link too), has `name` but
+// for the case of its letters.
+bool NameTaken(const std::string& name);
 // A board file name the player could type at the prompt: one to eight letters, digits or '!',
 // then ".brd" in any case.
 bool IsTypableBoardName(const std::string& name);
@@ -166,6 +169,9 @@ std::string Escaped(std::string_view text);
 // the directory), when it cannot be created or entered. Where `made` is given, it tells whether
 // the directory itself was missing and has just been made.
 bool EnterDirectory(const std::string& path, std::string& why, bool* made = nullptr);
+// The player's home directory: $HOME, or the password database's entry when HOME is unset or
+// not absolute; nullptr when neither gives one.
+const char* HomeDirectory();
 
 // ---- text-file streams (textstream.cpp) ----
 // A text file of the current directory, as the game's files are kept: a line feed written

@@ -111,7 +111,7 @@ bool PutHighScores();
 // Saves the table of the current difficulty as its file holds it now, under the save lock, with
 // `entry` (when there is one) entered at the first place whose score is lower, the places below
 // moving one down; `champs` is then that table and `place` the index the entry took. A file that
-// cannot be read, or is too long to be a table, is left as it is; kOutdone when the entry no longer makes the table, kEqualled
-// when the last place now has the entry's score.
+// cannot be read, or is too long to be a table, is left as it is; kOutdone when the entry no
+// longer makes the table, kEqualled when the last place now has the entry's score.
 SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place);
 void TopTen();

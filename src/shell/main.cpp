@@ -1,7 +1,6 @@
 // The program entry: the command line, the game directory, then the game in the player's
 // terminal. Whatever can refuse a start does so here, with one line on stderr and status 2,
 // before a byte goes to the terminal.
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,15 +18,6 @@
 #include "shell/shell.h"
 
 namespace {
-
-// The player's home directory: $HOME, or the password database's entry when HOME is unset or
-// not absolute.
-const char* Home() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr ? entry->pw_dir : nullptr;
-}
 
 // Today by the local clock.
 Date Today() {
@@ -83,7 +73,7 @@ int main(int argc, char** argv) {
   }
   // The game works inside its directory: every file keeps its plain name there.
   const std::string directory =
-      !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), Home());
+      !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), HomeDirectory());
   if (directory.empty()) return Refuse("no home directory to keep the game's files in; use --dir DIR");
   std::string why;
   bool made = false;
