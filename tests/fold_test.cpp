@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
-#include "host/paint.h"
+#include "terminal/paint.h"
 #include "records/records.h"
 #include "shell/shell.h"
 

@@ -3,7 +3,7 @@
 // typed ever becomes a control code the game acts on.
 #include <gtest/gtest.h>
 
-#include "host/keys.h"
+#include "terminal/keys.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/mousereports.h"
-#include "host/paint.h"
+#include "terminal/mousereports.h"
+#include "terminal/paint.h"
 #include "platform/screen.h"
 
 namespace {

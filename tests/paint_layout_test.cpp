@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/paint.h"
+#include "terminal/paint.h"
 #include "platform/screen.h"
 #include "xterm_codes.h"
 

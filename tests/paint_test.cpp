@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/paint.h"
-#include "host/palette.h"
+#include "terminal/paint.h"
+#include "terminal/palette.h"
 #include "platform/screen.h"
 #include "xterm_codes.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/paint.h"
-#include "host/palette.h"
+#include "terminal/paint.h"
+#include "terminal/palette.h"
 
 inline std::string Csi(const char* format, int a, int b = 0) {
   char text[32];

@@ -1,6 +1,6 @@
-// The host behind the platform services: what differs between the terminal a player sits at and
-// the scripted host of the tests. Everything else (the cell model, the file streams, the random
-// generator) is shared by both.
+// The host behind the platform services: what differs between the terminal a player sits at
+// (src/terminal/), the page in a browser (src/web/) and the scripted host of the tests. Everything
+// else (the cell model, the file streams, the random generator) is shared by all three.
 #pragma once
 
 #include <string>

@@ -3,9 +3,10 @@
 // clock and a random generator. The game includes this header and nothing of curses or the audio
 // library.
 //
-// Behind it stands one host at a time (host.h): the terminal host for players and the scripted
-// host for tests. Every screen change lands in the 80x25 cell model first; the host mirrors the
-// model to the player before every blocking wait, so whatever was written shows at once.
+// Behind it stands one host at a time (host.h): the terminal host (src/terminal/) and the web
+// host (src/web/) for players, and the scripted host for tests. Every screen change lands in the
+// 80x25 cell model first; the host mirrors the model to the player before every blocking wait, so
+// whatever was written shows at once.
 #pragma once
 
 #include <cstdio>

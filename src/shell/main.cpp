@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
-#include "host/terminal.h"
+#include "terminal/terminal.h"
 #include "shell/shell.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "modes/modes.h"
 #include "platform/platform.h"
 #include "support/scripted_host.h"
-#include "host/terminal_restore.h"
+#include "terminal/terminal_restore.h"
 #include "records/records.h"
 #include "reliability_files.h"
 #include "console/console.h"

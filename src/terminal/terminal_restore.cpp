@@ -1,5 +1,5 @@
 // The way back to the player's terminal: the handlers of every way out.
-#include "host/terminal_restore.h"
+#include "terminal/terminal_restore.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 // The painter: the changed cells of the model as the fewest bytes a terminal understands.
-#include "host/paint.h"
+#include "terminal/paint.h"
 
 #include <bit>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The keys of the terminal as the game gets them.
-#include "host/keys.h"
+#include "terminal/keys.h"
 
 #include "platform/screen.h"
 

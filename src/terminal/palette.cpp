@@ -1,5 +1,5 @@
 // The DOS colours on a real terminal, by the number of colours it has.
-#include "host/palette.h"
+#include "terminal/palette.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/paint.h"
+#include "terminal/paint.h"
 
 // How a terminal is told a DOS colour, by the number of colours its description gives.
 enum class ColourDepth {

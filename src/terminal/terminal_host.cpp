@@ -32,15 +32,15 @@
 #include <utility>
 #include <string>
 
-#include "host/audio.h"
-#include "host/keys.h"
+#include "terminal/audio.h"
+#include "terminal/keys.h"
 #include "platform/host.h"
-#include "host/mousereports.h"
-#include "host/paint.h"
-#include "host/palette.h"
+#include "terminal/mousereports.h"
+#include "terminal/paint.h"
+#include "terminal/palette.h"
 #include "platform/platform.h"
-#include "host/terminal.h"
-#include "host/terminal_restore.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_restore.h"
 
 namespace {
 

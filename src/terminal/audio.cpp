@@ -1,6 +1,6 @@
 // The speaker: a square wave whose changes land on the sample their time stamps give, written to
 // ALSA by a thread of its own that loads libasound2 only once there is a tone to sound.
-#include "host/audio.h"
+#include "terminal/audio.h"
 
 #ifdef QUENDARIUM_SOUND
 

@@ -1,5 +1,5 @@
 // Mouse reports among the keys, taken out whole.
-#include "host/mousereports.h"
+#include "terminal/mousereports.h"
 
 namespace {
 

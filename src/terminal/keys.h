@@ -2,7 +2,7 @@
 // filter after it) hands on becomes a DOS key code 0..255, or nothing.
 #pragma once
 
-#include "host/mousereports.h"
+#include "terminal/mousereports.h"
 
 // The codes curses gives the two named keys the game takes (KEY_ENTER and KEY_BACKSPACE); the
 // terminal host checks them against curses' own.
