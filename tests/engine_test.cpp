@@ -1,5 +1,6 @@
 // The puzzle engine: the light rule, the board screen, move entry, and the scramble and replay
 // of a puzzle with its move record.
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -277,6 +278,37 @@ TEST_F(EngineTest, TheBoardScreenDrawsEveryLightOffWhateverItsState) {
   for (int y = 1; y <= 5; ++y)
     for (int x = 1; x <= 5; ++x) EXPECT_EQ(ColourAt(6 * x + 19, 2 * y + 6), 8);
   EXPECT_EQ(LitLights(), "AHLMNR");
+}
+
+TEST_F(EngineTest, EveryLightDrawnIsNamedToTheHostAtItsLetterWithItsState) {
+  // What the host was told, checked against the screen and the board: each of the 25 letters'
+  // cells, with the light's state (0 off, else the number of its ON colour).
+  const auto told = [this](const std::string& when) {
+    EXPECT_EQ(host.lightsshown.size(), 25u) << when;
+    for (int y = 1; y <= 5; ++y)
+      for (int x = 1; x <= 5; ++x) {
+        const int column = 6 * x + 20;
+        const int row = 2 * y + 6;
+        const auto named = host.lightsshown.find({column, row});
+        ASSERT_NE(named, host.lightsshown.end()) << when << ": no light named at " << column << ", " << row;
+        EXPECT_EQ(named->second.first, board[y][x]) << when;
+        EXPECT_EQ(TheScreen().At(column, row).ch, static_cast<unsigned char>(board[y][x])) << when;
+        EXPECT_EQ(named->second.second, std::max<int>(status[y][x], 0)) << when << ", light " << board[y][x];
+      }
+  };
+  for (int colours = 1; colours <= 3; ++colours) {
+    host.lightsshown.clear();
+    InitBoard(colours);
+    DisplayBoard(BoardLayout::kPractice, 0, 0, 0);
+    told(std::to_string(colours) + " colours, a new board");
+    for (const char* presses : {"G", "GG", "AY"}) {
+      for (const char* p = presses; *p != 0; ++p) Press(*p);
+      told(std::to_string(colours) + " colours, after " + presses);
+    }
+  }
+  // A board screen drawn again names every light off, as it shows them.
+  DisplayBoard(BoardLayout::kNormalGame, 0, 0, 0);
+  for (const auto& [cell, light] : host.lightsshown) EXPECT_EQ(light.second, 0) << light.first;
 }
 
 TEST_F(EngineTest, ADepthOneScrambleRecordsItsOneLight) {

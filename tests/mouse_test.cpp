@@ -1,4 +1,4 @@
-// Clicks through the scripted host: a click on a light is its letter at the move prompt, a click
+// Clicks through the scripted host: a click in a light's box is its letter at the move prompt, a click
 // on a menu choice chooses it, a click anywhere goes on from the Enter prompt, and the places
 // that wait for keys alone pass clicks over.
 #include <string>
@@ -25,14 +25,18 @@ class MouseTest : public GameTest {
     DisplayBoard(BoardLayout::kBoardPlayer, 0, 0, 0);
   }
 
-  // The cells (column, row) where the board screen shows light `letter` ('A'..'Y'): the
-  // letter and the bar on each side of it, found on the screen itself.
-  std::vector<std::pair<int, int>> CellsOf(char letter) const {
-    for (int row = 1; row <= Screen::kRows; ++row)
+  // The cells (column, row) of the box of light `letter` ('A'..'Y'), found on the screen
+  // itself: the letter and the bar on each side of it, and the three blank cells beneath.
+  std::vector<std::pair<int, int>> BoxOf(char letter) const {
+    for (int row = 1; row < Screen::kRows; ++row)
       for (int column = 2; column < Screen::kColumns; ++column)
         if (TheScreen().At(column, row).ch == letter && TheScreen().At(column - 1, row).ch == 0xDD &&
-            TheScreen().At(column + 1, row).ch == 0xDE)
-          return {{column - 1, row}, {column, row}, {column + 1, row}};
+            TheScreen().At(column + 1, row).ch == 0xDE) {
+          for (int k = -1; k <= 1; ++k)
+            EXPECT_EQ(TheScreen().At(column + k, row + 1).ch, ' ') << "beneath " << letter;
+          return {{column - 1, row}, {column, row}, {column + 1, row},
+                  {column - 1, row + 1}, {column, row + 1}, {column + 1, row + 1}};
+        }
     ADD_FAILURE() << "no light " << letter << " on the screen";
     return {};
   }
@@ -51,13 +55,13 @@ class MouseTest : public GameTest {
   }
 };
 
-TEST_F(MouseTest, AClickOnAnyCellOfALightPressesItAsItsLetterDoes) {
+TEST_F(MouseTest, AClickAnywhereInALightsBoxPressesItAsItsLetterDoes) {
   for (nocolours = 1; nocolours <= 3; ++nocolours) {
     for (char letter = 'A'; letter <= 'Y'; ++letter) {
       NewBoard();
       host.Type(std::string(1, letter));
       const After typed = Move();
-      for (auto [column, row] : CellsOf(letter)) {
+      for (auto [column, row] : BoxOf(letter)) {
         NewBoard();
         host.Click(column, row);
         EXPECT_EQ(Move(), typed) << letter << " clicked at " << column << ", " << row;
@@ -71,7 +75,9 @@ TEST_F(MouseTest, AClickBesideTheLightsPressesNothing) {
   const std::vector<std::pair<int, int>> beside = {
       {24, 8}, {28, 8}, {29, 8}, {30, 8},  // before the first light, between A and B
       {52, 16}, {53, 16},                   // after the last one, the frame
-      {26, 7}, {26, 9}, {50, 17},           // the rows between the lights
+      {26, 7}, {25, 7}, {51, 7},            // the row above the first lights
+      {28, 9}, {30, 11}, {52, 17},          // beneath the gaps between the lights
+      {25, 18}, {50, 18},                   // the frame beneath the last lights
       {23, 6}, {1, 1}, {7, 22}, {80, 25},   // the frame's corner, the head, the prompt
       {0, 0},                               // beside the screen of a large terminal
   };
@@ -83,7 +89,7 @@ TEST_F(MouseTest, AClickBesideTheLightsPressesNothing) {
   host.Type("G");
   NewBoard();
   host.Click(28, 8);
-  host.Click(26, 9);
+  host.Click(28, 9);
   host.Type("z");
   EXPECT_EQ(Move().move, 'b') << "every click passed over, the key decides";
   EXPECT_EQ(Move().move, 'g');

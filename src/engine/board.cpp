@@ -57,6 +57,7 @@ void ShowLight(int y, int x) {
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
   CPrintf("%c%c%c", kLeftBar, board[y][x], kRightBar);
+  OfferLightState(LightColumn(x) + 1, LightRow(y), board[y][x], s > 0 ? s : 0);
 }
 
 void Press(int y, int x, Reach reach) {

@@ -30,7 +30,10 @@ int LightRow(int y) { return 2 * y + 6; }
 char LightAt(int column, int row) {
   for (int y = 1; y <= 5; ++y) {
     for (int x = 1; x <= 5; ++x) {
-      if (row == LightRow(y) && column >= LightColumn(x) && column < LightColumn(x) + kLightWidth)
+      // The light's box: its three cells and the blank row beneath them, a target twice as tall
+      // as the light for a finger.
+      if (row >= LightRow(y) && row <= LightRow(y) + 1 && column >= LightColumn(x) &&
+          column < LightColumn(x) + kLightWidth)
         return static_cast<char>('a' + 5 * (y - 1) + (x - 1));
     }
   }
@@ -105,6 +108,7 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
     for (int x = 1; x <= 5; ++x) {
       const char letter = static_cast<char>('A' + 5 * (y - 1) + (x - 1));
       CPrintf(x < 5 ? "%c%c%c   " : "%c%c%c", kLeftBar, letter, kRightBar);
+      OfferLightState(LightColumn(x) + 1, LightRow(y), letter, 0);
     }
   }
   TextColour(kLightGrey);

@@ -66,8 +66,8 @@ constexpr char kLeftBar = '\xDD', kRightBar = '\xDE';
 // row LightRow(y).
 int LightColumn(int x);
 int LightRow(int y);
-// The letter ('a'..'y') of the light one of whose three cells is (column, row); 0 for every other
-// cell.
+// The letter ('a'..'y') of the light whose box holds (column, row): one of its three cells, or of
+// the three blank cells beneath them; 0 for every other cell.
 char LightAt(int column, int row);
 // Prompts "MOVE? ", waits for a letter (or a click on a light, which is its letter), presses it
 // with `reach`, clicks and returns it in lower case; 'z' presses nothing. A key of `others` (the

@@ -36,6 +36,9 @@ class Host {
   // The board on screen has this code, as the game shows it under the board: a host may offer
   // the board in a form of its own beside the screen (a link) for as long as the code shows.
   virtual void BoardCodeShown(const std::string& code) = 0;
+  // The cell (column, row) shows the letter of a light in `state` (0 off, 1..3 the number of its
+  // ON colour): a host may name the light in words beside the screen while the cell shows it.
+  virtual void LightShown(int column, int row, char letter, int state) = 0;
 };
 
 // The cell model that the console services write to.

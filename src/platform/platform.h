@@ -85,6 +85,10 @@ const std::string& LineAfterExit();
 // The code of the board on screen, given as the game shows it under the board, so that the host
 // may offer the board beside the screen in a form of its own. Returns at once.
 void OfferBoardCode(const std::string& code);
+// The cell (column, row) shows the letter of a light in `state`: 0 off, 1..3 the number of its
+// ON colour. A host may name the light in words beside the screen (for a screen reader) for as
+// long as the cell shows the letter. Returns at once.
+void OfferLightState(int column, int row, char letter, int state);
 
 // ---- clock and random numbers (random.cpp) ----
 // The calendar time in whole seconds.

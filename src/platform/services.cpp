@@ -114,6 +114,10 @@ void OfferBoardCode(const std::string& code) {
   if (host != nullptr) host->BoardCodeShown(code);
 }
 
+void OfferLightState(int column, int row, char letter, int state) {
+  if (host != nullptr) host->LightShown(column, row, letter, state);
+}
+
 void EndProcess(int status) {
   Host& h = TheHost();
   h.Present(screen);

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ class ScriptedHost : public Host {
   void FilesSaved() override { ++saves; }
   void ResultLine(const std::string& line) override { resultline = line; }
   void BoardCodeShown(const std::string& code) override { offeredcode = code; }
+  void LightShown(int column, int row, char letter, int state) override {
+    lightsshown[{column, row}] = {letter, state};
+  }
 
   // Every wait since the last ClearTones, as steps of one pitch (consecutive equal pitches merged).
   const std::vector<ToneStep>& tones() const { return tones_; }
@@ -63,6 +67,8 @@ class ScriptedHost : public Host {
   long saves = 0;            // how often a save put new bytes in place
   std::string resultline;    // the last line the game had for the player's shell
   std::string offeredcode;   // the code of the last board whose code the game showed
+  // Each cell the game said shows a light's letter: the letter and the light's state, as last said.
+  std::map<std::pair<int, int>, std::pair<char, int>> lightsshown;
   // Called when the game waits for a key and the script has none left; it may type more (a test
   // that holds a game at a prompt while another copy runs). Without it, or when it types nothing,
   // ReadKey throws ScriptExhausted.
