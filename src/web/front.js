@@ -5,7 +5,9 @@
 // farewell. The C++ side (web_host.cpp) calls the functions of Module.web.
 //
 // The canvas draws only the cells that changed, and nothing runs while the game waits for a key
-// but the blink of blinking text and of the cursor, twice a second, and only while either shows.
+// but the blink of blinking text and of the cursor, twice a second, and only while either shows
+// (and never for a player who asked for less motion). What a screen reader and the keyboard alone
+// need is in access.js, loaded first.
 'use strict';
 
 (function () {
@@ -15,6 +17,7 @@
   const CELL_WIDTH = 9;
   const CELL_HEIGHT = 16;
   const BLINK_MS = 500;
+  const LEGIBLE_HEIGHT = 200;  // the least height of the screen, in CSS pixels, beside the bar
   const GAME_FOLDER = '/quendarium';
   const MUTE_SETTING = 'quendarium.mute';
   // The sixteen console colours, brown as the DOS console shows it.
@@ -22,6 +25,7 @@
     '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
 
   const element = (id) => document.getElementById(id);
+  const access = window.quendariumAccess;
   const canvas = element('screen');
   const context = canvas.getContext('2d', { alpha: false });
 
@@ -75,10 +79,12 @@
     const x = (i % COLUMNS) * w;
     const y = Math.floor(i / COLUMNS) * h;
     const colour = colours[i] & 15;
+    // With less motion, blinking text stands still in its bright colour.
+    const shown = colours[i] & 128 && access.still() ? colour | 8 : colour;
     context.fillStyle = PALETTE[0];
     context.fillRect(x, y, w, h);
     if (!(colours[i] & 128) || !blinkOff)
-      context.drawImage(ink(colour), codes[i] * CELL_WIDTH, 0, CELL_WIDTH, CELL_HEIGHT, x, y, w, h);
+      context.drawImage(ink(shown), codes[i] * CELL_WIDTH, 0, CELL_WIDTH, CELL_HEIGHT, x, y, w, h);
     // The cursor: an underline in the cell's colour, as the console shows it.
     if (cursor.visible && cursor.at === i && !blinkOff) {
       context.fillStyle = PALETTE[colour];
@@ -91,9 +97,10 @@
     for (let i = 0; i < CELLS; ++i) drawCell(i);
   }
 
-  // The blink runs only while something blinks: blinking text, or the cursor.
+  // The blink runs only while something blinks: blinking text, or the cursor; with less motion,
+  // never.
   function keepBlink() {
-    const needed = cursor.visible || colours.some((c) => c & 128);
+    const needed = !access.still() && (cursor.visible || colours.some((c) => c & 128));
     if (needed && !blinkTimer) {
       blinkTimer = setInterval(() => {
         blinkOff = !blinkOff;
@@ -129,13 +136,20 @@
       performance.mark('quendarium-present');
     }
     keepBlink();
+    access.changed();
   }
 
   // The canvas fills the window left above the page's bar, keeping the 720 x 400 shape of the
-  // console, with as many canvas pixels to a font pixel as the screen's pixels call for.
+  // console, with as many canvas pixels to a font pixel as the screen's pixels call for. Where
+  // that would leave the rows too small to read (a phone's keyboard up takes most of the
+  // window), the screen takes the whole height and the bar goes below it. The window is the
+  // layout's, not window.innerWidth, which a phone widens to hold anything wider.
   function fit() {
     const bar = element('bar').offsetHeight + element('notes').offsetHeight;
-    const width = Math.max(160, Math.min(window.innerWidth, (window.innerHeight - bar) * 720 / 400));
+    const windowWidth = document.documentElement.clientWidth || window.innerWidth;
+    const windowHeight = document.documentElement.clientHeight || window.innerHeight;
+    const room = windowHeight - bar >= LEGIBLE_HEIGHT ? windowHeight - bar : windowHeight;
+    const width = Math.max(160, Math.min(windowWidth, room * 720 / 400));
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(width * 400 / 720) + 'px';
     const wanted = Math.max(1, Math.ceil(width * (window.devicePixelRatio || 1) / 720));
@@ -181,19 +195,11 @@
       case 'Enter': return 13;
       case 'Backspace': return 8;
       case 'Escape': return 27;
-      case 'Tab': return 9;
     }
     const chars = Array.from(event.key);
     if (chars.length !== 1) return -1;
     const code = fromUnicode.get(chars[0].codePointAt(0));
     return code === undefined ? -1 : code;
-  }
-
-  // Keys typed into the page's own controls are theirs, not the game's; the hidden line that
-  // stands for a phone's keyboard is the game's.
-  function typing(event) {
-    const tag = event.target && event.target.tagName;
-    return event.target !== typed && (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA');
   }
 
   // A phone's own keyboard: the Keyboard button focuses a hidden line, which brings it up. Its
@@ -222,7 +228,8 @@
   });
 
   document.addEventListener('keydown', (event) => {
-    if (typing(event)) return;
+    // Keys struck on the page's own controls are theirs (access.js tells which).
+    if (access.ownKey(event)) return;
     startAudio();
     const key = keyOf(event);
     if (key < 0) return;
@@ -283,9 +290,9 @@
     }
   }
 
+  // The button says the state once, in its text.
   function showMute() {
     element('mute').textContent = muted ? 'Sound: off' : 'Sound: on';
-    element('mute').setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
 
   element('mute').addEventListener('click', () => {
@@ -553,10 +560,6 @@
   element('refusal-play').addEventListener('click', playAgain);
   // A new link typed in the address bar plays its board.
   window.addEventListener('hashchange', () => location.reload());
-  for (const button of document.querySelectorAll('button, select'))
-    button.addEventListener('change', () => button.blur());
-  for (const button of document.querySelectorAll('button'))
-    button.addEventListener('click', () => button.blur());
 
   // ---- the link as the game's command line ----
   function linkArguments(hash) {
@@ -595,6 +598,10 @@
 
   // ---- start ----
   showMute();
+  access.onStill(() => {
+    keepBlink();
+    drawAll();
+  });
   window.addEventListener('resize', fit);
   // A line shown or taken away below the screen (a board's link, the result of the day) changes
   // the room left for the screen.
@@ -614,7 +621,7 @@
   });
 
   window.Module = {
-    web: { glyphs, present, nextInput, keyWaiting, tone, syncFiles, resultLine, offerCode, ended, refused },
+    web: { glyphs, present, nextInput, keyWaiting, tone, syncFiles, resultLine, offerCode, ended, refused, light: access.light },
     arguments: linkArguments(location.hash),
     preRun: [mountFiles],
     print: (text) => console.log(text),

@@ -1,7 +1,8 @@
 # The page: the game built to WebAssembly by emscripten (the web preset), with the web host of
 # src/web/ in place of the terminal host, and the page's own files beside it. The static folder
 # it makes, QUENDARIUM_WEB_DIR, is all a web server needs: index.html, the front end, the style,
-# quendarium.js and quendarium.wasm, and the glyphs of the font.
+# quendarium.js and quendarium.wasm, the glyphs of the font, and for a phone's home screen the
+# icons, the manifest and the service worker that keeps the folder for offline play.
 set(QUENDARIUM_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "The static folder of the page")
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
 
@@ -32,7 +33,7 @@ add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/glyphs.bin
     ${PROJECT_SOURCE_DIR}/src/platform/screen.cpp ${QUENDARIUM_WEB_DIR}/glyphs.bin
   DEPENDS ${web_source}/make_glyphs.py ${QUENDARIUM_WEB_FONT} ${PROJECT_SOURCE_DIR}/src/platform/screen.cpp
   COMMENT "The page's glyphs from ${QUENDARIUM_WEB_FONT}")
-set(page_files index.html front.js style.css)
+set(page_files index.html access.js front.js offline.js sw.js style.css quendarium.webmanifest)
 set(page_outputs)
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/${file}
@@ -40,5 +41,18 @@ foreach(file ${page_files})
     DEPENDS ${web_source}/${file})
   list(APPEND page_outputs ${QUENDARIUM_WEB_DIR}/${file})
 endforeach()
+# The game's own icon, as the page's and at the sizes a phone's home screen asks for.
+foreach(file quendarium.svg quendarium.png)
+  add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/${file} ${QUENDARIUM_WEB_DIR}/${file}
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/icons/${file})
+  list(APPEND page_outputs ${QUENDARIUM_WEB_DIR}/${file})
+endforeach()
+add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/quendarium-192.png ${QUENDARIUM_WEB_DIR}/quendarium-512.png
+  COMMAND Python3::Interpreter ${web_source}/make_icons.py ${PROJECT_SOURCE_DIR}/data/icons/quendarium.svg
+    192 ${QUENDARIUM_WEB_DIR}/quendarium-192.png 512 ${QUENDARIUM_WEB_DIR}/quendarium-512.png
+  DEPENDS ${web_source}/make_icons.py ${PROJECT_SOURCE_DIR}/data/icons/quendarium.svg
+  COMMENT "The page's icons for a phone's home screen")
+list(APPEND page_outputs ${QUENDARIUM_WEB_DIR}/quendarium-192.png ${QUENDARIUM_WEB_DIR}/quendarium-512.png)
 add_custom_target(quendarium_page ALL DEPENDS ${page_outputs} ${QUENDARIUM_WEB_DIR}/glyphs.bin)
 add_dependencies(quendarium_web quendarium_page)

@@ -40,6 +40,9 @@ EM_JS(void, WebResultLine, (const char* line, const char* date), {
 });
 // The code under the board, offered as a link ("" takes the link away).
 EM_JS(void, WebOfferCode, (const char* code), { Module.web.offerCode(UTF8ToString(code)); });
+// The cell (column, row) shows the letter of a light in this state (0 off, 1..3 its ON colour):
+// the page names the light for a screen reader.
+EM_JS(void, WebLight, (int column, int row, int letter, int state), { Module.web.light(column, row, letter, state); });
 // The game has ended with this status: the page's farewell.
 EM_JS(void, WebEnded, (int status), { Module.web.ended(status); });
 // A start the link cannot make (a damaged code): the refusal on the page, and no game.
@@ -105,6 +108,10 @@ class WebHost : public Host {
   void BoardCodeShown(const std::string& code) override {
     offered_ = code;
     WebOfferCode(code.c_str());
+  }
+
+  void LightShown(int column, int row, char letter, int state) override {
+    WebLight(column, row, static_cast<unsigned char>(letter), state);
   }
 
  private:

@@ -24,7 +24,8 @@ export const pageDir = process.env.QUENDARIUM_WEB_DIR || join(sourceDir, 'build'
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.bin': 'application/octet-stream',
+  '.wasm': 'application/wasm', '.bin': 'application/octet-stream', '.svg': 'image/svg+xml',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // The chromium to run: $QUENDARIUM_CHROMIUM, else the first of chromium, chromium-browser on PATH.
@@ -37,8 +38,9 @@ export function findChromium() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set QUENDARIUM_CHROMIUM)');
 }
 
-// Serves the page's folder on 127.0.0.1 at a free port.
-export function serve(dir = pageDir) {
+// Serves the page's folder on 127.0.0.1 at a free port (or at `port`); close() stops it at once,
+// as a network gone away would.
+export function serve(dir = pageDir, port = 0) {
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no page in ${dir}: run scripts/web.sh --build-only`);
   const server = createServer((request, answer) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -51,9 +53,13 @@ export function serve(dir = pageDir) {
     answer.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
     answer.end(readFileSync(file));
   });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready({
+  return new Promise((ready) => server.listen(port, '127.0.0.1', () => ready({
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
+    port: server.address().port,
+    close: () => new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    }),
   })));
 }
 
@@ -69,8 +75,8 @@ export async function launch() {
 }
 
 // A server and a browser; open() gives a new tab on the page (with `hash`, such as '#daily'),
-// at a window of 1000 x 640 CSS pixels (a touch screen with `touch`), once the game has shown its
-// first screen.
+// at a window of 1000 x 640 CSS pixels (a touch screen with `touch`; a phone's browser, with its
+// pixels three to a CSS pixel, with `mobile`), once the game has shown its first screen.
 export async function startSession() {
   const server = await serve();
   const chromium = await launch();
@@ -84,9 +90,11 @@ export async function startSession() {
   const session = {
     url: server.url,
     browser: chromium.browser,
-    async open(hash = '', { wait = true, width = 1000, height = 640, touch = false } = {}) {
+    async open(hash = '', { wait = true, width = 1000, height = 640, touch = false, mobile = false, before } = {}) {
       const page = await chromium.browser.newPage();
-      await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch });
+      await page.setViewport(mobile ? { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: width > height }
+        : { width, height, deviceScaleFactor: 1, hasTouch: touch });
+      if (before) await before(page);
       await page.goto(server.url + hash);
       if (wait) await waitFor(page, () => window.quendarium.rows().join('').trim() !== '' ||
         !document.getElementById('refusal').hidden);

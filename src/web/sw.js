@@ -1,0 +1,43 @@
+// The page's service worker: keeps the page's folder in the browser, so that a page once opened
+// starts and plays without a network.
+//
+// Every file is asked of the network first, and what the network gives is kept: a start with a
+// network plays the build the server has (a new build replaces the old one at the next start),
+// and a start without one plays the files the last start kept. The files of the folder are all
+// kept at the first visit, before the worker takes over.
+'use strict';
+
+const KEPT = 'quendarium-page';
+const FOLDER = ['./', 'index.html', 'access.js', 'front.js', 'offline.js', 'style.css', 'quendarium.js',
+  'quendarium.wasm', 'glyphs.bin', 'quendarium.webmanifest', 'quendarium.svg', 'quendarium.png',
+  'quendarium-192.png', 'quendarium-512.png'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(KEPT).then((kept) => kept.addAll(FOLDER.map((file) => new Request(file, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(self.clients.claim());
+});
+
+// A file of the page's own folder (its origin, under the worker's scope) is fetched and kept;
+// without a network it comes from what was kept. The page itself, asked by any address of the
+// folder (a link's #code= is no part of it), is the kept index.html when nothing else matches.
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
+  event.respondWith((async () => {
+    const kept = await caches.open(KEPT);
+    try {
+      const answer = await fetch(request);
+      if (answer.ok && answer.type === 'basic') event.waitUntil(kept.put(request, answer.clone()));
+      return answer;
+    } catch (offline) {
+      const found = await kept.match(request, { ignoreSearch: true }) ||
+        (request.mode === 'navigate' ? await kept.match('./') : undefined);
+      if (found) return found;
+      throw offline;
+    }
+  })());
+});
