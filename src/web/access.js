@@ -146,9 +146,16 @@
 
   // A control used with the mouse or a finger gives the keys back to the game at once; one used
   // from the keyboard keeps the focus, so that Tab goes on from there.
+  // The focus is marked once Tab has moved it, until the next click or tap.
   let pointing = false;
-  document.addEventListener('pointerdown', () => { pointing = true; }, true);
-  document.addEventListener('keydown', () => { pointing = false; }, true);
+  document.addEventListener('pointerdown', () => {
+    pointing = true;
+    document.body.classList.remove('keyed');
+  }, true);
+  document.addEventListener('keydown', (event) => {
+    pointing = false;
+    if (event.key === 'Tab') document.body.classList.add('keyed');
+  }, true);
   const giveBack = (event) => {
     if (pointing && event.target !== element('typing')) event.target.blur();
   };
