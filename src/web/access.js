@@ -136,7 +136,6 @@
   // between the screen and the controls).
   function ownKey(event) {
     const target = event.target;
-    if (event.key === 'Tab') return true;
     if (!target || target === canvas || target === document.body || target === element('typing')) return false;
     const tag = target.tagName;
     if (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA') return true;

@@ -22,8 +22,8 @@ self.addEventListener('activate', (event) => {
 });
 
 // A file of the page's own folder (its origin, under the worker's scope) is fetched and kept;
-// without a network it comes from what was kept. The page itself, asked by any address of the
-// folder (a link's #code= is no part of it), is the kept index.html when nothing else matches.
+// without a network it comes from what was kept (a link's #code= is no part of the address, and
+// what follows a ? is passed over).
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
@@ -34,8 +34,7 @@ self.addEventListener('fetch', (event) => {
       if (answer.ok && answer.type === 'basic') event.waitUntil(kept.put(request, answer.clone()));
       return answer;
     } catch (offline) {
-      const found = await kept.match(request, { ignoreSearch: true }) ||
-        (request.mode === 'navigate' ? await kept.match('./') : undefined);
+      const found = await kept.match(request, { ignoreSearch: true });
       if (found) return found;
       throw offline;
     }

@@ -58,6 +58,7 @@ test('a screen reader reads the screen\'s text, each light by name and state, an
   assert.ok(first.startsWith(rowOne) && first.includes('A off') && first.endsWith('MOVE?'), 'the board said: ' + first);
   // Three ON colours: every light in the tree with the state the screen shows in its colour.
   let last = '';
+  let before = [];
   for (const key of ['', 'm', 'h', 'h']) {
     if (key) {
       await typeKeys(page, key);
@@ -75,13 +76,13 @@ test('a screen reader reads the screen\'s text, each light by name and state, an
       const said = await page.$eval('#said', (region) => [region.getAttribute('aria-live'), region.textContent]);
       assert.equal(said[0], 'polite');
       const letter = key.toUpperCase();
-      const moved = wanted.filter((name) => name.startsWith(letter + ' '));
-      assert.ok(said[1].includes(moved[0]), `said after ${key}: ${said[1]}`);
+      const moved = wanted.filter((name, i) => name !== before[i]);
+      assert.deepEqual(said[1].split('. ').filter((t) => /^[A-Y] (off|colour [123])$/.test(t)), moved, `said after ${key}: ${said[1]}`);
       // The last move is said where it changed.
       assert.equal(said[1].includes('LAST MOVE: ' + letter), key !== last, `said after ${key}: ${said[1]}`);
-      assert.ok(!said[1].includes('Y '), 'a light the press did not reach is not said');
       last = key;
     }
+    before = wanted;
   }
   await page.close();
 });
