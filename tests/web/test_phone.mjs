@@ -2,7 +2,8 @@
 // to a CSS pixel, touch): held upright the whole 80 x 25 screen fits, with the note that sideways
 // is larger, and every column takes a tap; turned back sideways the page is not left zoomed; with
 // the phone's keyboard up the screen keeps a legible size; a tap anywhere in a light's box presses
-// it. With $QUENDARIUM_SHOTS set, the upright phone's pictures are written to that folder.
+// it. With $QUENDARIUM_SHOTS set, the pictures of the upright phone and of the keyboard up are
+// written to that folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -79,6 +80,7 @@ test('with the phone\'s keyboard up the screen takes the whole height, the bar b
   await page.setViewport({ width: 844, height: 180, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
   await settled(page);
   const at = await layout(page);
+  await shot(page, 'phone-keyboard-up.png');
   assert.ok(at.top >= 0 && at.bottom <= 180.5 && at.height >= 179, `the screen spans rows ${at.top}..${at.bottom} of 180`);
   assert.ok(at.width >= 320 && at.right <= 844, `${at.width} wide`);
   assert.equal(at.zoom, 1);
