@@ -128,11 +128,14 @@ test('the keyboard alone: Tab goes between the screen and every control, Enter a
   assert.equal(await focused(), 'mute');
   await settle(page);
   assert.ok((await rows(page))[24].includes('Press ENTER'), 'the game got no key');
-  // Enter on "Add a board…" opens the file chooser.
+  // Enter on "Add a board…" opens the file chooser (the file field is clicked).
+  await page.$eval('#picker', (field) => field.addEventListener('click', (event) => {
+    window.chosen = true;
+    event.preventDefault();
+  }));
   await page.focus('#add');
-  const chooser = page.waitForFileChooser({ timeout: 5000 });
   await typeKeys(page, 'Enter');
-  await (await chooser).cancel();
+  await waitFor(page, () => window.chosen === true);
   // Back to the screen, whose keys are the game's again.
   await page.focus('#mute');
   await page.keyboard.down('Shift');
