@@ -1,7 +1,7 @@
 // The page's figures: the page that scripts/web.sh builds, served on 127.0.0.1 and measured in
 // Debian's chromium, headless (the browser tests' helpers, tests/web/lib.mjs):
-//   - the page's weight: index.html, the front end, the style, the .js, the .wasm and the glyphs,
-//     each gzipped (level 9), added up;
+//   - the page's weight: index.html, the front end (with access.js and offline.js), the style, the
+//     .js, the .wasm and the glyphs, each gzipped (level 9), added up;
 //   - navigation to the complete title: from the start of the navigation to the first drawing of
 //     the title's cells (the page's 'quendarium-present' mark), in a fresh tab with no cache;
 //   - key -> changed cells: from a key's keydown event to the end of the drawing of the cells it
@@ -19,7 +19,7 @@ const quick = process.argv.includes('--quick');
 const LOADS = quick ? 3 : 15;
 const PRESSES = quick ? 40 : 240;
 const IDLE_MS = quick ? 3000 : 10000;
-const FILES = ['index.html', 'front.js', 'style.css', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
+const FILES = ['index.html', 'access.js', 'front.js', 'offline.js', 'style.css', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const percentile = (values, p) => { const s = [...values].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
