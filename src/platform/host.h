@@ -36,6 +36,10 @@ class Host {
   // The board on screen has this code, as the game shows it under the board: a host may offer
   // the board in a form of its own beside the screen (a link) for as long as the code shows.
   virtual void BoardCodeShown(const std::string& code) = 0;
+  // How the player knows the place that holds the game's files, as the board listing names it
+  // after "boards in ": the current directory as typed (FolderAsTyped), unless the host keeps
+  // the files in a place of its own that the player knows by another name.
+  virtual std::string FolderForPlayer() { return FolderAsTyped(); }
 };
 
 // The cell model that the console services write to.
