@@ -57,12 +57,18 @@ export function serve(dir = pageDir) {
   })));
 }
 
+// The name a plain-http session opens the page by: chromium maps it to 127.0.0.1, and a page
+// served by a name other than localhost is no secure context (no navigator.locks, no
+// navigator.clipboard), as on a home network.
+export const PLAIN_HOST = 'game.test';
+
 // Headless chromium, with a profile of its own that goes away at the end.
-export async function launch() {
+export async function launch({ plainHttp = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quendarium-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
+  if (plainHttp) args.push(`--host-resolver-rules=MAP ${PLAIN_HOST} 127.0.0.1`);
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile });
   return { browser, profile, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
@@ -70,10 +76,11 @@ export async function launch() {
 
 // A server and a browser; open() gives a new tab on the page (with `hash`, such as '#daily'),
 // at a window of 1000 x 640 CSS pixels (a touch screen with `touch`), once the game has shown its
-// first screen.
-export async function startSession() {
-  const server = await serve();
-  const chromium = await launch();
+// first screen. With `plainHttp` the page is opened as http://game.test:PORT/.
+export async function startSession({ plainHttp = false } = {}) {
+  const served = await serve();
+  const server = plainHttp ? { ...served, url: served.url.replace('127.0.0.1', PLAIN_HOST) } : served;
+  const chromium = await launch({ plainHttp });
   // An error the page's scripts throw fails the session at its close.
   const errors = [];
   const watch = (page) => page.on('pageerror', (error) => errors.push(error.message));
