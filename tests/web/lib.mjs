@@ -150,14 +150,15 @@ export async function typeText(page, text) {
   for (const c of text) await page.keyboard.press(c === '\r' ? 'Enter' : c);
 }
 
-// Clicks the middle of the cell (column, row) of the canvas (taps it with `tap`).
-export async function clickCell(page, column, row, tap = false) {
+// Clicks the middle of the cell (column, row) of the canvas (taps it with `tap`); `within`
+// puts the click elsewhere in the cell, as fractions of its width and height from its top left.
+export async function clickCell(page, column, row, tap = false, within = [0.5, 0.5]) {
   const box = await page.$eval('#screen', (canvas) => {
     const r = canvas.getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
-  const x = box.x + (column - 0.5) * box.width / 80;
-  const y = box.y + (row - 0.5) * box.height / 25;
+  const x = box.x + (column - 1 + within[0]) * box.width / 80;
+  const y = box.y + (row - 1 + within[1]) * box.height / 25;
   await (tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }
 
