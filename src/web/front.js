@@ -1,14 +1,21 @@
 // The page's front end: draws the game's 80x25 cells on a canvas from a bitmap font of code
 // page 437, turns keys and clicks into the game's keys and clicks, sounds the tones through Web
-// Audio, keeps the game's files in IndexedDB (emscripten's IDBFS) and shows what the game offers
+// Audio, keeps the game's files in IndexedDB and shows what the game offers
 // beside the screen: the link of a board's code, the result of the board of the day, the
 // farewell. The C++ side (web_host.cpp) calls the functions of Module.web.
 //
 // The canvas draws only the cells that changed, and nothing runs while the game waits for a key
 // but the blink of blinking text and of the cursor, twice a second, and only while either shows.
+//
+// At the start everything the first screen needs is asked for at once, side by side: the glyphs,
+// the game's code (compiled as it arrives), the tab's turn to play and then the game's files
+// from IndexedDB; the canvas is drawn first when the game shows its first screen.
 'use strict';
 
 (function () {
+  const glyphBytes = fetch('glyphs.bin').then((answer) => answer.arrayBuffer());
+  const gameCode = compileGame();
+
   const COLUMNS = 80;
   const ROWS = 25;
   const CELLS = COLUMNS * ROWS;
@@ -41,30 +48,41 @@
   let font = null;       // 256 glyphs of 16 rows, a bit a pixel, the leftmost the highest
   let scale = 1;         // canvas pixels to a font pixel
   let inks = [];         // per colour: a strip of the 256 glyphs drawn in it, made when first used
+  let blank = new Uint8Array(256);  // 1 for a glyph with no pixel: nothing to draw but the ground
   let blinkOff = false;  // the off half of the blink: blinking text and the cursor not drawn
   let blinkTimer = 0;
   let presented = false;  // the game has shown its cells once
 
-  function ink(colour) {
-    if (inks[colour]) return inks[colour];
+  // The 256 glyphs in white on nothing, one strip, from which each colour's strip is made.
+  function glyphMask() {
     const strip = document.createElement('canvas');
     strip.width = 256 * CELL_WIDTH;
     strip.height = CELL_HEIGHT;
     const pixels = new ImageData(strip.width, strip.height);
-    const rgb = parseInt(PALETTE[colour].slice(1), 16);
+    const words = new Uint32Array(pixels.data.buffer);
     for (let code = 0; code < 256; ++code)
       for (let y = 0; y < CELL_HEIGHT; ++y) {
         const bits = font[code * CELL_HEIGHT + y];
-        for (let x = 0; x < CELL_WIDTH; ++x) {
-          if (!(bits & (0x8000 >> x))) continue;
-          const p = (y * strip.width + code * CELL_WIDTH + x) * 4;
-          pixels.data[p] = rgb >> 16;
-          pixels.data[p + 1] = (rgb >> 8) & 255;
-          pixels.data[p + 2] = rgb & 255;
-          pixels.data[p + 3] = 255;
-        }
+        for (let x = 0; x < CELL_WIDTH; ++x)
+          if (bits & (0x8000 >> x)) words[y * strip.width + code * CELL_WIDTH + x] = 0xffffffff;
       }
     strip.getContext('2d').putImageData(pixels, 0, 0);
+    return strip;
+  }
+
+  let mask = null;
+
+  function ink(colour) {
+    if (inks[colour]) return inks[colour];
+    if (!mask) mask = glyphMask();
+    const strip = document.createElement('canvas');
+    strip.width = mask.width;
+    strip.height = mask.height;
+    const paint = strip.getContext('2d');
+    paint.drawImage(mask, 0, 0);
+    paint.globalCompositeOperation = 'source-in';
+    paint.fillStyle = PALETTE[colour];
+    paint.fillRect(0, 0, strip.width, strip.height);
     inks[colour] = strip;
     return strip;
   }
@@ -77,7 +95,7 @@
     const colour = colours[i] & 15;
     context.fillStyle = PALETTE[0];
     context.fillRect(x, y, w, h);
-    if (!(colours[i] & 128) || !blinkOff)
+    if ((!(colours[i] & 128) || !blinkOff) && !blank[codes[i]])
       context.drawImage(ink(colour), codes[i] * CELL_WIDTH, 0, CELL_WIDTH, CELL_HEIGHT, x, y, w, h);
     // The cursor: an underline in the cell's colour, as the console shows it.
     if (cursor.visible && cursor.at === i && !blinkOff) {
@@ -86,8 +104,9 @@
     }
   }
 
+  // Nothing is drawn before the game's first screen.
   function drawAll() {
-    if (!font) return;
+    if (!font || !presented) return;
     for (let i = 0; i < CELLS; ++i) drawCell(i);
   }
 
@@ -299,11 +318,13 @@
   });
 
   // ---- files ----
-  // IndexedDB holds one record per file, as emscripten's IDBFS reads them back at the start. A
+  // IndexedDB holds one record per file, as emscripten's IDBFS kept them for the page before. A
   // save writes only what this tab changed since IndexedDB last had it from this tab (files
   // whose bytes differ, files it removed), never all its files: a file another tab saved (a
   // board added there) is not this tab's to overwrite or delete. A write that fails or goes
   // unanswered ends the save all the same, and the page says what the browser did not keep.
+  const STORE = 'FILE_DATA';     // IndexedDB's store of the files (the name emscripten's IDBFS gave it)
+  const STORE_VERSION = 21;
   const WRITE_MS = 10000;       // a write not answered in this time has failed
   const SAVE_MARK = '.quendarium-save.';  // in the name of a save's temporary file
   let syncing = Promise.resolve();
@@ -339,36 +360,72 @@
     return typeof error === 'string' ? error : (error.name || 'Error') + (error.message ? ': ' + error.message : '');
   }
 
+  // The connection to the game's store in IndexedDB (the database named for the folder), opened
+  // once; one the browser closes (the site's data cleared) is forgotten, the next use opens another.
+  let database = null;
+
+  function openStore() {
+    if (database) return database;
+    const opened = new Promise((done, fail) => {
+      const opening = indexedDB.open(GAME_FOLDER, STORE_VERSION);
+      opening.onupgradeneeded = () => {
+        const store = opening.result.objectStoreNames.contains(STORE)
+          ? opening.transaction.objectStore(STORE) : opening.result.createObjectStore(STORE);
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      opening.onsuccess = () => {
+        const db = opening.result;
+        const forget = () => { if (database === opened) database = null; };
+        db.onclose = forget;
+        db.onversionchange = () => { forget(); db.close(); };
+        done(db);
+      };
+      opening.onerror = () => fail(opening.error);
+    });
+    database = opened;
+    opened.catch(() => { if (database === opened) database = null; });
+    return opened;
+  }
+
+  // A promise that ends in `ms` with why, unless `promise` ends first.
+  function inTime(promise, ms, why) {
+    let timer = 0;
+    return Promise.race([promise, new Promise((done, fail) => { timer = setTimeout(() => fail(why), ms); })])
+      .finally(() => clearTimeout(timer));
+  }
+
+  // The files IndexedDB holds, as [key, record] pairs.
+  function readStore() {
+    return inTime(openStore().then((db) => new Promise((done, fail) => {
+      const files = [];
+      const reading = db.transaction([STORE], 'readonly');
+      reading.oncomplete = () => done(files);
+      reading.onabort = () => fail(reading.error || 'the browser gave the reading up');
+      reading.objectStore(STORE).openCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (!cursor) return;
+        files.push([cursor.key, cursor.value]);
+        cursor.continue();
+      };
+    })), WRITE_MS, 'it did not answer');
+  }
+
   // Writes the changes in one transaction; `done` gets null once IndexedDB has committed them,
   // or why not: an error, an abort (a full quota, the site's data cleared), or no answer.
   function writeChanges(change, done) {
     if (!change.put.length && !change.gone.length) return done(null);
-    const IDBFS = Module.FS.filesystems.IDBFS;
-    let timer = 0;
-    const answer = (why) => {
-      if (!timer) return;
-      clearTimeout(timer);
-      timer = 0;
-      done(why);
-    };
-    timer = setTimeout(() => answer('it did not answer'), WRITE_MS);
-    // A connection the browser has closed is forgotten: the next save opens another.
-    const forget = (db) => { if (IDBFS.dbs[GAME_FOLDER] === db) delete IDBFS.dbs[GAME_FOLDER]; };
-    IDBFS.getDB(GAME_FOLDER, (error, db) => {
-      if (error) return answer(reason(error));
-      db.onclose = () => forget(db);
-      try {
-        const writing = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'strict' });
-        writing.oncomplete = () => answer(null);
-        writing.onabort = () => answer(reason(writing.error || 'the browser gave the write up'));
-        const store = writing.objectStore(IDBFS.DB_STORE_NAME);
-        for (const file of change.put)
-          store.put({ timestamp: file.time, mode: file.mode, contents: file.bytes }, GAME_FOLDER + '/' + file.name);
-        for (const name of change.gone) store.delete(GAME_FOLDER + '/' + name);
-      } catch (thrown) {
-        forget(db);
-        answer(reason(thrown));
-      }
+    inTime(openStore().then((db) => new Promise((written, fail) => {
+      const writing = db.transaction([STORE], 'readwrite', { durability: 'strict' });
+      writing.oncomplete = () => written();
+      writing.onabort = () => fail(writing.error || 'the browser gave the write up');
+      const store = writing.objectStore(STORE);
+      for (const file of change.put)
+        store.put({ timestamp: file.time, mode: file.mode, contents: file.bytes }, GAME_FOLDER + '/' + file.name);
+      for (const name of change.gone) store.delete(GAME_FOLDER + '/' + name);
+    })), WRITE_MS, 'it did not answer').then(() => done(null), (why) => {
+      // A connection that failed is not used again.
+      database = null;
+      done(reason(why));
     });
   }
 
@@ -399,29 +456,41 @@
     return saveChanges().then(listBoards);
   }
 
+  // Before the game starts: its folder, filled with the files the browser keeps.
   function mountFiles() {
     const FS = Module.FS;
     FS.mkdir(GAME_FOLDER);
-    // Every write to IndexedDB, the page's own and those of the game's fsync, goes through here:
-    // none once another tab has the game. A failed write leaves the game's save to go on.
-    const IDBFS = FS.filesystems.IDBFS;
-    const read = IDBFS.syncfs;
-    IDBFS.syncfs = (mount, populate, done) => {
-      if (populate) return read(mount, populate, done);
-      if (!playing) return done(null);
-      saveChanges().then(() => done(null));
-    };
-    FS.mount(IDBFS, {}, GAME_FOLDER);
     Module.addRunDependency('quendarium-files');
-    onlyTab(() => FS.syncfs(true, (error) => {
-      if (error) say('The browser gave back no files: ' + reason(error));
-      for (const name of FS.readdir(GAME_FOLDER)) {
+    storedFiles().then((files) => {
+      for (const [key, record] of files) {
+        const name = String(key).slice(GAME_FOLDER.length + 1);
+        if (!String(key).startsWith(GAME_FOLDER + '/') || name.includes('/') || !record || !(record.contents instanceof Uint8Array))
+          continue;
         const path = GAME_FOLDER + '/' + name;
-        if (FS.isFile(FS.stat(path).mode)) stored.set(name, FS.readFile(path));
+        FS.writeFile(path, record.contents);
+        if (record.mode) FS.chmod(path, record.mode & 0o7777);
+        if (record.timestamp instanceof Date) FS.utime(path, record.timestamp.getTime(), record.timestamp.getTime());
+        stored.set(name, record.contents);
       }
+    }, (error) => say('The browser gave back no files: ' + reason(error))).then(() => {
       Module.removeRunDependency('quendarium-files');
       listBoards();
-    }));
+    });
+  }
+
+  // The game's code, fetched from the start and compiled as it arrives; emscripten's start-up
+  // instantiates it (Module.instantiateWasm).
+  function compileGame() {
+    const fetched = () => fetch('quendarium.wasm', { credentials: 'same-origin' });
+    const whole = () => fetched().then((answer) => answer.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    // A server that does not call it application/wasm gets it compiled once it is all there.
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched()).catch(whole) : whole();
+  }
+
+  function instantiateGame(imports, receive) {
+    gameCode.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => say('The game could not start in this browser: ' + reason(error)));
+    return {};
   }
 
   // ---- one tab at a time ----
@@ -613,6 +682,11 @@
     }
   }
 
+  // The files as IndexedDB has them, read once this tab may play (a link refused plays nothing):
+  // asked for as soon as the page can, beside the game's code still loading.
+  const filesRead = new Promise((mayPlay) => { if (!linkRefusal()) onlyTab(mayPlay); }).then(readStore);
+  const storedFiles = () => filesRead;
+
   function boardNames() {
     try {
       return Module.FS.readdir(GAME_FOLDER).filter((name) => /\.brd$/i.test(name) &&
@@ -775,6 +849,10 @@
   // ---- the link as the game's command line ----
   // The arguments of the game, or { refusal } for a link the page cannot read: one damaged in
   // its %-escapes, or one that names a board code or a day without giving it.
+  function linkRefusal() {
+    return linkArguments(location.hash).refusal;
+  }
+
   function linkArguments(hash) {
     let link;
     try {
@@ -820,25 +898,30 @@
   showMute();
   window.addEventListener('resize', fit);
   // A line shown or taken away below the screen (a board's link, the result of the day) changes
-  // the room left for the screen.
+  // the room left for the screen. The first fit comes with the page's first layout (the
+  // observer's first answer), not from a layout forced while the page still loads.
   if (window.ResizeObserver) {
     const watch = new ResizeObserver(() => fit());
     watch.observe(element('notes'));
     watch.observe(element('bar'));
+  } else {
+    fit();
   }
-  fit();
-  fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
+  glyphBytes.then((bytes) => {
     const view = new DataView(bytes);
     font = new Uint16Array(256 * CELL_HEIGHT);
     for (let i = 0; i < font.length; ++i) font[i] = view.getUint16(2 * i);
+    blank = new Uint8Array(256);
+    for (let code = 0; code < 256; ++code) blank[code] = font.subarray(code * CELL_HEIGHT, (code + 1) * CELL_HEIGHT).every((row) => row === 0) ? 1 : 0;
     inks = [];
+    mask = null;
     drawAll();
     if (presented) performance.mark('quendarium-present');
   });
 
   const asked = linkArguments(location.hash);
   // A link the page cannot read starts no game: the refusal, and nothing kept.
-  if (asked.refusal) {
+  if (linkRefusal()) {
     element('refusal-text').textContent = asked.refusal;
     element('refusal').hidden = false;
   }
@@ -847,6 +930,7 @@
     arguments: asked.refusal ? [] : asked,
     noInitialRun: !!asked.refusal,
     preRun: asked.refusal ? [] : [mountFiles],
+    instantiateWasm: instantiateGame,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };

@@ -37,7 +37,8 @@ export function findChromium() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set QUENDARIUM_CHROMIUM)');
 }
 
-// Serves the page's folder on 127.0.0.1 at a free port.
+// Serves the page's folder on 127.0.0.1 at a free port, as scripts/serve.py does: each file
+// compressed where the build left FILE.gz beside it and the browser takes gzip.
 export function serve(dir = pageDir) {
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no page in ${dir}: run scripts/web.sh --build-only`);
   const server = createServer((request, answer) => {
@@ -48,8 +49,10 @@ export function serve(dir = pageDir) {
       answer.end();
       return;
     }
-    answer.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    answer.end(readFileSync(file));
+    const packed = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && existsSync(file + '.gz');
+    answer.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store',
+      Vary: 'Accept-Encoding', ...(packed ? { 'Content-Encoding': 'gzip' } : {}) });
+    answer.end(readFileSync(packed ? file + '.gz' : file));
   });
   return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready({
     url: `http://127.0.0.1:${server.address().port}/`,
