@@ -330,6 +330,9 @@
   let syncing = Promise.resolve();
   const stored = new Map();      // each file's bytes as IndexedDB last had them from this tab
   let unkept = [];               // the files of the last failed write ([] when it was written)
+  // The files could not be read at the start: this tab writes none, lest it put its fresh ones
+  // (the samples of a first start) over those the browser still holds.
+  let unread = false;
 
   function sameBytes(a, b) {
     if (!a || a.length !== b.length) return false;
@@ -412,8 +415,9 @@
 
   // Writes the changes in one transaction; `done` gets null once IndexedDB has committed them,
   // or why not: an error, an abort (a full quota, the site's data cleared), or no answer.
-  function writeChanges(change, done) {
+  function writeChanges(change, refusal, done) {
     if (!change.put.length && !change.gone.length) return done(null);
+    if (refusal) return done(refusal);
     inTime(openStore().then((db) => new Promise((written, fail) => {
       const writing = db.transaction([STORE], 'readwrite', { durability: 'strict' });
       writing.oncomplete = () => written();
@@ -433,7 +437,7 @@
   function saveChanges() {
     syncing = syncing.then(() => new Promise((done) => {
       const change = changes();
-      writeChanges(change, (why) => {
+      writeChanges(change, unread ? 'it gave back no files when the page started, so this tab keeps none' : null, (why) => {
         if (why === null) {
           for (const file of change.put) stored.set(file.name, file.bytes);
           for (const name of change.gone) stored.delete(name);
@@ -472,7 +476,10 @@
         if (record.timestamp instanceof Date) FS.utime(path, record.timestamp.getTime(), record.timestamp.getTime());
         stored.set(name, record.contents);
       }
-    }, (error) => say('The browser gave back no files: ' + reason(error))).then(() => {
+    }, (error) => {
+      unread = true;
+      say(`The browser gave back no files (${reason(error)}): the game starts without them, and this tab keeps nothing.`);
+    }).then(() => {
       Module.removeRunDependency('quendarium-files');
       listBoards();
     });

@@ -57,6 +57,18 @@ function storedFiles(page) {
 
 const message = (page) => page.$eval('#message', (m) => m.textContent);
 
+// At the menu: the settings changed to two colours and saved, back at the menu.
+async function saveTwoColours(page) {
+  await typeKeys(page, '8');
+  await waitForText(page, 'Colours (difficulty): 1');
+  await typeKeys(page, 'Space', 'Enter');
+  for (let i = 0; i < 5; ++i) {
+    await waitFor(page, () => window.quendarium.rows()[0].startsWith('Press SPACE'));
+    await typeKeys(page, 'Enter');
+  }
+  await waitForText(page, 'Please enter a choice:');
+}
+
 test('over plain http one tab plays: another waits, takes the game over, or starts once it is closed', async () => {
   const session = await startSession({ plainHttp: true });
   try {
@@ -106,14 +118,7 @@ test('a save writes only what its tab changed: a board another tab kept stays', 
     }), board);
     const before = await storedFiles(page);
     // This tab saves its settings.
-    await typeKeys(page, '8');
-    await waitForText(page, 'Colours (difficulty): 1');
-    await typeKeys(page, 'Space', 'Enter');
-    for (let i = 0; i < 5; ++i) {
-      await waitFor(page, () => window.quendarium.rows()[0].startsWith('Press SPACE'));
-      await typeKeys(page, 'Enter');
-    }
-    await waitForText(page, 'Please enter a choice:');
+    await saveTwoColours(page);
     const after = await storedFiles(page);
     assert.equal(after['other.brd'], board, 'the other tab\'s board is still kept');
     assert.notEqual(after['vornix.cfg'], before['vornix.cfg'], 'this tab\'s settings are written');
@@ -165,6 +170,43 @@ test('IndexedDB failing ends the save: the game goes on and the page says the br
     } finally {
       await session.close();
     }
+  }
+});
+
+test('files the browser could not give back at the start are not written over', async () => {
+  const session = await startSession();
+  try {
+    const first = await session.open();
+    await toMenu(first);
+    await saveTwoColours(first);
+    const kept = await storedFiles(first);
+    await first.close();
+    // The next start's reading is given up by the browser.
+    const page = await session.browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const open = IDBObjectStore.prototype.openCursor;
+      let first = true;
+      IDBObjectStore.prototype.openCursor = function (...args) {
+        const request = open.apply(this, args);
+        if (first) this.transaction.abort();
+        first = false;
+        return request;
+      };
+    });
+    await page.goto(session.url);
+    await waitForText(page, 'Press ENTER to continue . . .');
+    // The game starts as a first start would (its samples not kept), and plays; what the
+    // browser holds stays as it was.
+    const refused = /^The browser did not keep (.+, )?vornix\.cfg \(it gave back no files when the page started, so this tab keeps none\)/;
+    assert.match(await message(page), refused);
+    await typeKeys(page, 'Enter');
+    await waitForText(page, 'Please enter a choice:');
+    await page.evaluate(() => { document.getElementById('message').textContent = ''; });
+    await saveTwoColours(page);
+    assert.match(await message(page), refused);
+    assert.deepEqual(await storedFiles(page), kept);
+  } finally {
+    await session.close();
   }
 });
 
