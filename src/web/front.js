@@ -691,7 +691,12 @@
 
   // The files as IndexedDB has them, read once this tab may play (a link refused plays nothing):
   // asked for as soon as the page can, beside the game's code still loading.
-  const filesRead = new Promise((mayPlay) => { if (!linkRefusal()) onlyTab(mayPlay); }).then(readStore);
+  // The connection is opened meanwhile: opening reads nothing.
+  const filesRead = new Promise((mayPlay) => {
+    if (linkRefusal()) return;
+    openStore().catch(() => {});
+    onlyTab(mayPlay);
+  }).then(readStore);
   const storedFiles = () => filesRead;
 
   function boardNames() {
