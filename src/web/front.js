@@ -513,7 +513,7 @@
   const TAB_LOCK = 'quendarium-game';
   const TAB_CHANNEL = 'quendarium-tabs';
   const TAKE_OVER = 'quendarium.take-over';  // set in this tab's session: take the game at once
-  const ASK_MS = 150;      // how long a tab asking waits for an answer
+  const ASK_MS = 250;      // how long a tab asking waits for an answer
   const ASK_AGAIN_MS = 2000;  // a waiting tab asks again (the one playing may have died unheard)
   const LET_GO_MS = 1000;  // the longest a tab taking the game over waits for the other to answer
   const REST_MS = 5000;    // the longest a tab letting go waits for its game to finish what it does
@@ -650,6 +650,7 @@
     const takeOver = () => {
       if (state === 'playing' || state === 'taking' || state === 'done') return;
       state = 'taking';
+      element('play-here').disabled = true;
       if (queue) queue.abort();
       // The tab that plays says at once that it lets go, then again once it has: a tab that
       // says nothing in LET_GO_MS is not waited for.
