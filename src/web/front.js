@@ -765,8 +765,13 @@
   }
 
   async function addBoards(files) {
-    // A tab another one has taken the game from keeps nothing: its files are no longer current.
-    if (!playing) return;
+    // A tab another one has taken the game from keeps nothing: its files are no longer current;
+    // nor does a page whose game has not started (or never will: a link refused).
+    if (!playing || linkRefusal()) return;
+    if (!Module.calledRun) {
+      say('The game is still starting: add the board once its title shows.');
+      return;
+    }
     for (const file of files) await addBoard(file);
   }
 

@@ -79,6 +79,16 @@ test('over plain http one tab plays: another waits, takes the game over, or star
     const second = await session.open('', { wait: false });
     await waitFor(second, () => !document.getElementById('elsewhere').hidden);
     assert.equal((await rows(second)).join('').trim(), '', 'the waiting tab starts nothing');
+    // A board dropped on the waiting tab is not kept there, and nothing it holds is written.
+    const kept = await storedFiles(first);
+    await second.evaluate((b) => {
+      const carried = new DataTransfer();
+      carried.items.add(new File([new Uint8Array(b)], 'cross.brd'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
+    }, Array.from(readFileSync(join(boards, 'cross.brd'))));
+    await waitFor(second, () => document.getElementById('message').textContent !== '');
+    assert.equal(await message(second), 'The game is still starting: add the board once its title shows.');
+    assert.deepEqual(await storedFiles(first), kept);
     await second.click('#play-here');
     await toMenu(second);
     await first.bringToFront();
