@@ -1,7 +1,7 @@
 # The page: the game built to WebAssembly by emscripten (the web preset), with the web host of
 # src/web/ in place of the terminal host, and the page's own files beside it. The static folder
 # it makes, QUENDARIUM_WEB_DIR, is all a web server needs: index.html, the front end, the style,
-# quendarium.js and quendarium.wasm, and the glyphs of the font.
+# quendarium.js and quendarium.wasm, and the glyphs of the font, each also gzipped beside it.
 set(QUENDARIUM_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "The static folder of the page")
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
 
