@@ -2,18 +2,24 @@
 // Debian's chromium, headless (the browser tests' helpers, tests/web/lib.mjs):
 //   - the page's weight: index.html, the front end (with access.js and offline.js), the style, the
 //     .js, the .wasm and the glyphs, each gzipped (level 9), added up;
+//   - what scripts/web.sh's server sends of them: the precompressed .gz beside each file where
+//     the build made one, the file itself otherwise;
 //   - navigation to the complete title: from the start of the navigation to the first drawing of
-//     the title's cells (the page's 'quendarium-present' mark), in a fresh tab with no cache;
+//     the title's cells (the page's 'quendarium-present' mark), in a fresh tab with no cache,
+//     later loads (the game's files already in IndexedDB), beside the floor: a static page that
+//     draws the same 80x25 cells from the same glyphs and nothing else, served the same way and
+//     loaded in turn with the game in the same run;
 //   - key -> changed cells: from a key's keydown event to the end of the drawing of the cells it
 //     changed, over presses of the practice game;
 //   - wake-ups while the game waits for a key at the main menu: every timer and animation-frame
 //     callback the page runs, counted over the wait (the cursor's blink is the only one).
 //
 //   node bench/web.mjs [--quick]
-import { readFileSync } from 'node:fs';
+import { readFileSync, existsSync, mkdtempSync, writeFileSync, copyFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { startSession, pageDir, waitForText, typeKeys } from '../tests/web/lib.mjs';
+import { startSession, serve, pageDir, sourceDir, waitForText, typeKeys } from '../tests/web/lib.mjs';
 
 const quick = process.argv.includes('--quick');
 const LOADS = quick ? 3 : 15;
@@ -41,19 +47,100 @@ function countWakeUps() {
 const weights = FILES.map((name) => [name, gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length]);
 const total = weights.reduce((sum, [, bytes]) => sum + bytes, 0);
 figure('page weight, gzip (html + js + wasm + font)', '<= 400 KB', (total / 1024).toFixed(1) + ' KB', total <= 400 * 1024);
+const wasm = weights.find(([name]) => name === 'quendarium.wasm')[1];
+figure('the wasm, gzip', '<= 80 KB', (wasm / 1024).toFixed(1) + ' KB', wasm <= 80 * 1024);
+const sentOf = (name) => readFileSync(join(pageDir, existsSync(join(pageDir, name + '.gz')) ? name + '.gz' : name)).length;
+const sent = FILES.reduce((sum, name) => sum + sentOf(name), 0);
+figure('what scripts/web.sh sends (all six files)', '-', (sent / 1024).toFixed(1) + ' KB');
+
+// The floor page: the title's cells (codes and colours), drawn from glyphs.bin into the canvas
+// at one go, and marked as the game's page marks its drawing.
+function floorPage(cells) {
+  return `<!DOCTYPE html><html><head><meta charset="utf-8">
+<link rel="preload" href="glyphs.bin" as="fetch" crossorigin>
+</head><body style="margin:0;background:#000"><canvas id="screen" width="720" height="400"></canvas>
+<script>
+const cells = ${JSON.stringify(cells)};
+const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
+  const font = new DataView(bytes);
+  const context = document.getElementById('screen').getContext('2d', { alpha: false });
+  const image = context.createImageData(720, 400);
+  const pixels = new Uint32Array(image.data.buffer);
+  pixels.fill(0xff000000);
+  for (let i = 0; i < 2000; ++i) {
+    const [code, colour] = cells[i];
+    const rgb = PALETTE[colour & 15];
+    const abgr = 0xff000000 | ((rgb & 255) << 16) | (rgb & 0xff00) | (rgb >> 16);
+    const x0 = (i % 80) * 9;
+    const y0 = Math.floor(i / 80) * 16;
+    for (let y = 0; y < 16; ++y) {
+      const bits = font.getUint16((code * 16 + y) * 2);
+      for (let x = 0; x < 9; ++x) if (bits & (0x8000 >> x)) pixels[(y0 + y) * 720 + x0 + x] = abgr;
+    }
+  }
+  context.putImageData(image, 0, 0);
+  performance.mark('floor-drawn');
+});
+</script></body></html>`;
+}
+
+// The game's table of the code page's glyphs (the page learns it from the game): a character
+// to its code, the blank to 32.
+function codesOfGlyphs() {
+  const source = readFileSync(join(sourceDir, 'src', 'platform', 'screen.cpp'), 'utf8');
+  const table = /kGlyphs\[256\]\s*=\s*\{([^}]*)\}/.exec(source)[1].replace(/\/\/[^\n]*/g, '');
+  const codes = [...table.matchAll(/0x([0-9A-Fa-f]+)/g)].map((m) => parseInt(m[1], 16));
+  const of = new Map();
+  for (let code = 255; code >= 32; --code) of.set(String.fromCodePoint(codes[code]), code);
+  return of;
+}
 
 const session = await startSession();
+const floorDir = mkdtempSync(join(tmpdir(), 'quendarium-floor-'));
+let floor = null;
 try {
-  const loads = [];
-  for (let i = 0; i < LOADS; ++i) {
+  // A first start (the samples put in, IndexedDB filled), whose title gives the floor its cells.
+  const first = await session.browser.newPage();
+  await first.goto(session.url);
+  await waitForText(first, 'Press ENTER to continue . . .');
+  const glyphCodes = codesOfGlyphs();
+  const title = await first.evaluate(() => {
+    const all = [];
+    for (let row = 1; row <= 25; ++row)
+      for (let column = 1; column <= 80; ++column) {
+        const c = window.quendarium.cell(column, row);
+        all.push([c.ch, c.colour]);
+      }
+    return all;
+  });
+  await first.close();
+  writeFileSync(join(floorDir, 'index.html'), floorPage(title.map(([ch, colour]) => [glyphCodes.get(ch) ?? 32, colour])));
+  for (const name of ['glyphs.bin', 'glyphs.bin.gz'])
+    if (existsSync(join(pageDir, name))) copyFileSync(join(pageDir, name), join(floorDir, name));
+  floor = await serve(floorDir);
+
+  // Later loads of the game and of the floor, in turn.
+  const timed = async (url, mark, ready) => {
     const page = await session.browser.newPage();
     await page.setCacheEnabled(false);
-    await page.goto(session.url);
-    await waitForText(page, 'Press ENTER to continue . . .');
-    loads.push(await page.evaluate(() => performance.getEntriesByName('quendarium-present')[0].startTime));
+    await page.goto(url);
+    await ready(page);
+    const at = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
     await page.close();
+    return at;
+  };
+  const loads = [];
+  const floors = [];
+  for (let i = 0; i < LOADS; ++i) {
+    loads.push(await timed(session.url, 'quendarium-present', (page) => waitForText(page, 'Press ENTER to continue . . .')));
+    floors.push(await timed(floor.url, 'floor-drawn', (page) => page.waitForFunction(() => performance.getEntriesByName('floor-drawn').length > 0)));
   }
-  figure('navigation -> complete title, median', '<= 500 ms', median(loads).toFixed(0) + ' ms', median(loads) <= 500);
+  const ratio = median(loads) / median(floors);
+  figure('navigation -> complete title, later loads, median', '<= 500 ms', median(loads).toFixed(0) + ' ms', median(loads) <= 500);
+  figure('the floor: a static page drawing the same cells, median', '-', median(floors).toFixed(0) + ' ms');
+  figure('title / floor', '<= 1.5', ratio.toFixed(2), ratio <= 1.5);
   figure('navigation -> complete title, worst', '-', Math.max(...loads).toFixed(0) + ' ms');
   figure('navigation -> complete title, loads', '-', String(loads.length));
 
@@ -94,6 +181,8 @@ try {
   figure('key -> changed cells, presses measured', '-', String(latencies.length));
 } finally {
   await session.close();
+  if (floor) await floor.close();
+  rmSync(floorDir, { recursive: true, force: true });
 }
 
 const width = [0, 1, 2].map((c) => Math.max(...rows.map((r) => r[c].length), ['figure', 'target', 'headless chromium'][c].length));
@@ -102,4 +191,5 @@ console.log(line(['figure', 'target', 'headless chromium']));
 console.log('|' + width.map((w) => '-'.repeat(w + 2)).join('|') + '|');
 for (const row of rows) console.log(line(row));
 console.log('\npage weight by file (gzip -9): ' + weights.map(([name, bytes]) => `${name} ${(bytes / 1024).toFixed(1)} KB`).join(', '));
+console.log('sent by file: ' + FILES.map((name) => `${name} ${(sentOf(name) / 1024).toFixed(1)} KB`).join(', '));
 process.exitCode = rows.some((row) => row[2].endsWith('FAIL')) ? 1 : 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a browser: builds the page into build/web/ (index.html, the front end, the style,
-# quendarium.js and quendarium.wasm, the glyphs) with emscripten and serves that folder on
-# 127.0.0.1, printing the address to open.
+# quendarium.js and quendarium.wasm, the glyphs, and each of them gzipped) with emscripten and
+# serves that folder on 127.0.0.1, compressed (scripts/serve.py), printing the address to open.
 #   scripts/web.sh                 build, then serve on port $PORT (8080)
 #   scripts/web.sh --build-only    build only
 #   scripts/web.sh --screenshot    build, then take the README's picture of the page in headless
@@ -24,4 +24,5 @@ cmake --build --preset web
 [ "$serve" -eq 1 ] || exit 0
 port=${PORT:-8080}
 echo "Open http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+# Each file compressed as the build left it beside the file (FILE.gz), for a browser that takes gzip.
+exec python3 scripts/serve.py build/web "$port"

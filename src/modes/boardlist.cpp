@@ -1,7 +1,7 @@
 // The board listing of the designer and the board player: the boards of the game's folder, each
-// name beside its title (and, one board to a row, its best score and champion), the folder as
-// the player would type it, and how to get a board when there is none; a click on a listed
-// board gives its name.
+// name beside its title (and, one board to a row, its best score and champion), the place that
+// holds them as the player knows it (the folder as typed, at a terminal), and how to get a board
+// when there is none; a click on a listed board gives its name.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -75,7 +75,7 @@ BoardListing ShowBoards() {
   BoardListing listing;
   const std::vector<std::string> names = BoardNames();
   const int count = static_cast<int>(names.size());
-  const std::string folder = FolderAsTyped();
+  const std::string folder = FolderForPlayer();
   TextColour(kLightGrey);
   GotoXY(1, 1);
   char head[32];

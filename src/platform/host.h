@@ -39,6 +39,10 @@ class Host {
   // The cell (column, row) shows the letter of a light in `state` (0 off, 1..3 the number of its
   // ON colour): a host may name the light in words beside the screen while the cell shows it.
   virtual void LightShown(int column, int row, char letter, int state) = 0;
+  // How the player knows the place that holds the game's files, as the board listing names it
+  // after "boards in ": the current directory as typed (FolderAsTyped), unless the host keeps
+  // the files in a place of its own that the player knows by another name.
+  virtual std::string FolderForPlayer() { return FolderAsTyped(); }
 };
 
 // The cell model that the console services write to.

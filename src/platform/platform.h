@@ -109,6 +109,9 @@ std::vector<std::string> BoardNames();
 // The current directory as the player would type it: under the home directory ($HOME) it
 // starts with "~".
 std::string FolderAsTyped();
+// The place of the board files as the player knows it, from the host (services.cpp): the
+// folder as typed at a terminal, another name where the host keeps the files itself.
+std::string FolderForPlayer();
 // The name of an existing file of the current directory that equals `name` but for the case of
 // its letters, or `name` itself when there is none.
 std::string MatchNameIgnoringCase(const std::string& name);

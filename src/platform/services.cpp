@@ -76,6 +76,8 @@ int ReadKeyEcho() {
 
 bool KeyWaiting() { return TheHost().KeyWaiting(); }
 
+std::string FolderForPlayer() { return host != nullptr ? host->FolderForPlayer() : FolderAsTyped(); }
+
 Input ReadInput() {
   Host& h = TheHost();
   h.Present(screen);

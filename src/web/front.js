@@ -1,6 +1,6 @@
 // The page's front end: draws the game's 80x25 cells on a canvas from a bitmap font of code
 // page 437, turns keys and clicks into the game's keys and clicks, sounds the tones through Web
-// Audio, keeps the game's files in IndexedDB (emscripten's IDBFS) and shows what the game offers
+// Audio, keeps the game's files in IndexedDB and shows what the game offers
 // beside the screen: the link of a board's code, the result of the board of the day, the
 // farewell. The C++ side (web_host.cpp) calls the functions of Module.web.
 //
@@ -8,9 +8,16 @@
 // but the blink of blinking text and of the cursor, twice a second, and only while either shows
 // (and never for a player who asked for less motion). What a screen reader and the keyboard alone
 // need is in access.js, loaded first.
+//
+// At the start everything the first screen needs is asked for at once, side by side: the glyphs,
+// the game's code (compiled as it arrives), the tab's turn to play and then the game's files
+// from IndexedDB; the canvas is drawn first when the game shows its first screen.
 'use strict';
 
 (function () {
+  const glyphBytes = fetch('glyphs.bin').then((answer) => answer.arrayBuffer());
+  const gameCode = compileGame();
+
   const COLUMNS = 80;
   const ROWS = 25;
   const CELLS = COLUMNS * ROWS;
@@ -45,30 +52,41 @@
   let font = null;       // 256 glyphs of 16 rows, a bit a pixel, the leftmost the highest
   let scale = 1;         // canvas pixels to a font pixel
   let inks = [];         // per colour: a strip of the 256 glyphs drawn in it, made when first used
+  let blank = new Uint8Array(256);  // 1 for a glyph with no pixel: nothing to draw but the ground
   let blinkOff = false;  // the off half of the blink: blinking text and the cursor not drawn
   let blinkTimer = 0;
   let presented = false;  // the game has shown its cells once
 
-  function ink(colour) {
-    if (inks[colour]) return inks[colour];
+  // The 256 glyphs in white on nothing, one strip, from which each colour's strip is made.
+  function glyphMask() {
     const strip = document.createElement('canvas');
     strip.width = 256 * CELL_WIDTH;
     strip.height = CELL_HEIGHT;
     const pixels = new ImageData(strip.width, strip.height);
-    const rgb = parseInt(PALETTE[colour].slice(1), 16);
+    const words = new Uint32Array(pixels.data.buffer);
     for (let code = 0; code < 256; ++code)
       for (let y = 0; y < CELL_HEIGHT; ++y) {
         const bits = font[code * CELL_HEIGHT + y];
-        for (let x = 0; x < CELL_WIDTH; ++x) {
-          if (!(bits & (0x8000 >> x))) continue;
-          const p = (y * strip.width + code * CELL_WIDTH + x) * 4;
-          pixels.data[p] = rgb >> 16;
-          pixels.data[p + 1] = (rgb >> 8) & 255;
-          pixels.data[p + 2] = rgb & 255;
-          pixels.data[p + 3] = 255;
-        }
+        for (let x = 0; x < CELL_WIDTH; ++x)
+          if (bits & (0x8000 >> x)) words[y * strip.width + code * CELL_WIDTH + x] = 0xffffffff;
       }
     strip.getContext('2d').putImageData(pixels, 0, 0);
+    return strip;
+  }
+
+  let mask = null;
+
+  function ink(colour) {
+    if (inks[colour]) return inks[colour];
+    if (!mask) mask = glyphMask();
+    const strip = document.createElement('canvas');
+    strip.width = mask.width;
+    strip.height = mask.height;
+    const paint = strip.getContext('2d');
+    paint.drawImage(mask, 0, 0);
+    paint.globalCompositeOperation = 'source-in';
+    paint.fillStyle = PALETTE[colour];
+    paint.fillRect(0, 0, strip.width, strip.height);
     inks[colour] = strip;
     return strip;
   }
@@ -83,7 +101,7 @@
     const shown = colours[i] & 128 && access.still() ? colour | 8 : colour;
     context.fillStyle = PALETTE[0];
     context.fillRect(x, y, w, h);
-    if (!(colours[i] & 128) || !blinkOff)
+    if ((!(colours[i] & 128) || !blinkOff) && !blank[codes[i]])
       context.drawImage(ink(shown), codes[i] * CELL_WIDTH, 0, CELL_WIDTH, CELL_HEIGHT, x, y, w, h);
     // The cursor: an underline in the cell's colour, as the console shows it.
     if (cursor.visible && cursor.at === i && !blinkOff) {
@@ -92,8 +110,9 @@
     }
   }
 
+  // Nothing is drawn before the game's first screen.
   function drawAll() {
-    if (!font) return;
+    if (!font || !presented) return;
     for (let i = 0; i < CELLS; ++i) drawCell(i);
   }
 
@@ -167,7 +186,7 @@
   let reader = null;  // the game's wait for the next one
 
   function put(input) {
-    if (!playing) return;
+    if (!playing || stopping) return;
     if (reader) {
       const give = reader;
       reader = null;
@@ -179,7 +198,10 @@
 
   function nextInput() {
     if (inputs.length) return Promise.resolve(inputs.shift());
-    return new Promise((give) => { reader = give; });
+    const next = new Promise((give) => { reader = give; });
+    // The game is at rest: whatever it was doing (a save) is done.
+    if (resting) resting();
+    return next;
   }
 
   function keyWaiting() {
@@ -303,9 +325,21 @@
   });
 
   // ---- files ----
+  // IndexedDB holds one record per file, as emscripten's IDBFS kept them for the page before. A
+  // save writes only what this tab changed since IndexedDB last had it from this tab (files
+  // whose bytes differ, files it removed), never all its files: a file another tab saved (a
+  // board added there) is not this tab's to overwrite or delete. A write that fails or goes
+  // unanswered ends the save all the same, and the page says what the browser did not keep.
+  const STORE = 'FILE_DATA';     // IndexedDB's store of the files (the name emscripten's IDBFS gave it)
+  const STORE_VERSION = 21;
+  const WRITE_MS = 10000;       // a write not answered in this time has failed
+  const SAVE_MARK = '.quendarium-save.';  // in the name of a save's temporary file
   let syncing = Promise.resolve();
-  const stored = new Map();  // each file's bytes as IndexedDB last got them
-  let stamp = 0;             // the last time given to a changed file
+  const stored = new Map();      // each file's bytes as IndexedDB last had them from this tab
+  let unkept = [];               // the files of the last failed write ([] when it was written)
+  // The files could not be read at the start: this tab writes none, lest it put its fresh ones
+  // (the samples of a first start) over those the browser still holds.
+  let unread = false;
 
   function sameBytes(a, b) {
     if (!a || a.length !== b.length) return false;
@@ -313,114 +347,337 @@
     return true;
   }
 
-  // IDBFS writes a file only when its time differs from the stored one: a file whose bytes
-  // changed is given a time of its own first, later than any before, so that two saves within
-  // one tick of the clock are both written.
-  function markChanged() {
+  // What this tab changed in the game's folder: files to put, and names of files to delete. A
+  // save's temporary file is renamed before the save ends and is never kept.
+  function changes() {
     const FS = Module.FS;
+    const put = [];
     const names = new Set();
     for (const name of FS.readdir(GAME_FOLDER)) {
       const path = GAME_FOLDER + '/' + name;
-      if (!FS.isFile(FS.stat(path).mode)) continue;
+      const stat = FS.stat(path);
+      if (!FS.isFile(stat.mode) || name.includes(SAVE_MARK)) continue;
       names.add(name);
       const bytes = FS.readFile(path);
-      if (sameBytes(stored.get(name), bytes)) continue;
-      stamp = Math.max(stamp + 1, Date.now());
-      FS.utime(path, stamp, stamp);
-      stored.set(name, bytes);
+      if (!sameBytes(stored.get(name), bytes)) put.push({ name, bytes, mode: stat.mode, time: stat.mtime });
     }
-    for (const name of stored.keys()) if (!names.has(name)) stored.delete(name);
+    const gone = [...stored.keys()].filter((name) => !names.has(name));
+    return { put, gone };
   }
 
-  // IDBFS answers once its writes are made, which is before IndexedDB has committed them: a
-  // read of the same store begins only after that commit, so its end is the moment the files
-  // are safe, even from a tab closed at once.
-  function committed(done) {
-    const IDBFS = Module.FS.filesystems.IDBFS;
-    IDBFS.getDB(GAME_FOLDER, (error, db) => {
-      if (error) return done();
-      const reading = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
-      reading.oncomplete = reading.onerror = reading.onabort = () => done();
-      reading.objectStore(IDBFS.DB_STORE_NAME).count();
+  function reason(error) {
+    if (!error) return 'it gave no reason';
+    return typeof error === 'string' ? error : (error.name || 'Error') + (error.message ? ': ' + error.message : '');
+  }
+
+  // The connection to the game's store in IndexedDB (the database named for the folder), opened
+  // once; one the browser closes (the site's data cleared) is forgotten, the next use opens another.
+  let database = null;
+
+  function openStore() {
+    if (database) return database;
+    const opened = new Promise((done, fail) => {
+      const opening = indexedDB.open(GAME_FOLDER, STORE_VERSION);
+      opening.onupgradeneeded = () => {
+        const store = opening.result.objectStoreNames.contains(STORE)
+          ? opening.transaction.objectStore(STORE) : opening.result.createObjectStore(STORE);
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      opening.onsuccess = () => {
+        const db = opening.result;
+        const forget = () => { if (database === opened) database = null; };
+        db.onclose = forget;
+        db.onversionchange = () => { forget(); db.close(); };
+        done(db);
+      };
+      opening.onerror = () => fail(opening.error);
+    });
+    database = opened;
+    opened.catch(() => { if (database === opened) database = null; });
+    return opened;
+  }
+
+  // A promise that ends in `ms` with why, unless `promise` ends first.
+  function inTime(promise, ms, why) {
+    let timer = 0;
+    return Promise.race([promise, new Promise((done, fail) => { timer = setTimeout(() => fail(why), ms); })])
+      .finally(() => clearTimeout(timer));
+  }
+
+  // The files IndexedDB holds, as [key, record] pairs.
+  function readStore() {
+    return inTime(openStore().then((db) => new Promise((done, fail) => {
+      const files = [];
+      const reading = db.transaction([STORE], 'readonly');
+      reading.oncomplete = () => done(files);
+      reading.onabort = () => fail(reading.error || 'the browser gave the reading up');
+      reading.objectStore(STORE).openCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (!cursor) return;
+        files.push([cursor.key, cursor.value]);
+        cursor.continue();
+      };
+    })), WRITE_MS, 'it did not answer');
+  }
+
+  // Writes the changes in one transaction; `done` gets null once IndexedDB has committed them,
+  // or why not: an error, an abort (a full quota, the site's data cleared), or no answer.
+  function writeChanges(change, refusal, done) {
+    if (!change.put.length && !change.gone.length) return done(null);
+    if (refusal) return done(refusal);
+    inTime(openStore().then((db) => new Promise((written, fail) => {
+      const writing = db.transaction([STORE], 'readwrite', { durability: 'strict' });
+      writing.oncomplete = () => written();
+      writing.onabort = () => fail(writing.error || 'the browser gave the write up');
+      const store = writing.objectStore(STORE);
+      for (const file of change.put)
+        store.put({ timestamp: file.time, mode: file.mode, contents: file.bytes }, GAME_FOLDER + '/' + file.name);
+      for (const name of change.gone) store.delete(GAME_FOLDER + '/' + name);
+    })), WRITE_MS, 'it did not answer').then(() => done(null), (why) => {
+      // A connection that failed is not used again.
+      database = null;
+      done(reason(why));
     });
   }
 
-  // Writes the game's folder through to IndexedDB, one write after the other.
-  function syncFiles() {
-    if (!playing) return Promise.resolve();
+  // One write after the other, each of what changed since the one before it was made.
+  function saveChanges() {
     syncing = syncing.then(() => new Promise((done) => {
-      markChanged();
-      Module.FS.syncfs(false, (error) => {
-        if (error) say('The browser did not keep the files: ' + error);
-        committed(done);
+      const change = changes();
+      writeChanges(change, unread ? 'it gave back no files when the page started, so this tab keeps none' : null, (why) => {
+        if (why === null) {
+          for (const file of change.put) stored.set(file.name, file.bytes);
+          for (const name of change.gone) stored.delete(name);
+          unkept = [];
+        } else {
+          unkept = change.put.map((file) => file.name).concat(change.gone);
+          say(`The browser did not keep ${unkept.join(', ')} (${why}): the game goes on, ` +
+            'and what this tab saved is lost once the tab is closed.');
+        }
+        done();
       });
     }));
-    return syncing.then(listBoards);
+    return syncing;
   }
 
+  // Writes the game's folder through to IndexedDB; a tab another one has taken the game from
+  // writes nothing.
+  function syncFiles() {
+    if (!playing) return Promise.resolve();
+    return saveChanges().then(listBoards);
+  }
+
+  // Before the game starts: its folder, filled with the files the browser keeps.
   function mountFiles() {
     const FS = Module.FS;
     FS.mkdir(GAME_FOLDER);
-    // Every write to IndexedDB, the page's own and those of the game's fsync, goes through here:
-    // none once another tab has the game.
-    const IDBFS = FS.filesystems.IDBFS;
-    const write = IDBFS.syncfs;
-    IDBFS.syncfs = (mount, populate, done) => (playing ? write(mount, populate, done) : done(null));
-    FS.mount(IDBFS, {}, GAME_FOLDER);
     Module.addRunDependency('quendarium-files');
-    onlyTab(() => FS.syncfs(true, (error) => {
-      if (error) say('The browser gave back no files: ' + error);
-      for (const name of FS.readdir(GAME_FOLDER)) {
+    storedFiles().then((files) => {
+      for (const [key, record] of files) {
+        const name = String(key).slice(GAME_FOLDER.length + 1);
+        if (!String(key).startsWith(GAME_FOLDER + '/') || name.includes('/') || !record || !(record.contents instanceof Uint8Array))
+          continue;
         const path = GAME_FOLDER + '/' + name;
-        if (FS.isFile(FS.stat(path).mode)) {
-          stored.set(name, FS.readFile(path));
-          stamp = Math.max(stamp, FS.stat(path).mtime.getTime());
-        }
+        FS.writeFile(path, record.contents);
+        if (record.mode) FS.chmod(path, record.mode & 0o7777);
+        if (record.timestamp instanceof Date) FS.utime(path, record.timestamp.getTime(), record.timestamp.getTime());
+        stored.set(name, record.contents);
       }
+    }, (error) => {
+      unread = true;
+      say(`The browser gave back no files (${reason(error)}): the game starts without them, and this tab keeps nothing.`);
+    }).then(() => {
       Module.removeRunDependency('quendarium-files');
       listBoards();
-    }));
+    });
+  }
+
+  // The game's code, fetched from the start and compiled as it arrives; emscripten's start-up
+  // instantiates it (Module.instantiateWasm).
+  function compileGame() {
+    const fetched = () => fetch('quendarium.wasm', { credentials: 'same-origin' });
+    const whole = () => fetched().then((answer) => answer.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    // A server that does not call it application/wasm gets it compiled once it is all there.
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched()).catch(whole) : whole();
+  }
+
+  function instantiateGame(imports, receive) {
+    gameCode.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => say('The game could not start in this browser: ' + reason(error)));
+    return {};
   }
 
   // ---- one tab at a time ----
-  // Each tab keeps the game's files in its own memory and writes them all to IndexedDB at every
-  // save, so two tabs playing at once would each undo the other's saves. The tab holding the
-  // lock plays; another waits for it (and starts once that tab is closed), or takes the game over
-  // at the player's word, and the tab it was taken from stops: no more keys, no more writes.
+  // Each tab keeps the game's files in its own memory, so two tabs playing at once would each
+  // go on from files the other has changed. One tab plays; another waits for it (and starts
+  // once that tab is closed), or takes the game over at the player's word. The tab it is taken
+  // from takes no more keys, finishes what the game was doing (a save under way) and writes its
+  // changes; only then does the other tab start, from the files as they now are.
+  //
+  // Where the browser has navigator.locks (a secure context: https, localhost) the tab that
+  // plays holds a lock; elsewhere (plain http) the tabs agree over a BroadcastChannel: the tab
+  // that plays answers any tab that asks, and of tabs asking at once the one opened first goes.
   const TAB_LOCK = 'quendarium-game';
+  const TAB_CHANNEL = 'quendarium-tabs';
   const TAKE_OVER = 'quendarium.take-over';  // set in this tab's session: take the game at once
-  let playing = true;
-  let release = () => {};  // lets go of the lock: the game here has ended, or never began
+  const ASK_MS = 250;      // how long a tab asking waits for an answer
+  const ASK_AGAIN_MS = 2000;  // a waiting tab asks again (the one playing may have died unheard)
+  const LET_GO_MS = 1000;  // the longest a tab taking the game over waits for the other to answer
+  const REST_MS = 5000;    // the longest a tab letting go waits for its game to finish what it does
+  const tab = Math.random().toString(36).slice(2);
+  const channel = window.BroadcastChannel ? new BroadcastChannel(TAB_CHANNEL) : null;
+  let playing = true;      // keys go to the game, and its saves are written
+  let stopping = null;     // once another tab takes the game: this tab's letting go, a promise
+  let release = () => {};  // lets go of the game: it has ended here, or never began
+  let resting = null;      // called once the game waits for a key
 
-  function onlyTab(start) {
-    if (!navigator.locks) return start();
-    const queue = new AbortController();
-    let started = false;
-    let stealing = false;
-    let notice = 0;
-    const play = () => {
-      if (started) return;
-      started = true;
-      clearTimeout(notice);
-      element('elsewhere').hidden = true;
-      start();
-    };
-    // Held until the tab is closed or its game ends, or until another tab takes it.
-    const hold = () => {
-      play();
-      return new Promise((done) => { release = done; });
-    };
-    const taken = () => {
+  // This tab lets the game go to another: no more keys; once the game waits for a key again
+  // (or after a while) and the saves are written, no more writes.
+  function letGo() {
+    if (stopping) return stopping;
+    inputs.length = 0;
+    tone(0);
+    const rest = new Promise((done) => {
+      if (reader) return done();
+      resting = done;
+      setTimeout(done, REST_MS);
+    });
+    stopping = rest.then(() => { resting = null; return saveChanges(); }).then(() => {
       playing = false;
       reader = null;
       inputs.length = 0;
       tone(0);
-      element('taken').hidden = false;
+      showTaken();
+    });
+    return stopping;
+  }
+
+  function showTaken() {
+    element('taken-text').textContent = unkept.length === 0
+      ? 'The game has gone on in another tab of this browser. Everything saved is kept.'
+      : `The game has gone on in another tab of this browser. The browser did not keep ${unkept.join(', ')}.`;
+    element('taken').hidden = false;
+  }
+
+  // Taken without a word (the other tab could not wait): stop at once.
+  function taken() {
+    playing = false;
+    reader = null;
+    inputs.length = 0;
+    tone(0);
+    showTaken();
+  }
+
+  // The channel's messages: 'who' (a tab asks who plays), 'here' (the answer of a tab playing,
+  // taking the game, or asking or waiting, with when it was opened), 'take' (a tab takes the
+  // game over), 'let-go' (the tab that played has let go), 'gone' (the tab that played is
+  // closed or its game has ended).
+  function post(message) {
+    if (channel) channel.postMessage(Object.assign({ tab }, message));
+  }
+
+  function onlyTab(start) {
+    const me = { opened: performance.timeOrigin, tab };
+    let state = 'asking';  // asking, waiting, taking, playing, done (ended, or let go)
+    let notice = 0;
+    let heard = false;     // while asking: a tab that goes before this one has answered
+    let queue = null;      // the wait for the lock (navigator.locks)
+    let freeLock = null;   // lets go of the lock
+    let letGone = null;    // while taking the game: called once the other tab has let go
+    let deadline = 0;
+    const here = () => state === 'playing' && playing;
+    const first = (a, b) => a.opened < b.opened || (a.opened === b.opened && a.tab < b.tab);
+    const play = () => {
+      if (state === 'playing' || state === 'done') return;
+      state = 'playing';
+      clearTimeout(notice);
+      element('elsewhere').hidden = true;
+      start();
+    };
+    const waitNotice = () => {
+      notice = setTimeout(() => { if (state !== 'playing') element('elsewhere').hidden = false; }, 1000);
+    };
+    // Without navigator.locks: asks who plays, and plays when no tab that goes first answers.
+    const ask = () => {
+      state = 'asking';
+      heard = false;
+      post({ kind: 'who', opened: me.opened });
+      setTimeout(() => {
+        if (state !== 'asking') return;
+        if (!heard) return play();
+        state = 'waiting';
+        setTimeout(() => { if (state === 'waiting') ask(); }, ASK_AGAIN_MS);
+      }, ASK_MS);
+    };
+    const heardOf = (message) => {
+      switch (message.kind) {
+        case 'who':
+          if (here() || state === 'taking' || state === 'asking' || state === 'waiting')
+            post({ kind: 'here', state: here() ? 'playing' : state, opened: me.opened });
+          if (state === 'asking' && first(message, me)) heard = true;
+          break;
+        case 'here':
+          if (state === 'asking' && (message.state === 'playing' || message.state === 'taking' || first(message, me)))
+            heard = true;
+          break;
+        case 'gone':
+          if (state === 'waiting' && !navigator.locks) ask();
+          break;
+        case 'take':
+          if (here()) {
+            post({ kind: 'letting-go' });
+            letGo().then(() => post({ kind: 'let-go' }));
+          } else if (state === 'asking') {
+            heard = true;
+          }
+          break;
+        case 'letting-go':
+          // The tab that plays is finishing what it does: wait for it longer.
+          if (letGone) deadline = REST_MS + WRITE_MS + 1000;
+          break;
+        case 'let-go':
+          if (letGone) letGone();
+          break;
+      }
+    };
+    if (channel) {
+      channel.onmessage = (event) => heardOf(event.data);
+      window.addEventListener('pagehide', () => { if (here()) post({ kind: 'gone' }); });
+    }
+    release = () => {
+      if (here()) post({ kind: 'gone' });
+      state = 'done';
+      if (freeLock) freeLock();
+    };
+    // With navigator.locks: held until the tab is closed or its game ends, or another takes it.
+    const hold = () => {
+      play();
+      return new Promise((done) => { freeLock = done; });
     };
     const takeOver = () => {
-      stealing = true;
-      queue.abort();
-      navigator.locks.request(TAB_LOCK, { steal: true }, hold).catch(taken);
+      if (state === 'playing' || state === 'taking' || state === 'done') return;
+      state = 'taking';
+      element('play-here').disabled = true;
+      if (queue) queue.abort();
+      // The tab that plays says at once that it lets go, then again once it has: a tab that
+      // says nothing in LET_GO_MS is not waited for.
+      const waited = new Promise((done) => {
+        letGone = done;
+        deadline = channel ? LET_GO_MS : 0;
+        const tick = (from) => setTimeout(() => {
+          if (!letGone) return;
+          if (performance.now() - from >= deadline) done();
+          else tick(from);
+        }, 100);
+        if (deadline === 0) done();
+        else tick(performance.now());
+      });
+      post({ kind: 'take' });
+      waited.then(() => {
+        letGone = null;
+        if (!navigator.locks) return play();
+        navigator.locks.request(TAB_LOCK, { steal: true }, hold).catch(() => { if (playing) taken(); });
+      });
     };
     element('play-here').addEventListener('click', takeOver);
     if (sessionStorage.getItem(TAKE_OVER)) {
@@ -428,9 +685,27 @@
       takeOver();
       return;
     }
-    navigator.locks.request(TAB_LOCK, { signal: queue.signal }, hold).catch(() => { if (!stealing) taken(); });
-    notice = setTimeout(() => { if (!started) element('elsewhere').hidden = false; }, 1000);
+    if (navigator.locks) {
+      queue = new AbortController();
+      navigator.locks.request(TAB_LOCK, { signal: queue.signal }, hold).catch(() => { if (here()) taken(); });
+      waitNotice();
+    } else if (channel) {
+      ask();
+      waitNotice();
+    } else {
+      play();
+    }
   }
+
+  // The files as IndexedDB has them, read once this tab may play (a link refused plays nothing):
+  // asked for as soon as the page can, beside the game's code still loading.
+  // The connection is opened meanwhile: opening reads nothing.
+  const filesRead = new Promise((mayPlay) => {
+    if (linkRefusal()) return;
+    openStore().catch(() => {});
+    onlyTab(mayPlay);
+  }).then(readStore);
+  const storedFiles = () => filesRead;
 
   function boardNames() {
     try {
@@ -462,8 +737,19 @@
   });
 
   // A board the player brings: kept in the game's folder when the board player would play it.
+  // A board file is a few hundred bytes: only its first MOST_BOARD_BYTES (and one more, to tell
+  // a longer file) are read and handed to the game's check, which looks at the name first; a
+  // longer file is refused without reading the rest.
+  const MOST_BOARD_BYTES = 65536;
+
   async function addBoard(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.slice(0, MOST_BOARD_BYTES + 1).arrayBuffer());
+    } catch (error) {
+      say(`${file.name} could not be read (${reason(error)}).`);
+      return;
+    }
     const name = new TextEncoder().encode(file.name + '\0');
     // Called straight, not through ccall, which takes the game's own wait for a key for a wait
     // of this call: the check itself never waits.
@@ -476,14 +762,23 @@
       say(refusal);
       return;
     }
+    if (file.size > MOST_BOARD_BYTES) {
+      say(`${file.name} cannot be added: it is ${file.size} bytes long, and a board file is a few hundred.`);
+      return;
+    }
     Module.FS.writeFile(GAME_FOLDER + '/' + file.name, bytes);
     await syncFiles();
     say(file.name + ' is kept: 5 at the main menu plays it.');
   }
 
   async function addBoards(files) {
-    // A tab another one has taken the game from keeps nothing: its files are no longer current.
-    if (!playing) return;
+    // A tab another one has taken the game from keeps nothing: its files are no longer current;
+    // nor does a page whose game has not started (or never will: a link refused).
+    if (!playing || linkRefusal()) return;
+    if (!Module.calledRun) {
+      say('The game is still starting: add the board once its title shows.');
+      return;
+    }
     for (const file of files) await addBoard(file);
   }
 
@@ -507,9 +802,20 @@
     return location.href.replace(/#.*$/, '') + hash;
   }
 
-  function copier(button, text) {
+  // A Copy button. Where the browser gives no clipboard (plain http) or refuses it, the text
+  // is selected instead and the page says how to copy it.
+  function copier(button, text, shown) {
     button.onclick = () => {
-      navigator.clipboard.writeText(text()).then(() => { button.textContent = 'Copied'; }, () => {});
+      const refused = () => {
+        const range = document.createRange();
+        range.selectNodeContents(element(shown));
+        const selection = window.getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        say('The browser did not let the page copy: the text is selected, copy it with Ctrl-C (or the menu of a long press).');
+      };
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return refused();
+      navigator.clipboard.writeText(text()).then(() => { button.textContent = 'Copied'; }, refused);
     };
     button.textContent = 'Copy';
   }
@@ -521,12 +827,12 @@
     const link = element('code-link');
     link.href = linkTo('#code=' + code);
     link.textContent = link.href;
-    copier(element('copy-link'), () => link.href);
+    copier(element('copy-link'), () => link.href, 'code-link');
   }
 
   function resultLine(line, date) {
     element('result-line').textContent = line;
-    copier(element('copy-result'), () => line);
+    copier(element('copy-result'), () => line, 'result-line');
     const link = element('day-link');
     link.href = linkTo('#day=' + date);
     link.textContent = link.href;
@@ -562,10 +868,23 @@
   window.addEventListener('hashchange', () => location.reload());
 
   // ---- the link as the game's command line ----
+  // The arguments of the game, or { refusal } for a link the page cannot read: one damaged in
+  // its %-escapes, or one that names a board code or a day without giving it.
+  function linkRefusal() {
+    return linkArguments(location.hash).refusal;
+  }
+
   function linkArguments(hash) {
-    const link = decodeURIComponent(hash.replace(/^#/, ''));
+    let link;
+    try {
+      link = decodeURIComponent(hash.replace(/^#/, ''));
+    } catch (error) {
+      return { refusal: 'the link is damaged (a %-escape in it is broken): check it and try again' };
+    }
     if (link === '') return [];
     if (link === 'daily') return ['--daily'];
+    if (link === 'code=') return { refusal: 'the link ends at #code= and gives no board code: a board\'s link is #code= and its code' };
+    if (link === 'day=') return { refusal: 'the link ends at #day= and gives no day: a day\'s link is #day=YYYY-MM-DD' };
     const asked = /^(code|day)=(.*)$/.exec(link);
     if (asked) return ['--' + asked[1], asked[2]];
     return ['--link=' + link];
@@ -604,26 +923,39 @@
   });
   window.addEventListener('resize', fit);
   // A line shown or taken away below the screen (a board's link, the result of the day) changes
-  // the room left for the screen.
+  // the room left for the screen. The first fit comes with the page's first layout (the
+  // observer's first answer), not from a layout forced while the page still loads.
   if (window.ResizeObserver) {
     const watch = new ResizeObserver(() => fit());
     watch.observe(element('notes'));
     watch.observe(element('bar'));
+  } else {
+    fit();
   }
-  fit();
-  fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
+  glyphBytes.then((bytes) => {
     const view = new DataView(bytes);
     font = new Uint16Array(256 * CELL_HEIGHT);
     for (let i = 0; i < font.length; ++i) font[i] = view.getUint16(2 * i);
+    blank = new Uint8Array(256);
+    for (let code = 0; code < 256; ++code) blank[code] = font.subarray(code * CELL_HEIGHT, (code + 1) * CELL_HEIGHT).every((row) => row === 0) ? 1 : 0;
     inks = [];
+    mask = null;
     drawAll();
     if (presented) performance.mark('quendarium-present');
   });
 
+  const asked = linkArguments(location.hash);
+  // A link the page cannot read starts no game: the refusal, and nothing kept.
+  if (linkRefusal()) {
+    element('refusal-text').textContent = asked.refusal;
+    element('refusal').hidden = false;
+  }
   window.Module = {
     web: { glyphs, present, nextInput, keyWaiting, tone, syncFiles, resultLine, offerCode, ended, refused, light: access.light },
-    arguments: linkArguments(location.hash),
-    preRun: [mountFiles],
+    arguments: asked.refusal ? [] : asked,
+    noInitialRun: !!asked.refusal,
+    preRun: asked.refusal ? [] : [mountFiles],
+    instantiateWasm: instantiateGame,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };

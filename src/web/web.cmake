@@ -1,8 +1,9 @@
 # The page: the game built to WebAssembly by emscripten (the web preset), with the web host of
 # src/web/ in place of the terminal host, and the page's own files beside it. The static folder
 # it makes, QUENDARIUM_WEB_DIR, is all a web server needs: index.html, the front end, the style,
-# quendarium.js and quendarium.wasm, the glyphs of the font, and for a phone's home screen the
-# icons, the manifest and the service worker that keeps the folder for offline play.
+# quendarium.js and quendarium.wasm, the glyphs of the font, each also gzipped beside it, and for
+# a phone's home screen the icons, the manifest and the service worker that keeps the folder for
+# offline play.
 set(QUENDARIUM_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "The static folder of the page")
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
 
@@ -12,14 +13,18 @@ target_compile_definitions(quendarium_core PRIVATE QUENDARIUM_DATADIR="/quendari
 
 add_executable(quendarium_web ${web_source}/web_host.cpp)
 target_link_libraries(quendarium_web PRIVATE quendarium_core)
+# Built for size: a key's changed cells are drawn well within their time at -Oz, and the page is
+# a fifth lighter than at -O3 (the link's own optimisation, ASYNCIFY's among it, too).
+target_compile_options(quendarium_core PRIVATE -Oz)
+target_compile_options(quendarium_web PRIVATE -Oz)
 set_target_properties(quendarium_web PROPERTIES OUTPUT_NAME quendarium RUNTIME_OUTPUT_DIRECTORY ${QUENDARIUM_WEB_DIR})
 target_link_options(quendarium_web PRIVATE
+  -Oz
   -sENVIRONMENT=web
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
-  -lidbfs.js
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebBoardRefusal"
   "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
   --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt)
@@ -56,3 +61,18 @@ add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/quendarium-192.png ${QUENDARIUM_
 list(APPEND page_outputs ${QUENDARIUM_WEB_DIR}/quendarium-192.png ${QUENDARIUM_WEB_DIR}/quendarium-512.png)
 add_custom_target(quendarium_page ALL DEPENDS ${page_outputs} ${QUENDARIUM_WEB_DIR}/glyphs.bin)
 add_dependencies(quendarium_web quendarium_page)
+
+# Each file also as it is sent compressed (FILE.gz): a server that sends these with
+# Content-Encoding: gzip (scripts/web.sh's does) sends a third of the bytes.
+set(compressed)
+foreach(file ${page_files} glyphs.bin quendarium.js quendarium.wasm)
+  set(made_by ${QUENDARIUM_WEB_DIR}/${file})
+  if(file MATCHES "^quendarium[.]")
+    set(made_by quendarium_web)
+  endif()
+  add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/${file}.gz
+    COMMAND Python3::Interpreter ${web_source}/compress.py ${QUENDARIUM_WEB_DIR}/${file} ${QUENDARIUM_WEB_DIR}/${file}.gz
+    DEPENDS ${web_source}/compress.py ${QUENDARIUM_WEB_DIR}/${file} ${made_by})
+  list(APPEND compressed ${QUENDARIUM_WEB_DIR}/${file}.gz)
+endforeach()
+add_custom_target(quendarium_compressed ALL DEPENDS ${compressed})

@@ -114,6 +114,9 @@ class WebHost : public Host {
     WebLight(column, row, static_cast<unsigned char>(letter), state);
   }
 
+  // The files are kept in the browser's storage, a folder the player never sees.
+  std::string FolderForPlayer() override { return "this browser"; }
+
  private:
   // Whether the screen still shows "Code: " and the start of `code` at the start of row 20 or 21.
   static bool Shows(const Screen& screen, const std::string& code) {

@@ -38,8 +38,9 @@ export function findChromium() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set QUENDARIUM_CHROMIUM)');
 }
 
-// Serves the page's folder on 127.0.0.1 at a free port (or at `port`); close() stops it at once,
-// as a network gone away would.
+// Serves the page's folder on 127.0.0.1 at a free port (or at `port`), as scripts/serve.py does:
+// each file compressed where the build left FILE.gz beside it and the browser takes gzip. close()
+// stops it at once, as a network gone away would.
 export function serve(dir = pageDir, port = 0) {
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no page in ${dir}: run scripts/web.sh --build-only`);
   const server = createServer((request, answer) => {
@@ -50,8 +51,10 @@ export function serve(dir = pageDir, port = 0) {
       answer.end();
       return;
     }
-    answer.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    answer.end(readFileSync(file));
+    const packed = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && existsSync(file + '.gz');
+    answer.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store',
+      Vary: 'Accept-Encoding', ...(packed ? { 'Content-Encoding': 'gzip' } : {}) });
+    answer.end(readFileSync(packed ? file + '.gz' : file));
   });
   return new Promise((ready) => server.listen(port, '127.0.0.1', () => ready({
     url: `http://127.0.0.1:${server.address().port}/`,
@@ -63,12 +66,18 @@ export function serve(dir = pageDir, port = 0) {
   })));
 }
 
+// The name a plain-http session opens the page by: chromium maps it to 127.0.0.1, and a page
+// served by a name other than localhost is no secure context (no navigator.locks, no
+// navigator.clipboard), as on a home network.
+export const PLAIN_HOST = 'game.test';
+
 // Headless chromium, with a profile of its own that goes away at the end.
-export async function launch() {
+export async function launch({ plainHttp = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quendarium-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
+  if (plainHttp) args.push(`--host-resolver-rules=MAP ${PLAIN_HOST} 127.0.0.1`);
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir: profile });
   return { browser, profile, close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); } };
@@ -76,10 +85,12 @@ export async function launch() {
 
 // A server and a browser; open() gives a new tab on the page (with `hash`, such as '#daily'),
 // at a window of 1000 x 640 CSS pixels (a touch screen with `touch`; a phone's browser, with its
-// pixels three to a CSS pixel, with `mobile`), once the game has shown its first screen.
-export async function startSession() {
-  const server = await serve();
-  const chromium = await launch();
+// pixels three to a CSS pixel, with `mobile`), once the game has shown its first screen. With
+// `plainHttp` the page is opened as http://game.test:PORT/.
+export async function startSession({ plainHttp = false } = {}) {
+  const served = await serve();
+  const server = plainHttp ? { ...served, url: served.url.replace('127.0.0.1', PLAIN_HOST) } : served;
+  const chromium = await launch({ plainHttp });
   // An error the page's scripts throw fails the session at its close.
   const errors = [];
   const watch = (page) => page.on('pageerror', (error) => errors.push(error.message));
@@ -151,14 +162,15 @@ export async function typeText(page, text) {
   for (const c of text) await page.keyboard.press(c === '\r' ? 'Enter' : c);
 }
 
-// Clicks the middle of the cell (column, row) of the canvas (taps it with `tap`).
-export async function clickCell(page, column, row, tap = false) {
+// Clicks the middle of the cell (column, row) of the canvas (taps it with `tap`); `within`
+// puts the click elsewhere in the cell, as fractions of its width and height from its top left.
+export async function clickCell(page, column, row, tap = false, within = [0.5, 0.5]) {
   const box = await page.$eval('#screen', (canvas) => {
     const r = canvas.getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
-  const x = box.x + (column - 0.5) * box.width / 80;
-  const y = box.y + (row - 0.5) * box.height / 25;
+  const x = box.x + (column - 1 + within[0]) * box.width / 80;
+  const y = box.y + (row - 1 + within[1]) * box.height / 25;
   await (tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }
 

@@ -126,6 +126,8 @@ test('a board added by the file picker or dropped on the page, and one refused',
     await typeKeys(page, '5');
     await waitForText(page, 'cross.brd');
     await waitForText(page, '1twins.brd   Start here: two crosses');
+    // Named as the player knows the place: the page's folder is none a player could open.
+    assert.equal((await rows(page))[0].trimEnd(), ' 8 boards in this browser');
     await page.reload();
     await waitForText(page, 'Press ENTER to continue . . .');
     assert.deepEqual(await fileOf(page, 'three.brd'), readFileSync(join(boards, 'three.brd')));

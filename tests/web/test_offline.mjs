@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { launch, pageDir, serve, waitFor, waitForText, typeKeys, lights } from './lib.mjs';
 
 // A tab on `url`, with every failed request and every error the page logs gathered in `faults`.
@@ -99,8 +100,13 @@ test('once opened, the page starts and plays with the network gone, and a new bu
 
     // A new build on the server: the next start plays it, and so does the start after, offline.
     const index = readFileSync(join(folder, 'index.html'), 'utf8');
-    writeFileSync(join(folder, 'index.html'), index.replace('<title>QUENDARIUM</title>', '<title>QUENDARIUM, built again</title>'));
-    writeFileSync(join(folder, 'access.js'), readFileSync(join(folder, 'access.js'), 'utf8') + '\nwindow.builtAgain = true;\n');
+    // Each file as the build leaves it, with its gzipped copy beside it.
+    const rebuilt = (name, text) => {
+      writeFileSync(join(folder, name), text);
+      writeFileSync(join(folder, name + '.gz'), gzipSync(text));
+    };
+    rebuilt('index.html', index.replace('<title>QUENDARIUM</title>', '<title>QUENDARIUM, built again</title>'));
+    rebuilt('access.js', readFileSync(join(folder, 'access.js'), 'utf8') + '\nwindow.builtAgain = true;\n');
     server = await serve(folder, port);
     page = await open(chromium.browser, url);
     await started(page);

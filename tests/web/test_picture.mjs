@@ -156,3 +156,41 @@ test('blinking text and the cursor show in one half of the blink, the text besid
     await session.close();
   }
 });
+
+test('the cursor is the underline of font rows 13 and 14 of its cell, at every scale', async () => {
+  const session = await startSession();
+  try {
+    // One canvas pixel to a font pixel, then two (a window twice as wide).
+    for (const [width, scale] of [[720, 1], [1440, 2]]) {
+      const page = await session.open('#code=AgZDcm9zcwGYSdSo', { width, height: 1000 });
+      await typeKeys(page, 'Enter');
+      await waitForText(page, 'MOVE?');
+      assert.equal(await page.$eval('#screen', (c) => c.width), 720 * scale);
+      // The pixel rows of the cursor's cell that hold any colour, and whether each is lit
+      // across the whole cell, in the half of the blink where the cursor shows.
+      const lit = () => page.evaluate((column, row, scale) => {
+        const w = 9 * scale;
+        const h = 16 * scale;
+        const data = document.getElementById('screen').getContext('2d').getImageData((column - 1) * w, (row - 1) * h, w, h).data;
+        const rows = [];
+        for (let y = 0; y < h; ++y) {
+          let count = 0;
+          for (let x = 0; x < w; ++x) if (data[(y * w + x) * 4] || data[(y * w + x) * 4 + 1] || data[(y * w + x) * 4 + 2]) ++count;
+          if (count) rows.push(count === w ? y : -y);
+        }
+        return rows;
+      }, CURSOR.column, CURSOR.row, scale);
+      let shown = [];
+      for (let i = 0; i < 12 && shown.length === 0; ++i) {
+        shown = await lit();
+        if (shown.length === 0) await new Promise((done) => setTimeout(done, 100));
+      }
+      const underline = [];
+      for (let y = 13 * scale; y < 15 * scale; ++y) underline.push(y);
+      assert.deepEqual(shown, underline, `at ${scale} canvas pixels to a font pixel`);
+      await page.close();
+    }
+  } finally {
+    await session.close();
+  }
+});

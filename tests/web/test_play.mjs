@@ -1,5 +1,6 @@
 // Playing in the page: the title and the menu, the read-only view of the cells, a level of the
-// normal game solved by keys and the next by clicks, a practice game by its hints.
+// normal game solved by keys and the next by clicks, a practice game by its hints, clicks near a
+// cell's edges, and clicks and keys that come while the game is busy.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSession, waitForText, waitFor, typeKeys, typeText, clickCell, rows, lights, lightCell, solveOneColour } from './lib.mjs';
@@ -88,6 +89,70 @@ test('a practice game: the hint is followed until the board is solved', async ()
   await typeKeys(page, 'z');
   await waitForText(page, 'Press ENTER to continue . . .');
   await page.close();
+});
+
+test('a click anywhere in a cell is that cell\'s, to its right and bottom edges', async () => {
+  const page = await session.open('#code=AgZDcm9zcwGYSdSo');
+  await typeKeys(page, 'Enter');
+  await waitForText(page, 'MOVE?');
+  // Light A is the three cells of columns 25 to 27 on row 8; G those of 31 to 33 on row 10.
+  const cases = [
+    { column: 24, row: 8, within: [0.95, 0.95], move: null },  // just left of A
+    { column: 27, row: 8, within: [0.95, 0.95], move: 'A' },   // A's last cell, bottom right
+    { column: 28, row: 8, within: [0.05, 0.5], move: null },   // just right of A
+    { column: 25, row: 8, within: [0.05, 0.05], move: 'A' },   // A's first cell, top left
+    { column: 33, row: 10, within: [0.9, 0.5], move: 'G' },
+    { column: 32, row: 9, within: [0.5, 0.95], move: 'B' },    // the blank row beneath B: B's box
+    { column: 34, row: 10, within: [0.05, 0.5], move: null },  // just right of G
+  ];
+  for (const { column, row, within, move } of cases) {
+    const before = (await rows(page))[18];
+    await clickCell(page, column, row, false, within);
+    if (move) {
+      await waitFor(page, (m) => window.quendarium.rows()[18].includes('LAST MOVE:  ' + m), move);
+      // Pressed again, the light is back as it was: the next case starts from the same board.
+      await clickCell(page, column, row);
+      await waitFor(page, () => window.quendarium.rows()[21].startsWith('MOVE?'));
+    } else {
+      await new Promise((done) => setTimeout(done, 200));
+      assert.equal((await rows(page))[18], before, `a click at (${column}, ${row}) presses nothing`);
+    }
+  }
+  await page.close();
+});
+
+test('a click and a key made while the game is busy: the click is passed over, the key is kept', async () => {
+  // The board player's win holds the screen for a moment before it asks the champion's name:
+  // a click, then keys, typed then, are a click passed over and the start of the name.
+  const page = await session.open('#code=AgZDcm9zcwGYSdSo');
+  await typeKeys(page, 'Enter');
+  await waitForText(page, 'MOVE?');
+  for (const key of ['a', 'g']) {
+    await typeKeys(page, key);
+    await waitFor(page, (k) => window.quendarium.rows()[18].includes('LAST MOVE:  ' + k), key.toUpperCase());
+  }
+  await typeKeys(page, 'm');
+  await waitForText(page, 'You have completed this test!');
+  await clickCell(page, 40, 3);
+  await typeText(page, 'Ann');
+  await waitForText(page, 'Please Enter your name, oh brave one: Ann', 5000);
+  await page.close();
+  // A practice level solved holds the screen before the next is scrambled: a click made then,
+  // even on a light, presses nothing once the next level is up.
+  const practice = await session.open();
+  await typeKeys(practice, 'Enter');
+  await waitForText(practice, 'Please enter a choice:');
+  await typeKeys(practice, '2');
+  await waitForText(practice, 'MOVE?');
+  const hint = (await rows(practice)).join('\n').match(/Hint:\s+([A-Y])/);
+  await typeKeys(practice, hint[1].toLowerCase());
+  await waitForText(practice, 'Success!  We will proceed to greater challenges . . .');
+  const { column, row } = lightCell(0);
+  await clickCell(practice, column, row);
+  await waitFor(practice, () => window.quendarium.rows()[21].startsWith('MOVE?'), undefined, 5000);
+  await new Promise((done) => setTimeout(done, 300));
+  assert.ok(!(await rows(practice))[18].includes('LAST MOVE:  A'), 'the click of the busy time pressed nothing');
+  await practice.close();
 });
 
 test('typed lines take Backspace, Escape leaves a name prompt, and letters arrive either case', async () => {

@@ -1,0 +1,86 @@
+// How the page starts and how it is sent: the game's code and the glyphs asked for by the page
+// itself at once (each fetched once), nothing drawn on the canvas before the game's first
+// screen, and scripts/serve.py (the server of scripts/web.sh) sending each file gzipped where the
+// browser takes it, as the build left it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { readFileSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { gunzipSync } from 'node:zlib';
+import { get } from 'node:http';
+import { createInterface } from 'node:readline';
+import { startSession, sourceDir, pageDir, waitForText } from './lib.mjs';
+
+const FILES = ['index.html', 'front.js', 'style.css', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
+
+test('the wasm and the glyphs are preloaded, each fetched once, and nothing is drawn before the first screen', async () => {
+  const session = await startSession();
+  try {
+    const page = await session.browser.newPage();
+    // Every drawing on the screen's canvas, and how many of them came while the game had shown
+    // nothing yet.
+    await page.evaluateOnNewDocument(() => {
+      window.drawings = { all: 0, early: 0 };
+      for (const name of ['fillRect', 'drawImage', 'putImageData', 'clearRect']) {
+        const original = CanvasRenderingContext2D.prototype[name];
+        CanvasRenderingContext2D.prototype[name] = function (...args) {
+          if (this.canvas.id === 'screen') {
+            window.drawings.all += 1;
+            if (!window.quendarium || window.quendarium.rows().join('').trim() === '') window.drawings.early += 1;
+          }
+          return original.apply(this, args);
+        };
+      }
+    });
+    await page.goto(session.url);
+    await waitForText(page, 'Press ENTER to continue . . .');
+    const drawings = await page.evaluate(() => window.drawings);
+    assert.ok(drawings.all > 0, 'the title is drawn');
+    assert.equal(drawings.early, 0, 'nothing is drawn before the game\'s first screen');
+    const requests = await page.evaluate(() => performance.getEntriesByType('resource')
+      .map((entry) => [entry.name.split('/').pop(), entry.initiatorType]));
+    for (const name of ['quendarium.wasm', 'glyphs.bin']) {
+      const made = requests.filter(([file]) => file === name);
+      assert.deepEqual(made, [[name, 'link']], `${name}: one request, the preload's`);
+    }
+  } finally {
+    await session.close();
+  }
+});
+
+// What scripts/serve.py answers to a GET of `path`, with the request's headers.
+function fetchFrom(url, headers) {
+  return new Promise((done, fail) => {
+    get(url, { headers }, (answer) => {
+      const parts = [];
+      answer.on('data', (part) => parts.push(part));
+      answer.on('end', () => done({ status: answer.statusCode, headers: answer.headers, body: Buffer.concat(parts) }));
+    }).on('error', fail);
+  });
+}
+
+test('scripts/serve.py sends each file gzipped to a browser that takes it, the file itself to one that does not', async () => {
+  const server = spawn('python3', [join(sourceDir, 'scripts', 'serve.py'), pageDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const url = await new Promise((done) => createInterface({ input: server.stdout }).once('line', done));
+    assert.match(url, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+    for (const name of FILES) {
+      const raw = readFileSync(join(pageDir, name));
+      assert.ok(existsSync(join(pageDir, name + '.gz')), `the build leaves ${name}.gz`);
+      assert.deepEqual(gunzipSync(readFileSync(join(pageDir, name + '.gz'))), raw, `${name}.gz is ${name} as built`);
+      const packed = await fetchFrom(url + (name === 'index.html' ? '' : name), { 'Accept-Encoding': 'gzip, deflate, br' });
+      assert.equal(packed.status, 200, name);
+      assert.equal(packed.headers['content-encoding'], 'gzip', name);
+      assert.deepEqual(gunzipSync(packed.body), raw, name);
+      assert.ok(packed.body.length < raw.length, `${name} is sent smaller`);
+      const plain = await fetchFrom(url + name, {});
+      assert.equal(plain.headers['content-encoding'], undefined, name);
+      assert.deepEqual(plain.body, raw, name);
+    }
+    assert.equal((await fetchFrom(url + 'quendarium.wasm', { 'Accept-Encoding': 'gzip' })).headers['content-type'], 'application/wasm');
+    assert.equal((await fetchFrom(url + 'nothing.js', { 'Accept-Encoding': 'gzip' })).status, 404);
+  } finally {
+    server.kill();
+  }
+});
