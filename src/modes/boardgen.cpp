@@ -172,4 +172,5 @@ void BoardGen(BoardVersion version, const Settings& settings, Board& b) {
   }
   if (saved) ShowBoardCode(head);
   Pause();
+  WithdrawBoardCode();
 }
