@@ -19,10 +19,10 @@ class MouseTest : public GameTest {
     NewBoard();
   }
 
-  static void NewBoard() {
+  void NewBoard() {
     ClearScreen();
-    InitBoard(nocolours);
-    DisplayBoard(BoardLayout::kBoardPlayer, 0, 0, 0);
+    InitBoard(b, settings.nocolours);
+    DisplayBoard(BoardLayout::kBoardPlayer);
   }
 
   // The cells (column, row) of the box of light `letter` ('A'..'Y'), found on the screen
@@ -50,13 +50,13 @@ class MouseTest : public GameTest {
   };
   After Move() {
     host.ClearTones();
-    const char move = GetMove(Reach::kCross);
+    const char move = GetMove(b, Reach::kCross, settings.lightcolour);
     return {move, ScreenText(), host.tones()};
   }
 };
 
 TEST_F(MouseTest, AClickAnywhereInALightsBoxPressesItAsItsLetterDoes) {
-  for (nocolours = 1; nocolours <= 3; ++nocolours) {
+  for (settings.nocolours = 1; settings.nocolours <= 3; ++settings.nocolours) {
     for (char letter = 'A'; letter <= 'Y'; ++letter) {
       NewBoard();
       host.Type(std::string(1, letter));
@@ -65,7 +65,7 @@ TEST_F(MouseTest, AClickAnywhereInALightsBoxPressesItAsItsLetterDoes) {
         NewBoard();
         host.Click(column, row);
         EXPECT_EQ(Move(), typed) << letter << " clicked at " << column << ", " << row;
-        EXPECT_EQ(LightAt(column, row), Lcase(letter));
+        EXPECT_EQ(LightAt(column, row), LowerCaseLetter(letter));
       }
     }
   }

@@ -5,9 +5,6 @@
 #include "engine/engine.h"
 #include "platform/platform.h"
 
-int movex = 0;
-int movey = 0;
-
 namespace {
 
 constexpr int kLightWidth = 3;    // a bar, the letter, a bar
@@ -19,8 +16,12 @@ constexpr const char* kLifeMark = "\xEA ";
 // The letter a key or a click stands for at the move prompt (in lower case), or 0.
 char MoveLetter(const Input& input) {
   if (input.action == Action::kClick) return LightAt(input.column, input.row);
-  return Lcase(static_cast<char>(input.key));
+  return LowerCaseLetter(static_cast<char>(input.key));
 }
+
+// The board screen of `layout`: the level in the two games, the score in the normal game, and a
+// lives row while `lives` is not 0.
+void DrawBoardScreen(BoardLayout layout, int level, int score, int lives);
 
 }  // namespace
 
@@ -40,7 +41,15 @@ char LightAt(int column, int row) {
   return 0;
 }
 
-void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
+void DisplayBoard(BoardLayout layout) { DrawBoardScreen(layout, 0, 0, 0); }
+
+void DisplayGameBoard(BoardLayout layout, int level, int score, int lives) {
+  DrawBoardScreen(layout, level, score, lives);
+}
+
+namespace {
+
+void DrawBoardScreen(BoardLayout layout, int level, int score, int lives) {
   TextColour(kLightGrey);
   switch (layout) {
     case BoardLayout::kNormalGame:
@@ -116,25 +125,30 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   CPrintf("LAST MOVE: ");
 }
 
-char GetMove(Reach reach, std::string_view others) {
+}  // namespace
+
+char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view others) {
   Statement(22);
   ShowCursor();
   Printf("MOVE? ");
   char letter;
-  do {
+  for (;;) {
     GotoXY(7, 22);
     const Input input = ReadInput();
-    letter = MoveLetter(input);
-    // The mode's own keys as they are typed (Lcase would move them).
+    // The mode's own keys, looked up on the key itself.
     if (input.action == Action::kKey && input.key > 0 && input.key < 128 &&
-        others.find(static_cast<char>(input.key)) != others.npos)
+        others.find(static_cast<char>(input.key)) != others.npos) {
       letter = static_cast<char>(input.key);
-  } while ((letter < 'a' || letter > 'z') && others.find(letter) == others.npos);
+      break;
+    }
+    letter = MoveLetter(input);
+    if (letter >= 'a' && letter <= 'z') break;
+  }
   if (letter >= 'a' && letter < 'z') {
     int n = letter - 'a';
-    movex = n % 5 + 1;
-    movey = n / 5 + 1;
-    Press(movey, movex, reach);
+    b.movex = n % 5 + 1;
+    b.movey = n / 5 + 1;
+    Press(b, b.movey, b.movex, reach, lightcolour);
     Tune(Cue::kClick);
   }
   HideCursor();

@@ -55,6 +55,17 @@ const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::st
   return nullptr;
 }
 
+// The board in play: its file's name, the bytes read from it once and checked, which are what is
+// played, and what they hold.
+struct OpenBoard {
+  std::string filename;
+  std::string bytes;
+  bool readonly = false;  // the file may be read but not written: no record is kept
+  BoardFile file;
+  // The fewest presses that solve the board as the replay left it.
+  Solution fewest{};
+};
+
 // How the choice of a board ended: a sound board is open, the player gave up after the retry
 // question, or left the name prompt with Escape.
 enum class Chosen { kOpened, kGaveUp, kLeft };
@@ -75,14 +86,16 @@ void SayBoardChanged(const std::string& filename, const char* outcome) {
   Printf("%s%s", ShownName(filename, 79 - rest.size()).c_str(), rest.c_str());
 }
 
-// Asks for boards until one is read and passes the check. `given`, when not empty, is tried first
-// as if it had been typed: a board file named on the command line, by its path. The bytes checked
-// are kept in `bytes` and are what is played; what they hold is read into `file`. A damaged board
-// is left untouched, and what is wrong stays on row 23. A board named on the command line that
-// may be read but not written (its owner's, another user's, behind a link) is played all the
-// same, with `readonly` set: it keeps no record.
-Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, std::string given,
-                   bool& readonly, const BoardListing& listing) {
+// Asks for boards until one is read and passes the check, into `b`. `given`, when not empty, is
+// tried first as if it had been typed: a board file named on the command line, by its path. The
+// bytes checked are kept in `b.bytes` and are what is played; what they hold is read into
+// `b.file`. A damaged board is left untouched, and what is wrong stays on row 23. A board named on
+// the command line that may be read but not written (its owner's, another user's, behind a link)
+// is played all the same, with `b.readonly` set: it keeps no record.
+Chosen ChooseBoard(OpenBoard& b, std::string given, const BoardListing& listing) {
+  std::string& filename = b.filename;
+  std::string& bytes = b.bytes;
+  bool& readonly = b.readonly;
   for (;;) {
     std::string shown;
     const bool named = !given.empty();
@@ -128,7 +141,7 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, s
       fault = OpenFault(openfault);
     }
     if (!unopened) {
-      if (fault == nullptr) fault = ReadBoardBytes(bytes, file);
+      if (fault == nullptr) fault = ReadBoardBytes(bytes, b.file);
       if (fault == nullptr) return Chosen::kOpened;
       Statement(22);
       Printf("%s cannot be played: %s.", shown.c_str(), fault);
@@ -152,26 +165,16 @@ bool PutRecord(TextStream& disk, const BoardFile& file, int depth, const char* n
   return true;
 }
 
-// The board in play: its file's name, the bytes read from it once and checked, which are what is
-// played, and what they hold.
-struct OpenBoard {
-  std::string filename;
-  std::string bytes;
-  bool readonly = false;  // the file may be read but not written: no record is kept
-  BoardFile file;
-  // The fewest presses that solve the board as the replay left it.
-  Solution fewest{};
-};
-
 // Draws the board screen and rebuilds the board by replaying the record read from the bytes that
 // were checked.
-void RebuildBoard(OpenBoard& b) {
+void RebuildBoard(OpenBoard& b, Board& lights, LightColours lightcolour) {
   const BoardHead& head = b.file.head;
   ClearScreen();
-  InitBoard(head.colours - '0');
-  DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
-  ReplayMoves(head.moves, ReplayReach(static_cast<BoardVersion>(head.version - '0')));
-  b.fewest = FewestPresses(LightsNow());
+  InitBoard(lights, head.colours - '0');
+  DisplayBoard(BoardLayout::kBoardPlayer);
+  ReplayMoves(lights, head.moves, ReplayReach(static_cast<BoardVersion>(head.version - '0')),
+              lightcolour);
+  b.fewest = FewestPresses(LightsNow(lights));
 }
 
 // What the board file holds now, against the board that was played.
@@ -220,7 +223,7 @@ void ShowRecordNow(const OpenBoard& b) {
 }
 
 // The title, the board's colours, its best score and champion, and no moves used yet.
-void ShowBoardHead(const OpenBoard& b) {
+void ShowBoardHead(const OpenBoard& b, LightColours lightcolour) {
   GotoXY(20, 1);
   TextColour(kCyan);
   CPrintf("%s", b.file.head.title.c_str());
@@ -272,16 +275,16 @@ void ShowMatch(const OpenBoard& b, int depth) {
 
 // Moves until the board is solved or the player presses 'z'; returns the moves used, with `won`
 // set only by a press that solves the board (giving up on one already solved wins nothing).
-int PlayMoves(bool& won) {
+int PlayMoves(Board& lights, LightColours lightcolour, bool& won) {
   int depth = 0;
   won = false;
   for (;;) {
-    if (GetMove(Reach::kCross) == 'z') break;
-    ShowLastMove(board[movey][movex]);
+    if (GetMove(lights, Reach::kCross, lightcolour) == 'z') break;
+    ShowLastMove(lights.board[lights.movey][lights.movex]);
     ++depth;
     GotoXY(57, 3);
     Printf("  \b\b%d", depth);
-    if ((won = Check() != 0)) break;
+    if ((won = Check(lights) != 0)) break;
   }
   return depth;
 }
@@ -382,22 +385,22 @@ void Completed(OpenBoard& b, int depth) {
 
 }  // namespace
 
-int BoardPlay(const std::string& given) {
+int BoardPlay(const Settings& settings, Board& lights, const std::string& given) {
   ClearScreen();
   TextColour(kLightGrey);
   const BoardListing listing = ShowBoards();
   OpenBoard b;
   int moves = -1;
-  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly, listing);
+  const Chosen chosen = ChooseBoard(b, given, listing);
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {
-    RebuildBoard(b);
-    ShowBoardHead(b);
+    RebuildBoard(b, lights, settings.lightcolour);
+    ShowBoardHead(b, settings.lightcolour);
     // A board that cannot be won may be left before play; then nothing is said of the player.
     if (PlayAnyway(b)) {
       bool won = false;
-      const int depth = PlayMoves(won);
+      const int depth = PlayMoves(lights, settings.lightcolour, won);
       if (won) {
         Completed(b, depth);
         moves = depth;
@@ -408,6 +411,7 @@ int BoardPlay(const std::string& given) {
     }
   }
   Pause();
+  WithdrawBoardCode();
   return moves;
 }
 

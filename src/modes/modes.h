@@ -8,25 +8,36 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "records/records.h"
 
 // ---- normalgame.cpp: the normal game ----
-// The running score, the level being played (also its scramble depth) and the lives left.
-extern short score, levels, lives;
-void PlayGame();
+// A run of one of the two games: the running score, the level being played (also its scramble
+// depth) and the lives left. The practice game keeps only its level; its score and lives stay 0.
+struct GameRun {
+  short score = 0;
+  short levels = 0;
+  short lives = 0;
+};
+// The normal game, played by `settings` on `b`; `run` is set up at its start, and holds how the
+// game stood when it ended.
+void PlayGame(const Settings& settings, Board& b, GameRun& run);
 // What both games say on the message row when a level is solved.
 void SayLevelSolved();
-// The end of both games: the board screen of `layout` drawn again, and "GAME OVER" below it.
-void ShowGameOver(BoardLayout layout);
+// The end of both games: the board screen of `layout` drawn again for `run`, and "GAME OVER"
+// below it.
+void ShowGameOver(BoardLayout layout, const GameRun& run);
 
 // ---- practice.cpp: the practice game with hints ----
-void PlayPrac();
+// The practice game, played by `settings` on `b`; `run` is set up at its start.
+void PlayPrac(const Settings& settings, Board& b, GameRun& run);
 
 // ---- boardgen.cpp: the board designer ----
 // The version digit of a board file: made with ordinary presses, or one light per press.
 enum class BoardVersion { kNormal = 1, kWildcat = 2 };
 // What a press of the designer reaches, and so what each replayed move of its board reaches.
 Reach ReplayReach(BoardVersion version);
-void BoardGen(BoardVersion version);
+// The designer, with the colours of `settings`, designing on `b`.
+void BoardGen(BoardVersion version, const Settings& settings, Board& b);
 
 // ---- boardfile.cpp: the board file, read and written in one place ----
 // A board file is the title and a line end, the version digit ('1' normal, '2' wildcat), the
@@ -95,6 +106,11 @@ class BoardListing {
 // as the player would type it, then each board's file name and title, one board to a row with
 // its best score and champion while 16 fit, two to a row beyond that; with none, how to get one.
 BoardListing ShowBoards();
+// Why a board file offered from outside the game (dropped on the page, say), named `name` with
+// these bytes, may not be added to the game directory: a name the board player's prompt could not
+// take, the name of a file kept already (in any case of its letters), or a board the board player
+// would refuse. "" when it may.
+std::string AddedBoardRefusal(const std::string& name, const std::string& bytes);
 // The board file a name typed at a prompt stands for: "mine" and "mine.brd" (".brd" in any case)
 // both give "mine.brd"; "" when it is no name a board can have.
 std::string TypedBoardName(const std::string& typed);
@@ -114,10 +130,11 @@ void PutSampleBoards();
 // ---- boardplay.cpp: the board player ----
 // What the designer and the board player say of a board that no presses switch off.
 extern const char kUnwinnableBoard[];
-// Asks for a board of the listing and plays it. `given` (a path) is a board named on the command
-// line: tried first, with the same checks and refusals as a board typed at the prompt. Returns the
-// moves used when the board was completed, -1 otherwise.
-int BoardPlay(const std::string& given = "");
+// Asks for a board of the listing and plays it on `b`, shown in the colours of `settings`. `given`
+// (a path) is a board named on the command line: tried first, with the same checks and refusals
+// as a board typed at the prompt. Returns the moves used when the board was completed, -1
+// otherwise.
+int BoardPlay(const Settings& settings, Board& b, const std::string& given = "");
 // What the board file `filename` holds, read without opening it for writing: nullptr, with its
 // head in `head`, for a sound board; otherwise why not ("there is no such file", the check's
 // fault ...), in the words of the board player's messages.
@@ -133,7 +150,8 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code);
 // A name for a board that came as a code: one to eight letters and digits taken from it.
 std::string BoardCodeFileName(std::string_view code);
 // Shows the code of a board under the board screen, on row 21 ("Code: " and the code), or from
-// row 20 on for a code too long for one row.
+// row 20 on for a code too long for one row, and offers it to the host (OfferBoardCode); the mode
+// withdraws it when it leaves that screen.
 void ShowBoardCode(const BoardHead& head);
 // The row under the board for what a mode says of the board (its fewest presses, how a win stands
 // to them): row 20, or, when the board's code is too long for row 21 alone and takes row 20 too,
@@ -148,12 +166,7 @@ std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code);
 std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why);
 
 // ---- daily.cpp: the board of the day ----
-// A date of the calendar, 2000-01-01 to 2099-12-31 for the board of the day.
-struct Date {
-  int year;
-  int month;
-  int day;
-};
+// The board of the day has one for each date (platform.h) from 2000-01-01 to 2099-12-31.
 // A date written YYYY-MM-DD, or nothing when it is not one (2026-02-30, 26-12-22, "").
 std::optional<Date> ReadDate(std::string_view text);
 std::string DateText(const Date& date);

@@ -34,7 +34,7 @@ class Host {
   // LineAfterExit) needs nothing here; one that shows it beside the screen shows it now.
   virtual void ResultLine(const std::string& line) = 0;
   // The board on screen has this code, as the game shows it under the board: a host may offer
-  // the board in a form of its own beside the screen (a link) for as long as the code shows.
+  // the board in a form of its own beside the screen (a link) until BoardCodeGone.
   virtual void BoardCodeShown(const std::string& code) = 0;
   // The cell (column, row) shows the letter of a light in `state` (0 off, 1..3 the number of its
   // ON colour): a host may name the light in words beside the screen while the cell shows it.
@@ -43,6 +43,8 @@ class Host {
   // after "boards in ": the current directory as typed (FolderAsTyped), unless the host keeps
   // the files in a place of its own that the player knows by another name.
   virtual std::string FolderForPlayer() { return FolderAsTyped(); }
+  // The code of BoardCodeShown no longer shows: what the host offered for it goes as well.
+  virtual void BoardCodeGone() = 0;
 };
 
 // The cell model that the console services write to.

@@ -216,6 +216,7 @@ class TerminalHost : public Host {
   void ResultLine(const std::string&) override {}
   void BoardCodeShown(const std::string&) override {}
   void LightShown(int, int, char, int) override {}
+  void BoardCodeGone() override {}
 
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {

@@ -49,7 +49,11 @@ class ScriptedHost : public Host {
   [[noreturn]] void EndProcess(int status) override { throw ProcessEnded{status}; }
   void FilesSaved() override { ++saves; }
   void ResultLine(const std::string& line) override { resultline = line; }
-  void BoardCodeShown(const std::string& code) override { offeredcode = code; }
+  void BoardCodeShown(const std::string& code) override {
+    offeredcode = code;
+    codeshown = true;
+  }
+  void BoardCodeGone() override { codeshown = false; }
   void LightShown(int column, int row, char letter, int state) override {
     lightsshown[{column, row}] = {letter, state};
   }
@@ -69,6 +73,7 @@ class ScriptedHost : public Host {
   std::string offeredcode;   // the code of the last board whose code the game showed
   // Each cell the game said shows a light's letter: the letter and the light's state, as last said.
   std::map<std::pair<int, int>, std::pair<char, int>> lightsshown;
+  bool codeshown = false;    // whether that code still shows
   // Called when the game waits for a key and the script has none left; it may type more (a test
   // that holds a game at a prompt while another copy runs). Without it, or when it types nothing,
   // ReadKey throws ScriptExhausted.
