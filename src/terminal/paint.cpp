@@ -223,10 +223,42 @@ void CellPainter::Resize(int width, int height) {
   known_ = false;
 }
 
+namespace {
+
+// The texts of a row: runs of cells that hold something, a single blank inside a text (between
+// its words) and two or more between texts, as {first column, last column}, from 0.
+std::vector<std::pair<int, int>> Texts(const Screen& screen, int row) {
+  std::vector<std::pair<int, int>> texts;
+  for (int c = 0; c < Screen::kColumns; ++c) {
+    if (BlankCode(screen.At(c + 1, row).ch)) continue;
+    if (!texts.empty() && texts.back().second >= c - 2)
+      texts.back().second = c;
+    else
+      texts.emplace_back(c, c);
+  }
+  return texts;
+}
+
+}  // namespace
+
+bool CellPainter::FoldedShowsLastRow(const Screen& screen, int column) {
+  // Row 25's texts show where they stand; a text of row 24 shows where none of them is in its
+  // way, with a blank between them, and not at all otherwise: no text is cut or runs into another.
+  const std::vector<std::pair<int, int>> last = Texts(screen, Screen::kRows);
+  for (const auto& [first, end] : last)
+    if (column >= first && column <= end) return true;
+  for (const auto& [first, end] : Texts(screen, Screen::kRows - 1)) {
+    if (column < first || column > end) continue;
+    for (const auto& [lastfirst, lastend] : last)
+      if (first <= lastend + 1 && end >= lastfirst - 1) return true;
+    return false;
+  }
+  return false;
+}
+
 int CellPainter::ModelRow(const Screen& screen, int row, int column) const {
-  // Folded: the last row shows row 25 where it holds something, and row 24 elsewhere.
-  if (rows_ < Screen::kRows && row == rows_ - 1 && !BlankCode(screen.At(column + 1, Screen::kRows).ch))
-    return Screen::kRows;
+  // Folded: the last row shows row 25's texts, and row 24's where they leave room.
+  if (rows_ < Screen::kRows && row == rows_ - 1 && FoldedShowsLastRow(screen, column)) return Screen::kRows;
   return row + 1;
 }
 

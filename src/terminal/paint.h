@@ -5,8 +5,10 @@
 // it has no UTF-8), never a byte of the game's text itself.
 //
 // On a terminal larger than 80x25 the screen stands in its middle, the cells around it blank. On
-// a terminal of 24 rows the 25th row is folded onto the 24th: each cell of the last row shows row
-// 25's character where row 25 holds one, and row 24's otherwise (the cursor likewise).
+// a terminal of 24 rows the 25th row is folded onto the 24th: the last row shows the texts of row
+// 25, and each text of row 24 that none of them is in the way of (a blank kept between them);
+// a text of row 24 that would run into one of row 25 is not shown. The cursor on row 25 stands
+// on the last row.
 //
 // It knows nothing of curses: the terminal host hands it the terminal's control strings
 // (terminfo) as `TerminalCodes`, and the tests hand it those of an xterm.
@@ -138,6 +140,9 @@ class CellPainter {
   };
   State Save() const;
   void Restore(const State& state);
+  // Whether the last row of a folded terminal shows row 25 of `screen` at `column` (from 0),
+  // rather than row 24.
+  static bool FoldedShowsLastRow(const Screen& screen, int column);
   // The row of the model (1..25) that the terminal's row `row` (of the rows the screen takes)
   // shows at `column`.
   int ModelRow(const Screen& screen, int row, int column) const;
