@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -51,8 +52,11 @@ int OpenRegular(const char* name, int flags, struct stat& st, FileFault& fault) 
   return fd;
 }
 
-void SyncDirectory() {
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The folder of the file `name` (the current one where it names none).
+void SyncDirectory(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
@@ -111,7 +115,21 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     perms &= ~mask;
-    if (::lstat(name, &st) == 0) {
+    // A player's link is kept: the save goes through it, to its target, which must be a file
+    // (a link to nothing, a folder or a device is left as it is, and the save refused).
+    std::string target = name;
+    if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
+      char* real = ::realpath(name, nullptr);
+      const bool file = real != nullptr && ::stat(real, &st) == 0 && S_ISREG(st.st_mode);
+      if (real != nullptr) target = real;
+      std::free(real);
+      if (!file) {
+        fault_ = FileFault::kNotAFile;
+        return false;
+      }
+      name_ = target;
+    }
+    if (::lstat(target.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) {
         fault_ = FileFault::kNotAFile;
         return false;
@@ -119,7 +137,7 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
       if (S_ISREG(st.st_mode)) {
         // A file its owner made read-only is not replaced, whoever runs the game; nor is a file
         // this player could not write, though the directory would let it be renamed over.
-        if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) {
+        if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
           fault_ = FileFault::kNotWritable;
           return false;
         }
@@ -132,7 +150,7 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
       fault_ = FileFault::kBusy;
       return false;
     }
-    fd = CreateTempFile(name, perms, tempname_, tempslot_);
+    fd = CreateTempFile(target, perms, tempname_, tempslot_);
     if (fd < 0) {
       tempname_.clear();
       lock_.reset();
@@ -318,7 +336,7 @@ bool TextStream::Close() {
     if (!ok)
       ::unlink(tempname_.c_str());
     else
-      SyncDirectory();
+      SyncDirectory(name_);
     ForgetTempFile(tempslot_);
     tempslot_ = -1;
     tempname_.clear();
