@@ -505,9 +505,16 @@ void CellPainter::PaintChanges(std::string& out, const Screen& screen) {
   };
   std::vector<Change> changes;
   for (int r = 0; r < rows_; ++r) {
+    // Where the cell to the left showed a bold glyph and changes, the terminal may have struck
+    // that glyph one pixel into this cell (xterm's bold): this cell is drawn again too, so that
+    // nothing of the old glyph stays.
+    bool struck = false;
     for (int c = 0; c < Screen::kColumns; ++c) {
       Cell cell = Wanted(screen, r, c);
-      if (known_ && Same(shown_[r][c], cell)) continue;
+      const bool same = known_ && Same(shown_[r][c], cell);
+      const bool again = struck;
+      struck = known_ && !same && (Sticky(shown_[r][c]) & 1) != 0 && !BlankCode(shown_[r][c].ch);
+      if (same && !again) continue;
       if (corner && r == rows_ - 1 && c == Screen::kColumns - 1) {
         shown_[r][c] = cell;
         continue;
