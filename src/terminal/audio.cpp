@@ -245,7 +245,11 @@ bool SaneFolder(const std::string& path) {
   bool sane = true;
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
-    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".conf") == 0) sane = sane && SaneFile(path + "/" + name);
+    if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".conf") != 0) continue;
+    std::string file = path;
+    file += '/';
+    file += name;
+    sane = sane && SaneFile(file);
   }
   closedir(folder);
   return sane;
