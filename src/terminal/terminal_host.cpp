@@ -142,6 +142,15 @@ MouseSwitch ReadMouseSwitch() {
   return {Fill(xm, 1), Fill(xm, 0)};
 }
 
+// What gives the terminal back on every way out, after `mouse` was switched on: CAN first (it
+// ends any control sequence a signal may have cut short), the mouse reports off, every attribute
+// off, the line-drawing set left, the normal cursor and its shape, the keypad's normal mode, out
+// of the alternate screen.
+std::string LeaveBytes(const MouseSwitch& mouse) {
+  return std::string("\x18") + mouse.off + Out("sgr0") + Out("rmacs") + Out("cnorm") + Out("Se") +
+         Out("rmkx") + Out("rmcup");
+}
+
 // ---- the host ----
 
 long long SteadyNs() {
@@ -489,6 +498,14 @@ std::string ReadDescription(bool& utf8) {
 
 }  // namespace
 
+std::string TerminalLeaveBytes(const char* term, bool mouse) {
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return {};
+  std::string bytes = LeaveBytes(mouse ? ReadMouseSwitch() : MouseSwitch{});
+  del_curterm(cur_term);
+  return bytes;
+}
+
 bool TerminalUsable() {
   bool utf8 = true;
   const std::string fault = ReadDescription(utf8);
@@ -511,9 +528,7 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   // wish; it is switched off again with everything else the game changed.
   const MouseSwitch mouse = options.mouse ? ReadMouseSwitch() : MouseSwitch{};
   std::string enterbytes = Out("smcup") + Out("smkx") + mouse.on;
-  // CAN first: it ends any control sequence a signal may have cut short.
-  std::string leavebytes = std::string("\x18") + mouse.off + Out("sgr0") + Out("rmacs") +
-                           Out("cnorm") + Out("Se") + Out("rmkx") + Out("rmcup");
+  std::string leavebytes = LeaveBytes(mouse);
   del_curterm(cur_term);
 
   termios playermodes{};
