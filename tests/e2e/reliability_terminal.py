@@ -89,12 +89,13 @@ def flood(binary, seconds):
 
 
 def paste(binary, letters):
-    """A paste of `letters` letters, then z: the practice game ends within 2 s."""
+    """A paste of `letters` letters, then z: the practice game ends within a second (of the
+    paste only its last few keys wait before the z)."""
     game = start(binary)
     try:
         to_practice(game)
         game.send((LETTERS * (letters // len(LETTERS) + 1))[:letters])
-        took = quit_from_practice("paste", game)
+        took = quit_from_practice("paste", game, 1.0)
         print(f"paste: {letters} letters, then z: the game over after {took:.2f} s")
     finally:
         game.kill()
