@@ -1,7 +1,7 @@
-// The 80x24 terminal: the game's 25th row is folded onto its 24th, each cell showing row 25's
-// character where row 25 has one. A tour of every screen of the game, from the title to the
-// farewell, notes each screen shown in which a column holds something on both rows, so that the
-// fold would hide one of them.
+// The 80x24 terminal: the game's 25th row is folded onto its 24th, which shows row 25's texts and
+// those of row 24 that they leave room for. A tour of every screen of the game, from the title to
+// the farewell, notes each screen shown in which a column holds something on both rows, so that
+// the fold would hide one of them.
 #include <filesystem>
 #include <functional>
 #include <string>

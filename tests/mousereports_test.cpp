@@ -86,6 +86,41 @@ TEST(MouseReports, APartOfAReportIsHeldUntilTheRestComes) {
   EXPECT_EQ(keys, Typing(U"x"));
 }
 
+TEST(MouseReports, AReportCutByAPauseWaitsForItsRestAndIsNeverKeys) {
+  struct Case {
+    std::u32string typed, keys;  // '|' a pause: nothing more for now
+  };
+  const Case cases[] = {
+      {U"\x1B[<0;10|;5M", U""},              // the rest, however late
+      {U"\x1B[<0;1|0|;5|M0", U"0"},          // in many pieces, a key after it
+      {U"\x1B[|<0;10;5M", U""},              // cut after the bracket
+      {U"\x1B[M |*%", U""},                  // X10
+      {U"\x1B[0;10|;5M", U""},               // urxvt
+      {U"\x1B[<0;10|z", U"z"},               // the rest never came: the head is nothing
+      {U"\x1B[<0;10|^", U"^"},
+      {U"\x1B[<0;10|\x1B[<0;1;1M1", U"1"},   // nor did it here, another report came
+      {U"\x1B|[", U"\x1B["},                 // an Escape struck, then '['
+      {U"\x1B[|x", U"x"},                    // sent together, the two may begin a report
+      {U"\x1B[<0;10Mq|", U"\x1B[<0;10Mq"},    // no pause inside: keys, as before
+  };
+  for (const Case& c : cases) {
+    ReportFilter filter;
+    std::vector<Typed> keys;
+    for (Typed typed : Typing(c.typed)) {
+      if (!typed.named && typed.value == U'|')
+        filter.Pause(keys);
+      else
+        filter.Take(typed, keys);
+    }
+    filter.Pause(keys);
+    std::u32string out;
+    for (Typed key : keys) out += key.named ? U'^' : key.value;
+    std::string shown;
+    for (char32_t ch : c.typed) shown += ch < 32 ? '~' : static_cast<char>(ch & 0x7F);
+    EXPECT_EQ(out, c.keys) << shown;
+  }
+}
+
 // ---- the terminal's cells and the model's ----
 
 TEST(MouseCells, EachTerminalCellIsTheModelCellItShows) {

@@ -129,11 +129,12 @@ TEST(PaintLayout, OneRowShortFoldsTheLastRowOntoTheOneAbove) {
   EXPECT_EQ(term.Char(22, 0), U'r');
   EXPECT_EQ(term.Cursor().row, 22);
   EXPECT_EQ(term.Cursor().col, 6);
-  // Row 25 holding something where row 24 does: row 25 shows; blank again: row 24 shows again.
+  // Row 25 holding something where row 24 does: row 25 shows, and row 24's text gives way whole;
+  // blank again: row 24 shows again.
   screen.MoveTo(1, 25);
   screen.ConsoleWrite("XY");
   term.Feed(painter.Paint(screen));
-  EXPECT_EQ(lastrow().substr(0, 5), "XYeas");
+  EXPECT_EQ(lastrow().substr(0, 24), "XY" + std::string(22, ' '));
   // The cursor on row 25 stands on the last row.
   EXPECT_EQ(term.Cursor().row, 23);
   EXPECT_EQ(term.Cursor().col, 2);
@@ -144,6 +145,47 @@ TEST(PaintLayout, OneRowShortFoldsTheLastRowOntoTheOneAbove) {
   EXPECT_EQ(lastrow().substr(0, 5), "Pleas");
   EXPECT_EQ(term.Cursor().row, 23);
   EXPECT_EQ(term.Cursor().col, 23);
+}
+
+TEST(PaintLayout, FoldedTextsStayWholeAndNeverRunIntoEachOther) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> row24, row25;  // texts at their columns
+    std::string shown;                                      // the last row, blanks at the end cut
+  };
+  const std::string pause = "Press ENTER to continue . . .";
+  const std::string note = "Players cannot win this board: no presses switch all its lights off.";
+  const Case cases[] = {
+      {"apart", {{1, "Please enter a choice:"}}, {{55, "Lives: 3"}},
+       "Please enter a choice:" + std::string(32, ' ') + "Lives: 3"},
+      {"a long note over the pause", {{1, note}}, {{49, pause}}, std::string(48, ' ') + pause},
+      {"a code beside, a note over", {{1, "Code: ABCDEFGH"}, {20, "no presses switch all its lights off"}}, {{49, pause}},
+       "Code: ABCDEFGH" + std::string(34, ' ') + pause},
+      {"one blank between", {{45, "abc"}}, {{49, "Press"}}, std::string(44, ' ') + "abc Press"},
+      {"touching", {{46, "abc"}}, {{49, "Press"}}, std::string(48, ' ') + "Press"},
+      {"the pause over words of row 24", {{40, "one two three four five"}}, {{49, "Go"}},
+       std::string(48, ' ') + "Go"},
+      {"two blanks part texts", {{1, "left  and right"}}, {{12, "X"}}, "left" + std::string(7, ' ') + "X"},
+  };
+  for (const Case& c : cases) {
+    CellPainter painter(XtermCodes(16));
+    painter.Resize(80, 24);
+    Terminal term(80, 24);
+    Screen screen;
+    for (const auto& [column, text] : c.row24) {
+      screen.MoveTo(column, 24);
+      screen.ConsoleWrite(text);
+    }
+    for (const auto& [column, text] : c.row25) {
+      screen.MoveTo(column, 25);
+      screen.ConsoleWrite(text);
+    }
+    term.Feed(painter.Paint(screen));
+    std::string text;
+    for (int k = 0; k < 80; ++k) AppendUtf8(text, term.Char(23, k));
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, c.shown) << c.what;
+  }
 }
 
 TEST(PaintLayout, RandomWorkShowsTheSameOnEverySizeFoldedOrCentred) {
@@ -171,6 +213,10 @@ TEST(PaintLayout, RandomWorkShowsTheSameOnEverySizeFoldedOrCentred) {
             std::uint8_t code = screen.At(column, row).ch;
             if (folded && row == 24 && !BlankCode(screen.At(column, 25).ch)) code = screen.At(column, 25).ch;
             want = Cp437ToUnicode(code);
+            // The folded row shows row 25 wherever it holds something, and row 24 or a blank
+            // elsewhere (which of them, the folding test above tells).
+            if (folded && row == 24 && BlankCode(screen.At(column, 25).ch) && term.Char(r, k) == U' ')
+              want = U' ';
           }
           ASSERT_EQ(term.Char(r, k), want) << "round " << round << ", terminal row " << r << ", column " << k;
         }

@@ -545,6 +545,43 @@ class GlyphCount {
   std::vector<int> writes_;
 };
 
+TEST(Painter, TheCellBesideABoldGlyphThatChangesIsDrawnAgain) {
+  // xterm strikes a bold glyph one pixel into the next cell: when a light's right bar in a
+  // colour shown bold changes, the blank beside it is drawn again, so no pixel of the old colour
+  // stays there. Nothing more is sent where no glyph was bold.
+  struct Case {
+    int colours, from, to;
+    bool again;
+  };
+  const Case cases[] = {{8, 9, 8, true}, {8, 9, 4, true}, {8, 4, 9, false}, {8, 4, 2, false},
+                        {256, 9, 8, false}, {16, 12, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.colours) + " colours, " + std::to_string(c.from) + " to " + std::to_string(c.to));
+    CellPainter painter(XtermCodes(c.colours));
+    GlyphCount count;
+    Vterm term;
+    Screen screen;
+    screen.SetCursorVisible(false);
+    auto light = [&screen](int colour) {
+      screen.SetColour(colour);
+      screen.MoveTo(25, 8);
+      screen.ConsoleWrite("\xDD" "A" "\xDE");
+    };
+    light(c.from);
+    std::string sent = painter.Paint(screen);
+    count.Feed(sent);
+    term.Feed(sent);
+    const int before = count.At(7, 27), left = count.At(7, 23);
+    light(c.to);
+    sent = painter.Paint(screen);
+    count.Feed(sent);
+    term.Feed(sent);
+    EXPECT_EQ(count.At(7, 27) - before, c.again ? 1 : 0);
+    EXPECT_EQ(count.At(7, 23), left) << "the cell left of the light is not drawn again";
+    ExpectShows(term, screen, Mode{c.colours}, "after the change");
+  }
+}
+
 TEST(Painter, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   TerminalCodes codes = XtermCodes(256);
   codes.lastcell = false;

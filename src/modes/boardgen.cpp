@@ -30,13 +30,18 @@ bool AskBoardName(std::string& name) {
 }
 
 // Writes the board under `filename`, replacing a board of the same name whatever the case of its
-// letters, and echoes the letters after the message. False when it did not reach the disk.
-bool WriteBoard(const std::string& filename, const BoardHead& head) {
+// letters, and echoes the letters after the message. False when it did not reach the disk, with
+// `busy` true when that was because another copy of the game was saving in the folder.
+bool WriteBoard(const std::string& filename, const BoardHead& head, bool& busy) {
   Statement(22);
   Printf("Writing to file . . .");
   Hold();
   TextStream boardfile;
-  if (!boardfile.Open(MatchNameIgnoringCase(filename).c_str(), "w")) return false;
+  busy = false;
+  if (!boardfile.Open(MatchNameIgnoringCase(filename).c_str(), "w")) {
+    busy = boardfile.Fault() == FileFault::kBusy;
+    return false;
+  }
   boardfile.PutBytes(BoardFileBytes(head));
   for (char letter : head.moves) Printf(" %c", letter);
   return boardfile.Close();
@@ -47,6 +52,15 @@ bool AskAnotherName(const std::string& filename) {
   Statement(23);  // the echoed letters may have run onto it
   Statement(22);
   Printf("%s could not be written.  Try another name? (y/n) ", filename.c_str());
+  return YesOrNo();
+}
+
+// After a save that another copy of the game kept waiting: true when the designer wants to try
+// again under the same name.
+bool AskAgain() {
+  Statement(23);
+  Statement(22);
+  Printf("Another copy of the game is saving in this folder.  Try again? (y/n) ");
   return YesOrNo();
 }
 
@@ -157,10 +171,10 @@ void BoardGen(BoardVersion version, const Settings& settings, Board& b) {
     Printf("Your board was not saved.");
   }
   // The design is only given up when the designer says so: n to another name, or Escape at it.
-  bool saved = false;
-  while (verdict == Verdict::kSave && !(saved = WriteBoard(filename, head))) {
-    bool another = AskAnotherName(filename);
-    if (another) {
+  bool saved = false, busy = false;
+  while (verdict == Verdict::kSave && !(saved = WriteBoard(filename, head, busy))) {
+    bool another = busy ? AskAgain() : AskAnotherName(filename);
+    if (another && !busy) {
       Statement(23);
       another = AskBoardName(filename);
     }

@@ -11,6 +11,7 @@
 
 #include "modes/modes.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ BoardListing ShowBoards() {
   BoardListing listing;
   const std::vector<std::string> names = BoardNames();
   const int count = static_cast<int>(names.size());
-  const std::string folder = FolderForPlayer();
+  const std::string folder = Cp437Text(FolderForPlayer());
   TextColour(kLightGrey);
   GotoXY(1, 1);
   char head[32];

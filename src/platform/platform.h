@@ -211,7 +211,9 @@ const char* HomeDirectory();
 //
 // Mode "r" reads, "r+" reads and updates in place (regular files only, never through a symbolic
 // link), and "w" writes a new version of the file that replaces the old one only when Close
-// succeeds: the old file or the new one is on disk, never a torn one. Each user of a file holds a
+// succeeds: the old file or the new one is on disk, never a torn one. A symbolic link of the
+// player's is kept: "w" writes through it, its target replaced beside it, and refuses a link to
+// no file (kNotAFile), leaving it as it is. Each user of a file holds a
 // stream of its own, open for as long as it uses the file. A file whose owner has no write bit is
 // not writable, whoever runs the game: "r+" and "w" refuse it.
 //
@@ -224,7 +226,7 @@ enum class FileFault {
   kMissing,      // there is no file of that name
   kUnreadable,   // it is there but cannot be read: permissions, or a read error
   kTooLong,      // longer than its reader's bound: damaged
-  kNotAFile,     // a directory, pipe or device; for "r+" a symbolic link
+  kNotAFile,     // a directory, pipe or device; for "r+" a symbolic link; for "w" a link to none
   kNotWritable,  // "r+", "w": the file or its directory cannot be written
   kBusy,         // "w": another copy of the game held its save lock too long
 };

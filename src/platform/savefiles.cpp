@@ -44,7 +44,8 @@ void SleepMs(long ms) {
 // At most two saves are ever under way at once (a read-modify-write and its own save); four
 // leave room.
 constexpr int kSlots = 4;
-constexpr size_t kNameRoom = 64;
+// A name with its folders: a save through a player's link goes beside the link's target.
+constexpr size_t kNameRoom = 4096;
 constexpr int kRandomLetters = 6;
 // What every temporary file's name holds between the name of the file saved and the random
 // letters: no player names a file so, so the start removes these and never a file of the player's
@@ -156,8 +157,9 @@ FileLock::~FileLock() {
 }
 
 int CreateTempFile(const std::string& name, mode_t perms, std::string& tempname, int& slot) {
-  // "." + name + the marker + six letters and the terminator
-  if (name.empty() || 1 + name.size() + kMarkerLength + kRandomLetters + 1 > kNameRoom) return -1;
+  // The folders, "." + the file's own name + the marker + six letters and the terminator
+  const size_t base = name.rfind('/') + 1;  // 0 without folders
+  if (base == name.size() || 1 + name.size() + kMarkerLength + kRandomLetters + 1 > kNameRoom) return -1;
   int free = -1;
   for (int i = 0; i < kSlots; ++i)
     if (pending_[i].listed.load() == 0) {
@@ -174,9 +176,11 @@ int CreateTempFile(const std::string& name, mode_t perms, std::string& tempname,
     // The name goes on the list before the file exists: a signal in between removes a name
     // that is not there yet, which is harmless.
     char* out = entry.name;
+    std::memcpy(out, name.data(), base);
+    out += base;
     *out++ = '.';
-    std::memcpy(out, name.data(), name.size());
-    out += name.size();
+    std::memcpy(out, name.data() + base, name.size() - base);
+    out += name.size() - base;
     std::memcpy(out, kMarker, kMarkerLength);
     out += kMarkerLength;
     RandomLetters(out);

@@ -9,7 +9,8 @@
 #include <string>
 
 // Creates a new, empty temporary file ".<name>.quendarium-save.XXXXXX" (six random letters or
-// digits) with the permissions `perms`, and lists it as a save under way before it exists, so
+// digits; beside the file where `name` has folders) with the permissions `perms`, and lists it
+// as a save under way before it exists, so
 // that no signal can come between its making and its listing. Returns the open descriptor and fills `tempname`
 // and `slot`; -1 when it cannot be made (the list is full, the name too long, the directory
 // not writable).

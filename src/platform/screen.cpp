@@ -163,3 +163,32 @@ std::array<std::uint8_t, Screen::kColumns> Screen::RowColours(int row) const {
   for (int c = 0; c < kColumns; ++c) out[c] = cells_[row - 1][c].colour;
   return out;
 }
+
+std::string Cp437Text(std::string_view text) {
+  std::string shown;
+  for (size_t at = 0; at < text.size();) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    char32_t ch = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    if (length > 0 && at + length <= text.size()) {
+      for (size_t i = 1; i < length && length > 0; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) length = 0;
+        ch = (ch << 6) | (byte(at + i) & 0x3F);
+      }
+    } else {
+      length = 0;
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length == 0 || ch < kLeast[length] || ch > 0x10FFFF) {
+      // Not UTF-8: the byte is its own code.
+      shown += static_cast<char>(lead);
+      ++at;
+      continue;
+    }
+    const int code = UnicodeToCp437(ch);
+    shown += code > 0 ? static_cast<char>(code) : '?';
+    at += length;
+  }
+  return shown;
+}

@@ -59,3 +59,7 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 int UnicodeToCp437(char32_t ch);
 // Appends the UTF-8 form of ch to out.
 void AppendUtf8(std::string& out, char32_t ch);
+// Text the system gives in UTF-8 (a folder's name) as code page 437 codes, one a character: the
+// glyph of each character that has one, '?' for those without; a byte that is not UTF-8 stays
+// its own code.
+std::string Cp437Text(std::string_view text);

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -51,17 +54,24 @@ int OpenRegular(const char* name, int flags, struct stat& st, FileFault& fault) 
   return fd;
 }
 
-void SyncDirectory() {
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The folder of the file `name` (the current one where it names none).
+std::string FolderOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
 }
 
-// The SaveBatches alive, and what their end still owes: the folder's sync, the host's word.
+// The SaveBatches alive, and what their end still owes: the sync of each folder a new version
+// was renamed into (the game's, or a link's target's), the host's word.
 int batches = 0;
-bool renamedinbatch = false;
+std::vector<std::string> renamedinbatch;
 bool savedinbatch = false;
 
 // New bytes are in place: the host keeps them where its files live, now or at the batch's end.
@@ -78,9 +88,10 @@ SaveBatch::SaveBatch() { ++batches; }
 
 SaveBatch::~SaveBatch() {
   if (--batches > 0) return;
-  if (renamedinbatch) SyncDirectory();
+  for (const std::string& folder : renamedinbatch) SyncFolder(folder);
   if (savedinbatch && CurrentHost() != nullptr) CurrentHost()->FilesSaved();
-  renamedinbatch = savedinbatch = false;
+  renamedinbatch.clear();
+  savedinbatch = false;
 }
 
 TextStream::~TextStream() {
@@ -133,7 +144,21 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     perms &= ~mask;
-    if (::lstat(name, &st) == 0) {
+    // A player's link is kept: the save goes through it, to its target, which must be a file
+    // (a link to nothing, a folder or a device is left as it is, and the save refused).
+    std::string target = name;
+    if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
+      char* real = ::realpath(name, nullptr);
+      const bool file = real != nullptr && ::stat(real, &st) == 0 && S_ISREG(st.st_mode);
+      if (real != nullptr) target = real;
+      std::free(real);
+      if (!file) {
+        fault_ = FileFault::kNotAFile;
+        return false;
+      }
+      name_ = target;
+    }
+    if (::lstat(target.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) {
         fault_ = FileFault::kNotAFile;
         return false;
@@ -141,7 +166,7 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
       if (S_ISREG(st.st_mode)) {
         // A file its owner made read-only is not replaced, whoever runs the game; nor is a file
         // this player could not write, though the directory would let it be renamed over.
-        if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) {
+        if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
           fault_ = FileFault::kNotWritable;
           return false;
         }
@@ -154,7 +179,7 @@ bool TextStream::Open(const char* name, const char* mode, long most) {
       fault_ = FileFault::kBusy;
       return false;
     }
-    fd = CreateTempFile(name, perms, tempname_, tempslot_);
+    fd = CreateTempFile(target, perms, tempname_, tempslot_);
     if (fd < 0) {
       tempname_.clear();
       lock_.reset();
@@ -339,10 +364,10 @@ bool TextStream::Close() {
     if (ok && std::rename(tempname_.c_str(), name_.c_str()) != 0) ok = false;
     if (!ok)
       ::unlink(tempname_.c_str());
-    else if (batches > 0)
-      renamedinbatch = true;
-    else
-      SyncDirectory();
+    else if (batches == 0)
+      SyncFolder(FolderOf(name_));
+    else if (std::find(renamedinbatch.begin(), renamedinbatch.end(), FolderOf(name_)) == renamedinbatch.end())
+      renamedinbatch.push_back(FolderOf(name_));
     ForgetTempFile(tempslot_);
     tempslot_ = -1;
     tempname_.clear();

@@ -21,7 +21,7 @@ std::string TableFileName(short nocolours) {
 TopTenTable DefaultTable(short nocolours) {
   TopTenTable table;
   for (int i = 0; i <= 9; ++i)
-    table[i] = {"The Champ", static_cast<short>(10 - i),
+    table[i] = {"The Champ", 10 - i,
                 static_cast<short>((9 - i) * nocolours * 5)};
   return table;
 }
@@ -61,6 +61,20 @@ int PlaceFor(const TopTenTable& table, short score) {
 
 namespace {
 
+// A level line's number, as written, kept to the five places the table's column shows.
+int LevelValue(const std::string& line) {
+  constexpr long kMost = 99999, kLeast = -9999;
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos) return 0;
+  const bool negative = line[at] == '-';
+  if (line[at] == '-' || line[at] == '+') ++at;
+  long value = 0;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at)
+    value = std::min(value * 10 + (line[at] - '0'), kMost + 1);
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp(value, kLeast, kMost));
+}
+
 // Thirty lines: names of at most 19 characters, levels of two, scores of six, each with its line
 // end, make 330 bytes at the most; a hand edit may add a little.
 constexpr long kTableFileMost = 512;
@@ -77,7 +91,7 @@ FileState ReadTable(short nocolours, TopTenTable& table) {
     if (!ReadWholeLine(file, line)) break;
     table[i].name = StoredName(line);
     if (!ReadWholeLine(file, line)) break;
-    table[i].level = DecimalValue(line.c_str());
+    table[i].level = LevelValue(line);
     if (!ReadWholeLine(file, line)) break;
     table[i].score = DecimalValue(line.c_str());
   }
@@ -131,15 +145,21 @@ bool PutHighScores(const HighScores& scores) { return WriteTable(scores.nocolour
 
 namespace {
 
+// Writes `level` from `column` on `row`, then goes to the score's column `score`: a level of
+// five places takes the score one column on, a blank kept between the two.
+void LevelAndScoreColumn(int level, int column, int score, int row) {
+  GotoXY(column, row);
+  CPrintf("%d", level);
+  GotoXY(std::max(score, column + static_cast<int>(std::to_string(level).size()) + 1), row);
+}
+
 // Place i + 1 of the table on `row`: its number from `column`, then the name, level and score.
 void ShowPlace(const TopTenTable& champs, int i, int column, int row) {
   GotoXY(column, row);
   CPrintf("%d", i + 1);
   GotoXY(column + 4, row);
   CPrintf("%s", champs[i].name.c_str());
-  GotoXY(column + 29, row);
-  CPrintf("%d", champs[i].level);
-  GotoXY(column + 34, row);
+  LevelAndScoreColumn(champs[i].level, column + 29, column + 34, row);
   CPrintf("%d", champs[i].score);
 }
 
@@ -161,9 +181,7 @@ void TopTen(const Settings& settings) {
   CPrintf("********************");
   GotoXY(2, 3);
   CPrintf("%s", champs[0].name.c_str());
-  GotoXY(27, 3);
-  CPrintf("%d", champs[0].level);
-  GotoXY(32, 3);
+  LevelAndScoreColumn(champs[0].level, 27, 32, 3);
   CPrintf("%d", champs[0].score);
   GotoXY(2, 4);
   CPrintf("********************");

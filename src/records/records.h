@@ -98,7 +98,7 @@ void PutSettings(Settings& settings);
 // reached and the score.
 struct TopTenPlace {
   std::string name;
-  short level = 0;
+  int level = 0;  // as the file has it, up to five digits (a level no game reaches in a lifetime)
   short score = 0;
   bool operator==(const TopTenPlace&) const = default;
 };

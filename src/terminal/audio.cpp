@@ -4,10 +4,13 @@
 
 #ifdef QUENDARIUM_SOUND
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +18,13 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -218,9 +224,72 @@ void Quietly(Body body) {
   if (saved >= 0) close(saved);
 }
 
-// Loads the library (the first time) and opens the machine's default sound device.
+// The largest configuration file ALSA is let read: a real one is a few kilobytes.
+constexpr off_t kMostConfigurationBytes = 1 << 20;
+
+// A file ALSA would read is fit to be read: a regular file (its links followed) of a sane size,
+// or nothing at all there. A device (/dev/zero), a pipe or a huge file is not: ALSA would read
+// it for good, its memory growing all the while.
+bool SaneFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return S_ISREG(info.st_mode) && info.st_size <= kMostConfigurationBytes;
+}
+
+// A folder of configuration files (ALSA reads each of its .conf files), or a single file there.
+bool SaneFolder(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return SaneFile(path);
+  DIR* folder = opendir(path.c_str());
+  if (folder == nullptr) return true;  // ALSA cannot read it either
+  bool sane = true;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".conf") != 0) continue;
+    std::string file = path;
+    file += '/';
+    file += name;
+    sane = sane && SaneFile(file);
+  }
+  closedir(folder);
+  return sane;
+}
+
+// Whether every configuration file ALSA reads to open the default device is fit to be read: the
+// files ALSA_CONFIG_PATH names (or alsa.conf of ALSA_CONFIG_DIR), and those the machine's
+// alsa.conf loads (the system's and the player's own). Otherwise the game stays silent.
+bool SaneConfiguration() {
+  const char* named = getenv("ALSA_CONFIG_PATH");
+  if (named != nullptr && *named != '\0') {
+    std::string paths = named;
+    for (size_t at = 0; at <= paths.size();) {
+      size_t end = paths.find(':', at);
+      if (end == std::string::npos) end = paths.size();
+      if (end > at && !SaneFile(paths.substr(at, end - at))) return false;
+      at = end + 1;
+    }
+  }
+  const char* datadir = getenv("ALSA_CONFIG_DIR");
+  if (datadir != nullptr && *datadir != '\0' && !SaneFile(std::string(datadir) + "/alsa.conf")) return false;
+  for (const char* folder : {"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d", "/etc/alsa/conf.d"})
+    if (!SaneFolder(folder)) return false;
+  if (!SaneFile("/etc/asound.conf") || !SaneFile("/usr/etc/asound.conf")) return false;
+  std::string home;
+  if (const char* value = getenv("HOME"); value != nullptr && *value != '\0') {
+    home = value;
+  } else if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) {
+    home = user->pw_dir;
+  }
+  std::string config = home + "/.config";
+  if (const char* value = getenv("XDG_CONFIG_HOME"); value != nullptr && *value != '\0') config = value;
+  return (home.empty() || SaneFile(home + "/.asoundrc")) && SaneFile(config + "/alsa/asoundrc");
+}
+
+// Loads the library (the first time) and opens the machine's default sound device, where its
+// configuration is fit to be read.
 bool OpenDevice() {
   Speaker& s = speaker;
+  if (!SaneConfiguration()) return false;
   bool ok = false;
   Quietly([&] {
     if (!s.loaded) s.loaded = Load(s.alsa);

@@ -63,18 +63,26 @@ void ReportFilter::Take(Typed typed, std::vector<Typed>& keys) {
       }
       break;
   }
-  // Not a report after all: what was held is keys, and this character starts afresh.
+  // Not a report after all: what was held is keys (or, when it waited for its rest, the broken
+  // head of a report, dropped), and this character starts afresh.
   Flush(keys);
   Take(typed, keys);
 }
 
 void ReportFilter::Flush(std::vector<Typed>& keys) {
-  keys.insert(keys.end(), held_.begin(), held_.end());
-  held_.clear();
-  state_ = State::kIdle;
+  if (!waited_) keys.insert(keys.end(), held_.begin(), held_.end());
+  Drop();
+}
+
+void ReportFilter::Pause(std::vector<Typed>& keys) {
+  if (Midway())
+    waited_ = true;
+  else
+    Flush(keys);
 }
 
 void ReportFilter::Drop() {
   held_.clear();
   state_ = State::kIdle;
+  waited_ = false;
 }

@@ -24,9 +24,15 @@ class ReportFilter {
   // True while the characters held are more than an Escape and could still be a report whose
   // rest has not come yet.
   bool Midway() const { return state_ != State::kIdle && state_ != State::kEscape; }
-  // Nothing more has come: whatever is held was keys after all (an Escape the player struck,
-  // perhaps followed by '['), and goes onto `keys`.
+  // Something else comes (or nothing more will): whatever is held was keys after all (an
+  // Escape the player struck, perhaps followed by '['), and goes onto `keys`; the head of a
+  // report that waited for its rest (Pause) is dropped.
   void Flush(std::vector<Typed>& keys);
+  // Nothing more has come for now. An Escape held (perhaps with '[') was struck by the player
+  // and goes onto `keys`; a report begun stays held for its rest, which a slow link may bring
+  // long after. Such a head is a report's for certain: if what comes next does not end it, it
+  // is dropped, never taken as keys.
+  void Pause(std::vector<Typed>& keys);
 
  private:
   enum class State { kIdle, kEscape, kBracket, kNumbers, kX10 };
@@ -46,4 +52,5 @@ class ReportFilter {
   bool sgr_ = false;  // kNumbers: after ESC [ <, which may also end with m (a release)
   int fields_ = 0;    // kNumbers: the numbers begun so far
   int digits_ = 0;    // kNumbers: the digits of the number being read
+  bool waited_ = false;  // what is held has waited over a pause for its rest
 };

@@ -1,6 +1,7 @@
 // The painter: the changed cells of the model as the fewest bytes a terminal understands.
 #include "terminal/paint.h"
 
+#include <algorithm>
 #include <bit>
 #include <string_view>
 #include <vector>
@@ -223,10 +224,42 @@ void CellPainter::Resize(int width, int height) {
   known_ = false;
 }
 
+namespace {
+
+// The texts of a row: runs of cells that hold something, a single blank inside a text (between
+// its words) and two or more between texts, as {first column, last column}, from 0.
+std::vector<std::pair<int, int>> Texts(const Screen& screen, int row) {
+  std::vector<std::pair<int, int>> texts;
+  for (int c = 0; c < Screen::kColumns; ++c) {
+    if (BlankCode(screen.At(c + 1, row).ch)) continue;
+    if (!texts.empty() && texts.back().second >= c - 2)
+      texts.back().second = c;
+    else
+      texts.emplace_back(c, c);
+  }
+  return texts;
+}
+
+}  // namespace
+
+bool CellPainter::FoldedShowsLastRow(const Screen& screen, int column) {
+  // Row 25's texts show where they stand; a text of row 24 shows where none of them is in its
+  // way, with a blank between them, and not at all otherwise: no text is cut or runs into another.
+  const std::vector<std::pair<int, int>> last = Texts(screen, Screen::kRows);
+  for (const auto& [first, end] : last)
+    if (column >= first && column <= end) return true;
+  for (const auto& [first, end] : Texts(screen, Screen::kRows - 1)) {
+    if (column < first || column > end) continue;
+    for (const auto& [lastfirst, lastend] : last)
+      if (first <= lastend + 1 && end >= lastfirst - 1) return true;
+    return false;
+  }
+  return false;
+}
+
 int CellPainter::ModelRow(const Screen& screen, int row, int column) const {
-  // Folded: the last row shows row 25 where it holds something, and row 24 elsewhere.
-  if (rows_ < Screen::kRows && row == rows_ - 1 && !BlankCode(screen.At(column + 1, Screen::kRows).ch))
-    return Screen::kRows;
+  // Folded: the last row shows row 25's texts, and row 24's where they leave room.
+  if (rows_ < Screen::kRows && row == rows_ - 1 && FoldedShowsLastRow(screen, column)) return Screen::kRows;
   return row + 1;
 }
 
@@ -454,35 +487,99 @@ std::string CellPainter::Paint(const Screen& screen) {
   return out;
 }
 
+std::vector<CellPainter::Change> CellPainter::Changes(const Screen& screen) {
+  // Writing the terminal's bottom-right cell may scroll it: that cell is left alone then.
+  const bool corner = !codes_.lastcell && top_ + rows_ == height_ && left_ + Screen::kColumns == width_;
+  std::vector<Change> changes;
+  for (int r = 0; r < rows_; ++r) {
+    // Where the cell to the left showed a bold glyph and changes, the terminal may have struck
+    // that glyph one pixel into this cell (xterm's bold): this cell is drawn again too, so that
+    // nothing of the old glyph stays.
+    bool struck = false;
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      Cell cell = Wanted(screen, r, c);
+      const bool same = known_ && Same(shown_[r][c], cell);
+      const bool again = struck;
+      struck = known_ && !same && (Sticky(shown_[r][c]) & 1) != 0 && !BlankCode(shown_[r][c].ch);
+      if (same && !again) continue;
+      if (corner && r == rows_ - 1 && c == Screen::kColumns - 1) {
+        shown_[r][c] = cell;
+        continue;
+      }
+      // Where the terminal erases as a blank looks, a blank takes whatever colour is in force:
+      // it goes with any group.
+      changes.push_back({r, c, cell, codes_.erases && ErasedCode(cell.ch) ? kAnyGroup : Sticky(cell)});
+    }
+  }
+  return changes;
+}
+
+int CellPainter::NextGroup(const std::vector<Change>& changes, const std::vector<bool>& drawn,
+                           std::uint8_t inforce) {
+  // The attributes in force first, then those that only add to them, then (after a reset) the
+  // fewest attributes; blanks with the first group drawn.
+  auto rank = [inforce](int key) {
+    const int order = key == inforce ? 0 : (key & inforce) == inforce ? 1 : 2;
+    return order * 8 + std::popcount(static_cast<unsigned>(key));
+  };
+  int group = -1;
+  for (size_t i = 0; i < changes.size(); ++i)
+    if (!drawn[i] && changes[i].sticky != kAnyGroup && (group < 0 || rank(changes[i].sticky) < rank(group)))
+      group = changes[i].sticky;
+  return group < 0 ? inforce : group;
+}
+
+std::string CellPainter::Erasure(int row, int column, int end, int span) {
+  if (end == Screen::kColumns && static_cast<int>(codes_.clearline.size()) < span) return codes_.clearline;
+  if (!codes_.erasechars || span <= 1) return {};
+  // The cursor stays where the erasure starts: the move past the blanks counts too.
+  std::string ech = codes_.erasechars(span), past;
+  const int saved = alternate_;
+  const bool along = column + span >= Screen::kColumns ||
+                     AlongRow(past, top_ + row, left_ + column, left_ + column + span);
+  alternate_ = saved;
+  if (!ech.empty() && along && ech.size() + past.size() < static_cast<size_t>(span)) return ech;
+  return {};
+}
+
+size_t CellPainter::EraseBlanks(std::string& out, const Screen& screen, const std::vector<Change>& changes,
+                                size_t first) {
+  // The blanks from here on along the row: to its end (one el), or up to a glyph (ech).
+  const int row = changes[first].row, column = changes[first].column;
+  int end = column;
+  while (end < Screen::kColumns && ErasedCode(Wanted(screen, row, end).ch)) ++end;
+  size_t last = first;  // the last change among those blanks
+  while (last + 1 < changes.size() && changes[last + 1].row == row && changes[last + 1].column < end) ++last;
+  const int span = changes[last].column + 1 - column;  // what writing them takes
+  const std::string erase = Erasure(row, column, end, span);
+  if (erase.empty()) return 0;
+  MoveTo(out, top_ + row, left_ + column);
+  PlainForBlanks(out);
+  out += erase;
+  for (size_t k = first; k <= last; ++k) shown_[changes[k].row][changes[k].column] = changes[k].cell;
+  return last - first + 1;
+}
+
+void CellPainter::DrawChange(std::string& out, const Change& change) {
+  shown_[change.row][change.column] = change.cell;
+  MoveTo(out, top_ + change.row, left_ + change.column);
+  if (change.sticky == kAnyGroup)
+    PlainForBlanks(out);
+  else
+    SetColour(out, change.cell.colour, change.cell.ch);
+  Draw(out, change.cell);
+  // After the last column the terminal's cursor waits to wrap: its place is not known.
+  if (++column_ >= width_) row_ = column_ = -1;
+}
+
 void CellPainter::PaintChanges(std::string& out, const Screen& screen) {
-  bool wantcursor = screen.cursorvisible();
+  const bool wantcursor = screen.cursorvisible();
   // A cursor about to go is hidden before the cells are drawn, so it is not seen travelling.
   if (!wantcursor && cursor_ != 0) {
     out += codes_.hidecursor;
     cursor_ = 0;
   }
-  // Writing the terminal's bottom-right cell may scroll it: that cell is left alone then.
-  const bool corner = !codes_.lastcell && top_ + rows_ == height_ && left_ + Screen::kColumns == width_;
-  // Where the terminal erases as a blank looks, a blank takes whatever colour is in force: it
-  // goes with any group below.
-  constexpr std::uint8_t kAnyGroup = 0xFF;
-  struct Change {
-    int row, column;
-    Cell cell;
-    std::uint8_t sticky;
-  };
-  std::vector<Change> changes;
-  for (int r = 0; r < rows_; ++r) {
-    for (int c = 0; c < Screen::kColumns; ++c) {
-      Cell cell = Wanted(screen, r, c);
-      if (known_ && Same(shown_[r][c], cell)) continue;
-      if (corner && r == rows_ - 1 && c == Screen::kColumns - 1) {
-        shown_[r][c] = cell;
-        continue;
-      }
-      changes.push_back({r, c, cell, codes_.erases && ErasedCode(cell.ch) ? kAnyGroup : Sticky(cell)});
-    }
-  }
+  const std::vector<Change> changes = Changes(screen);
   // Bold, blinking and the like end only with every attribute: the changed cells go out in
   // groups of the same such attributes, each group in reading order, each next group adding
   // attributes to those in force where one can, so that as few resets as can be are sent.
@@ -492,77 +589,31 @@ void CellPainter::PaintChanges(std::string& out, const Screen& screen) {
   std::vector<bool> drawn(changes.size(), false);
   size_t remaining = changes.size();
   while (remaining > 0) {
-    // The attributes in force first, then those that only add to them, then (after a reset)
-    // the fewest attributes; blanks with the first group drawn.
-    auto rank = [inforce](int key) {
-      const int order = key == inforce ? 0 : (key & inforce) == inforce ? 1 : 2;
-      return order * 8 + std::popcount(static_cast<unsigned>(key));
-    };
-    int group = -1;
-    auto better = [&](int key) { return group < 0 || rank(key) < rank(group); };
-    for (size_t i = 0; i < changes.size(); ++i)
-      if (!drawn[i] && changes[i].sticky != kAnyGroup && better(changes[i].sticky)) group = changes[i].sticky;
-    if (group < 0) group = inforce;
+    const int group = NextGroup(changes, drawn, inforce);
     for (size_t i = 0; i < changes.size(); ++i) {
       if (drawn[i] || (changes[i].sticky != group && changes[i].sticky != kAnyGroup)) continue;
-      const Change& change = changes[i];
-      drawn[i] = true;
-      --remaining;
-      const int row = change.row, column = change.column;
-      if (change.sticky == kAnyGroup) {
-        // The blanks from here on along the row: to its end (one el), or up to a glyph (ech).
-        int end = column;
-        while (end < Screen::kColumns && ErasedCode(Wanted(screen, row, end).ch)) ++end;
-        size_t last = i;  // the last change among those blanks
-        while (last + 1 < changes.size() && changes[last + 1].row == row && changes[last + 1].column < end) ++last;
-        const int span = changes[last].column + 1 - column;  // what writing them takes
-        std::string erase;
-        if (end == Screen::kColumns && static_cast<int>(codes_.clearline.size()) < span) {
-          erase = codes_.clearline;
-        } else if (codes_.erasechars && span > 1) {
-          // The cursor stays where the erasure starts: the move past the blanks counts too.
-          std::string ech = codes_.erasechars(span), past;
-          const int saved = alternate_;
-          const bool along = column + span >= Screen::kColumns ||
-                             AlongRow(past, top_ + row, left_ + column, left_ + column + span);
-          alternate_ = saved;
-          if (!ech.empty() && along && ech.size() + past.size() < static_cast<size_t>(span)) erase = ech;
-        }
-        if (!erase.empty()) {
-          MoveTo(out, top_ + row, left_ + column);
-          PlainForBlanks(out);
-          out += erase;
-          for (size_t k = i; k <= last; ++k) {
-            shown_[changes[k].row][changes[k].column] = changes[k].cell;
-            if (!drawn[k]) {
-              drawn[k] = true;
-              --remaining;
-            }
-          }
-          continue;
+      const size_t erased = changes[i].sticky == kAnyGroup ? EraseBlanks(out, screen, changes, i) : 0;
+      if (erased == 0) DrawChange(out, changes[i]);
+      for (size_t k = i; k < i + std::max<size_t>(erased, 1); ++k) {
+        if (!drawn[k]) {
+          drawn[k] = true;
+          --remaining;
         }
       }
-      shown_[row][column] = change.cell;
-      MoveTo(out, top_ + row, left_ + column);
-      if (change.sticky == kAnyGroup)
-        PlainForBlanks(out);
-      else
-        SetColour(out, change.cell.colour, change.cell.ch);
-      Draw(out, change.cell);
-      // After the last column the terminal's cursor waits to wrap: its place is not known.
-      if (++column_ >= width_) row_ = column_ = -1;
     }
     inforce = static_cast<std::uint8_t>(group);
   }
   known_ = true;
-  if (wantcursor) {
-    int row = screen.row() - 1;
-    if (row >= rows_) row = rows_ - 1;
-    MoveTo(out, top_ + row, left_ + screen.column() - 1);
-    if (cursor_ != 1) {
-      out += codes_.showcursor;
-      cursor_ = 1;
-    }
+  if (wantcursor) ShowCursor(out, screen);
+}
+
+void CellPainter::ShowCursor(std::string& out, const Screen& screen) {
+  int row = screen.row() - 1;
+  if (row >= rows_) row = rows_ - 1;
+  MoveTo(out, top_ + row, left_ + screen.column() - 1);
+  if (cursor_ != 1) {
+    out += codes_.showcursor;
+    cursor_ = 1;
   }
 }
 

@@ -5,8 +5,10 @@
 // it has no UTF-8), never a byte of the game's text itself.
 //
 // On a terminal larger than 80x25 the screen stands in its middle, the cells around it blank. On
-// a terminal of 24 rows the 25th row is folded onto the 24th: each cell of the last row shows row
-// 25's character where row 25 holds one, and row 24's otherwise (the cursor likewise).
+// a terminal of 24 rows the 25th row is folded onto the 24th: the last row shows the texts of row
+// 25, and each text of row 24 that none of them is in the way of (a blank kept between them);
+// a text of row 24 that would run into one of row 25 is not shown. The cursor on row 25 stands
+// on the last row.
 //
 // It knows nothing of curses: the terminal host hands it the terminal's control strings
 // (terminfo) as `TerminalCodes`, and the tests hand it those of an xterm.
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -127,6 +130,29 @@ class CellPainter {
   void Clear(std::string& out);
   // The changed cells of `screen` and the cursor, from what the terminal shows now.
   void PaintChanges(std::string& out, const Screen& screen);
+  // A cell to draw: where (on the rows the screen takes), what, and the attributes only a reset
+  // ends that it is drawn with (Sticky), or kAnyGroup for a blank that goes with any of them.
+  struct Change {
+    int row, column;
+    Cell cell;
+    std::uint8_t sticky;
+  };
+  static constexpr std::uint8_t kAnyGroup = 0xFF;
+  // The cells of `screen` that the terminal does not show yet, in reading order.
+  std::vector<Change> Changes(const Screen& screen);
+  // The attributes of the next group of changes to draw, from those in force.
+  static int NextGroup(const std::vector<Change>& changes, const std::vector<bool>& drawn,
+                       std::uint8_t inforce);
+  // The erasure of the blanks from (row, column), those to draw taking `span` cells and blanks
+  // wanted up to `end`, where it is shorter than writing them; "" otherwise.
+  std::string Erasure(int row, int column, int end, int span);
+  // Erases the blank of changes[first] and the changed blanks after it along the row where an
+  // erasure is shorter than writing them; returns how many changes it erased (0: none).
+  size_t EraseBlanks(std::string& out, const Screen& screen, const std::vector<Change>& changes, size_t first);
+  // Draws one change's cell.
+  void DrawChange(std::string& out, const Change& change);
+  // Places the cursor where `screen` has it (on the last row when folded there) and shows it.
+  void ShowCursor(std::string& out, const Screen& screen);
   // Everything the painter knows of the terminal, kept while a paint is tried another way.
   struct State {
     std::array<std::array<Cell, Screen::kColumns>, Screen::kRows> shown;
@@ -138,6 +164,9 @@ class CellPainter {
   };
   State Save() const;
   void Restore(const State& state);
+  // Whether the last row of a folded terminal shows row 25 of `screen` at `column` (from 0),
+  // rather than row 24.
+  static bool FoldedShowsLastRow(const Screen& screen, int column);
   // The row of the model (1..25) that the terminal's row `row` (of the rows the screen takes)
   // shows at `column`.
   int ModelRow(const Screen& screen, int row, int column) const;

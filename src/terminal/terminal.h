@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 
@@ -18,7 +19,12 @@ bool TerminalUsable();
 // the game runs. Null (after one line on stderr) when standard input or output is not a terminal
 // or the terminal type is unknown. Clicks come where the terminal can report the mouse and
 // `options.mouse` allows it; the reports are switched off again on every way out and while the
-// game is suspended. The keys and clicks waiting to be read are the last 32 that came, as a
-// keyboard's buffer holds a few: a flood or a long paste drops the older ones. A terminal that
-// falls behind is waited for; the size is the terminal's own, never LINES and COLUMNS.
+// game is suspended. The keys and clicks waiting to be read are bounded as a keyboard's buffer:
+// a paste of the longest text the game asks for is kept whole, while a flood or a longer paste
+// keeps only its last few keys. A terminal that falls behind is waited for; the size is the
+// terminal's own (the kernel's), never LINES and COLUMNS.
 std::unique_ptr<Host> StartTerminal(const TerminalOptions& options);
+// The bytes the terminal host sends a terminal of type `term` to give it back on every way out
+// (`mouse`: after its mouse reports were switched on), each capability through ncurses' tputs;
+// "" where terminfo has no such type.
+std::string TerminalLeaveBytes(const char* term, bool mouse);

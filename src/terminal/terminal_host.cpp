@@ -142,6 +142,15 @@ MouseSwitch ReadMouseSwitch() {
   return {Fill(xm, 1), Fill(xm, 0)};
 }
 
+// What gives the terminal back on every way out, after `mouse` was switched on: CAN first (it
+// ends any control sequence a signal may have cut short), the mouse reports off, every attribute
+// off, the line-drawing set left, the normal cursor and its shape, the keypad's normal mode, out
+// of the alternate screen.
+std::string LeaveBytes(const MouseSwitch& mouse) {
+  return std::string("\x18") + mouse.off + Out("sgr0") + Out("rmacs") + Out("cnorm") + Out("Se") +
+         Out("rmkx") + Out("rmcup");
+}
+
 // ---- the host ----
 
 long long SteadyNs() {
@@ -289,6 +298,7 @@ class TerminalHost : public Host {
           return input;
         }
       }
+      if (inputs_.empty()) flooded_ = false;  // the game has caught up
       // While the terminal is too small the keys stay where they are, for when it has grown.
       pollfd watch[2] = {{WakeChannel(), POLLIN, 0},
                          {STDIN_FILENO, static_cast<short>(toosmall_ ? 0 : POLLIN), 0}};
@@ -317,10 +327,9 @@ class TerminalHost : public Host {
       wint_t value;
       const int kind = get_wch(&value);
       if (kind == ERR) {
-        // A report cut in two by the way to the terminal: its rest follows within the escape
-        // delay. Otherwise what is held was typed.
-        if (filter_.Midway() && Pending(kEscapeDelayMs)) continue;
-        filter_.Flush(keys);
+        // A report cut in two by the way to the terminal stays held for its rest, however late
+        // it comes; an Escape held was typed.
+        filter_.Pause(keys);
         Queue(keys);
         return count;
       }
@@ -345,11 +354,16 @@ class TerminalHost : public Host {
     keys.clear();
   }
 
-  // Into the type-ahead, which is bounded as a keyboard's buffer is: when it is full the oldest
-  // key or click waiting is dropped. A flood of keys or a long paste costs no memory, and the key
-  // the player strikes after it (z to leave) is kept and acts after the few dozen before it.
+  // Into the type-ahead, which is bounded as a keyboard's buffer is: it holds a paste of the
+  // longest text the game asks for whole, and when it is full the oldest key or click waiting is
+  // dropped. More than that at once is a flood or a long paste, no text for any prompt: until the
+  // game has caught up, only its last few keys are kept. It costs no memory, and the key the
+  // player strikes after it (z to leave) acts after the few before it.
   void Keep(const Input& input) {
-    if (inputs_.size() == kTypeAheadMost) inputs_.pop_front();
+    if (inputs_.size() >= (flooded_ ? kAfterFloodMost : kTypeAheadMost)) {
+      flooded_ = true;
+      while (inputs_.size() >= kAfterFloodMost) inputs_.pop_front();
+    }
     inputs_.push_back(input);
   }
 
@@ -368,12 +382,6 @@ class TerminalHost : public Host {
     const auto [column, row] = painter_.ModelCell(shown_ != nullptr ? *shown_ : kBlank, event.y, event.x);
     for (int i = 0; i < presses; ++i)
       Keep(Input{.action = Action::kClick, .column = column, .row = row});
-  }
-
-  // True when the terminal has input within `milliseconds`.
-  static bool Pending(int milliseconds) {
-    pollfd watch{STDIN_FILENO, POLLIN, 0};
-    return poll(&watch, 1, milliseconds) > 0 && (watch.revents & POLLIN);
   }
 
   // The terminal says there is input but holds none: it has hung up.
@@ -402,7 +410,10 @@ class TerminalHost : public Host {
   int width_ = 0, height_ = 0;
   long long lastdeadline_ = 0;  // of the last wait
   static constexpr long long kBackToBackNs = 2'000'000;
-  static constexpr size_t kTypeAheadMost = 32;  // keys and clicks waiting to be read
+  bool flooded_ = false;  // more came at once than the type-ahead holds
+  // Keys and clicks waiting to be read: more than a board's title of 40 characters and its Enter.
+  static constexpr size_t kTypeAheadMost = 64;
+  static constexpr size_t kAfterFloodMost = 8;  // while a flood is being caught up with
   static constexpr int kDrainMost = 65536;      // characters read at one time
 };
 
@@ -472,8 +483,10 @@ std::string ReadDescription(bool& utf8) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "standard input and output must be a terminal";
   utf8 = ChooseLocale();
   // The game takes its size from the terminal (CheckSize), never from LINES and COLUMNS, and
-  // curses draws nothing: its screens keep terminfo's size, however large those two claim it is.
+  // curses draws nothing: its screens take the terminal's own size (a Linux console's terminfo
+  // has none, its size comes from the kernel), however large those two claim it is.
   use_env(FALSE);
+  use_tioctl(TRUE);
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return "TERM is not set";
   int status = 0;
@@ -486,6 +499,14 @@ std::string ReadDescription(bool& utf8) {
 }
 
 }  // namespace
+
+std::string TerminalLeaveBytes(const char* term, bool mouse) {
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return {};
+  std::string bytes = LeaveBytes(mouse ? ReadMouseSwitch() : MouseSwitch{});
+  del_curterm(cur_term);
+  return bytes;
+}
 
 bool TerminalUsable() {
   bool utf8 = true;
@@ -509,9 +530,7 @@ std::unique_ptr<Host> StartTerminal(const TerminalOptions& options) {
   // wish; it is switched off again with everything else the game changed.
   const MouseSwitch mouse = options.mouse ? ReadMouseSwitch() : MouseSwitch{};
   std::string enterbytes = Out("smcup") + Out("smkx") + mouse.on;
-  // CAN first: it ends any control sequence a signal may have cut short.
-  std::string leavebytes = std::string("\x18") + mouse.off + Out("sgr0") + Out("rmacs") +
-                           Out("cnorm") + Out("Se") + Out("rmkx") + Out("rmcup");
+  std::string leavebytes = LeaveBytes(mouse);
   del_curterm(cur_term);
 
   termios playermodes{};

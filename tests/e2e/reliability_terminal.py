@@ -89,12 +89,13 @@ def flood(binary, seconds):
 
 
 def paste(binary, letters):
-    """A paste of `letters` letters, then z: the practice game ends within 2 s."""
+    """A paste of `letters` letters, then z: the practice game ends within a second (of the
+    paste only its last few keys wait before the z)."""
     game = start(binary)
     try:
         to_practice(game)
         game.send((LETTERS * (letters // len(LETTERS) + 1))[:letters])
-        took = quit_from_practice("paste", game)
+        took = quit_from_practice("paste", game, 1.0)
         print(f"paste: {letters} letters, then z: the game over after {took:.2f} s")
     finally:
         game.kill()
@@ -167,11 +168,123 @@ def huge(binary):
             game.kill()
 
 
+def console(binary):
+    """TERM=linux, whose terminfo holds no size (a Linux console's comes from the kernel): the
+    title, the menu and the quit with status 0, with LINES and COLUMNS of 99999 ignored and with
+    a terminal that reports no size."""
+    for what, env, rows, cols in (("plain", {}, 25, 80),
+                                  ("LINES=COLUMNS=99999", {"LINES": "99999", "COLUMNS": "99999"}, 25, 80),
+                                  ("no size reported", {}, 0, 0)):
+        game = start(binary, env={"TERM": "linux", **env}, rows=rows, cols=cols)
+        try:
+            game.wait_for(TITLE, 5)
+            peak = game.peak_kib()
+            game.send(b"\r")
+            game.wait_for(MENU, 5)
+            game.send(b"0")
+            game.wait_for(b"Have a pleasant existence", 5)
+            game.send(b"\r")
+            status = game.finish()
+            print(f"console: TERM=linux, {what}: title, menu, quit with status {status}, "
+                  f"peak {peak} KiB")
+            if status != 0:
+                fault("console", f"TERM=linux, {what}: status {status}, not 0")
+            if peak > 64 * 1024:
+                fault("console", f"TERM=linux, {what}: peak memory {peak} KiB")
+        except AssertionError as error:
+            fault("console", f"TERM=linux, {what}: {error}")
+        finally:
+            game.kill()
+
+
+def split(binary):
+    """Mouse reports cut in two by a slow link, the rest 100 ms after the head: no byte of them
+    is a key, at the menu (where 0 quits) and on a board (where M presses a light); after a head
+    whose rest never comes the game goes on."""
+    halves = [(b"\x1b[<0;10", b";5M"), (b"\x1b[<0;1", b"0;5M"), (b"\x1b[<0", b";10;5M"),
+              (b"\x1b[<", b"0;10;5M"), (b"\x1b[", b"<0;10;5M"), (b"\x1b[<0;10;5", b"M"),
+              (b"\x1b[<0;10;5", b"m"), (b"\x1b[M", b" *%")]
+    for term, args in (("xterm-256color", ()), ("xterm-256color", ("--no-mouse",)), ("linux", ())):
+        what = f"TERM={term} {' '.join(args)}".strip()
+        game = start(binary, env={"TERM": term}, args=args)
+        try:
+            game.wait_for(TITLE)
+            game.send(b"\r")
+            game.wait_for(MENU)
+            for place in ("the menu", "a board"):
+                game.pump(0.3)
+                game.mark()
+                for head, tail in halves:
+                    game.send(head)
+                    game.pump(0.1)
+                    game.send(tail)
+                    game.pump(0.1)
+                game.pump(0.2)
+                sent = bytes(game.output[game.since:])
+                print(f"split: {what}, at {place}: {len(halves)} reports in two halves, "
+                      f"{len(sent)} bytes sent back")
+                if sent:
+                    fault("split", f"{what}, at {place}: the halves were taken as keys: {sent[:200]!r}")
+                if place == "the menu":
+                    game.send(b"2")
+                    game.wait_for(PRACTICE)
+            # A head whose rest never comes, then keys: the game goes on (where curses reads the
+            # reports, it takes the first key after the head for the report's).
+            game.mark()
+            game.send(b"\x1b[<0;1")
+            game.pump(0.2)
+            game.send(b"z")
+            game.pump(0.3)
+            game.send(b"z")
+            game.wait_for(OVER)
+            game.send(b"\r")
+            game.wait_for(MENU)
+            game.send(b"0")
+            game.wait_for(b"Have a pleasant existence")
+            game.send(b"\r")
+            status = game.finish()
+            if status != 0:
+                fault("split", f"{what}: status {status}, not 0")
+        except AssertionError as error:
+            fault("split", f"{what}: {error}")
+        finally:
+            game.kill()
+
+
+def title(binary):
+    """A board's title of 40 characters pasted at once, its Enter with it: kept whole."""
+    game = start(binary)
+    text = b"Lanterns-of-the-far-shore-in-the-autumn!"
+    try:
+        game.wait_for(TITLE)
+        game.send(b"\r")
+        game.wait_for(MENU)
+        game.send(b"4")
+        game.wait_for(b"filename of your board:")
+        game.send(b"Pasted\r")
+        game.wait_for(b"title of your board:")
+        game.pump(0.2)
+        game.mark()
+        game.send(text + b"\r")
+        game.wait_for(b"MOVE?")
+        game.pump(0.3)
+        kept = text in game.output[game.since:]
+        print(f"title: a pasted title of {len(text)} characters kept whole: {kept}")
+        if not kept:
+            fault("title", f"the pasted title did not show whole: {bytes(game.output[game.since:])[-120:]!r}")
+    finally:
+        game.kill()
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 15.0
-    chosen = sys.argv[3:] or ["flood", "paste", "reports", "behind", "huge"]
+    chosen = sys.argv[3:] or ["flood", "paste", "reports", "behind", "huge", "console", "split",
+                              "title"]
     cases = {
+        "console": lambda: console(binary),
+        "split": lambda: split(binary),
+        "title": lambda: title(binary),
         "flood": lambda: flood(binary, seconds),
         "paste": lambda: paste(binary, 10000),
         "reports": lambda: reports(binary, seconds / 3),

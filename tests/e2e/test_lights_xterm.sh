@@ -136,6 +136,24 @@ elif sys.argv[2] == "gaps":
         elif runs[0][1] >= cw or runs[-1][0] < 2 * cw:
             print("%s: a bar runs into the letter's cell: %s"
                   % (letter, "".join("#" if on else "." for on in inked)))
+elif sys.argv[2] == "calm":
+    # Every pixel of each light's three cells (from `column`), the blank cells beside them and
+    # the blank row under them is the background or a grey: no ink of a colour left behind.
+    for k in range(25):
+        column, row = 25 + 6 * (k % 5), 8 + 2 * (k // 5)
+        coloured = []
+        for r in (row, row + 1):
+            for c in range(column - 1, column + 4):
+                x0, y0 = (c - 1) * cw, (r - 1) * ch
+                for y in range(y0, y0 + ch):
+                    for x in range(x0, x0 + cw):
+                        p = pixel(x, y)
+                        if p != background and not (p[0] == p[1] == p[2]):
+                            coloured.append((c, r, x - x0, y - y0, tuple(p)))
+        if coloured:
+            c, r, dx, dy, p = coloured[0]
+            print("%s: %d pixels of colour, the first in the cell at column %d, row %d (pixel %d, %d: %s)"
+                  % (chr(65 + k), len(coloured), c, r, dx, dy, p))
 elif sys.argv[2] == "line":
     # Whether a pixel row of the cell is ink from its first pixel to its last.
     column, row = int(sys.argv[3]), int(sys.argv[4])
@@ -239,7 +257,85 @@ $faults"
   echo "ok: every light's bars stand apart from its letter in $font"
 }
 
+# A wildcat design in xterm's default font: lights switched on by presses, then off again by the
+# same presses (each light and its neighbours one colour on, of one colour): no trace of the
+# colour beside them.
+switched_off() {
+  start C.UTF-8
+  wait_for "to continue . . ."
+  enter
+  wait_for "Please enter a choice:"
+  keys 4
+  wait_for "filename of your board:"
+  keys Off
+  enter
+  wait_for "title of your board:"
+  keys Off
+  enter
+  wait_for "MOVE?"
+  keys acegikmoqsuwy
+  wait_for "Y"
+  shot lights-some-on-fixed
+  keys acegikmoqsuwy
+  wait_for "Y"
+  shot lights-switched-off-fixed
+  local faults
+  faults=$(cells "$work/lights-switched-off-fixed.ppm" calm)
+  [ -z "$faults" ] || fail "in fixed, lights switched on and off again leave colour behind:
+$faults"
+  echo "ok: lights switched off leave no trace in fixed"
+}
+
+# The first sample board solved in the board player (h, r): the lights switched off leave no
+# trace of their colour.
+sample_solved() {
+  start C.UTF-8
+  printf 'Start here: two crosses\r\n11HR 100\r\n\r\n' >"$work/game/1twins.brd"
+  wait_for "to continue . . ."
+  enter
+  wait_for "Please enter a choice:"
+  keys 5
+  wait_for "you wish to load:"
+  keys 1twins
+  enter
+  wait_for "MOVE?"
+  keys h
+  sleep 0.5
+  keys r
+  wait_for "oh brave one:"
+  shot "sample-solved-fixed"
+  local faults
+  faults=$(cells "$work/sample-solved-fixed.ppm" calm)
+  [ -z "$faults" ] || fail "in fixed, the lights of the solved sample leave colour behind:
+$faults"
+  echo "ok: no trace beside the lights of the solved sample in fixed"
+}
+
+# A practice game in xterm's default font: a few presses, then z and its GAME OVER, the lights
+# then shown off: no trace of their colours beside them.
+game_over() {
+  start C.UTF-8
+  wait_for "to continue . . ."
+  enter
+  wait_for "Please enter a choice:"
+  keys 2
+  wait_for "MOVE?"
+  keys acegikmoqsuwy
+  sleep 1
+  keys z
+  wait_for "GAME OVER"
+  shot "game-over-fixed"
+  local faults
+  faults=$(cells "$work/game-over-fixed.ppm" calm)
+  [ -z "$faults" ] || fail "in fixed, the lights after GAME OVER leave colour behind:
+$faults"
+  echo "ok: no trace beside the lights after GAME OVER in fixed"
+}
+
 legible fixed
+switched_off
+sample_solved
+game_over
 if fc-list | grep -q 'DejaVu Sans Mono'; then
   legible dejavu -fa 'DejaVu Sans Mono' -fs 13
 fi
