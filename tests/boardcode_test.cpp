@@ -13,6 +13,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_test.h"
 #include "modes/modes.h"
@@ -155,6 +157,54 @@ TEST(BoardCodeTest, WhatNoBoardCouldHoldIsRefused) {
                                   cross.substr(0, 5) + "+" + cross.substr(6), std::string(200, 'A'),
                                   std::string(16, 'A'), std::string(16, '-')})
     EXPECT_FALSE(ReadBoardCode(code)) << code;
+}
+
+// A code written bit by bit, as a code of a board's head is laid out, with its check value made
+// the same way; what it holds is up to the test, so that it can write what the game never writes.
+std::string CodeOfBits(const std::vector<std::pair<uint32_t, int>>& fields, int paddingvalue) {
+  std::string bits;
+  for (const auto& [value, count] : fields)
+    for (int i = count - 1; i >= 0; --i) bits += static_cast<char>('0' + ((value >> i) & 1));
+  const int padding = static_cast<int>((6 - (bits.size() + 24) % 6) % 6);
+  for (int i = padding - 1; i >= 0; --i) bits += static_cast<char>('0' + ((paddingvalue >> i) & 1));
+  uint32_t check = 0xB704CE;
+  for (char bit : bits) {
+    const bool top = ((check >> 23) & 1) != static_cast<uint32_t>(bit - '0');
+    check = (check << 1) & 0xFFFFFF;
+    if (top) check ^= 0x864CFB;
+  }
+  for (int i = 23; i >= 0; --i) bits += static_cast<char>('0' + ((check >> i) & 1));
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+  std::string code;
+  for (size_t i = 0; i + 6 <= bits.size(); i += 6) code += digits[std::stoi(bits.substr(i, 6), nullptr, 2)];
+  return code;
+}
+
+// The fields of the cross's code: version, colours, title length, moves, the case bit, the title
+// and the moves, then the moves' case bits when `casebits` is given.
+std::vector<std::pair<uint32_t, int>> CrossFields(bool casebit, std::vector<int> casebits = {}) {
+  std::vector<std::pair<uint32_t, int>> fields{{0, 1}, {0, 2}, {4, 6}, {3, 6}, {casebit ? 1u : 0u, 1}};
+  for (char c : std::string("Cross")) fields.emplace_back(static_cast<unsigned char>(c), 8);
+  for (int light : {0, 6, 12}) fields.emplace_back(light, 5);
+  for (int bit : casebits) fields.emplace_back(bit, 1);
+  return fields;
+}
+
+// One board, one code: a code whose check value holds but that says the same board in another
+// way (a case bit with no lower-case move after it, a padding bit set) is refused, so that two
+// codes never stand for one board.
+TEST(BoardCodeTest, OneBoardHasOneCode) {
+  ASSERT_EQ(CodeOfBits(CrossFields(false), 0), BoardCode(kCross)) << "the test writes codes as the game does";
+  ASSERT_TRUE(ReadBoardCode(CodeOfBits(CrossFields(true, {0, 1, 0}), 0)));
+  const struct {
+    const char* what;
+    std::string code;
+  } refused[] = {
+      {"a padding bit set", CodeOfBits(CrossFields(false), 1)},
+      {"the case bit set and every move in upper case", CodeOfBits(CrossFields(true, {0, 0, 0}), 0)},
+      {"the moves' case bits right, a padding bit set", CodeOfBits(CrossFields(true, {0, 1, 0}), 1)},
+  };
+  for (const auto& code : refused) EXPECT_FALSE(ReadBoardCode(code.code)) << code.what << ": " << code.code;
 }
 
 TEST(BoardCodeTest, ACodedBoardIsNamedAsAPlayerCouldType) {

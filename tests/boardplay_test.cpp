@@ -395,6 +395,13 @@ TEST_F(BoardPlayTest, ARecordIsWrittenOnlyIntoTheBoardThatWasPlayed) {
   const Case cases[] = {
       {"another board under the name", other, other,
        "Cross.brd no longer holds the board you played: no record can be kept."},
+      // Boards that differ from the one played only late in the head, each the same length.
+      {"the same title, its title's last letter changed", "Crosz\r\n11AGM 100\r\n\r\n",
+       "Crosz\r\n11AGM 100\r\n\r\n", "Cross.brd no longer holds the board you played: no record can be kept."},
+      {"the same title, two colours", "Cross\r\n12AGM 100\r\n\r\n", "Cross\r\n12AGM 100\r\n\r\n",
+       "Cross.brd no longer holds the board you played: no record can be kept."},
+      {"the same title, its last move another light", "Cross\r\n11AGN 100\r\n\r\n",
+       "Cross\r\n11AGN 100\r\n\r\n", "Cross.brd no longer holds the board you played: no record can be kept."},
       {"the same board, another record in its tail", kCrossAnn, kCrossAnn,
        "Unfortunately, there is one even greater than yourself."},
       {"the same board, unchanged", kCross, "Cross\r\n11AGM 3    Bea" + std::string(17, ' '),

@@ -254,6 +254,33 @@ TEST_F(PracticeTest, AFullHintStackIsToldAndTheHintsThenFollowTheFewestPresses) 
   }
 }
 
+// The stack's last entry: at depth 38 a press against the hint still goes on the stack (entry 39)
+// and is hinted next; only the press after it finds the stack full.
+TEST_F(PracticeTest, TheLastEntryOfTheHintStackIsUsedBeforeItIsFull) {
+  settings.firstlevel = 38;
+  const std::string record = Scramble(38);
+  ASSERT_EQ(record.size(), 38u);
+  const char other = LetterNotIn(std::string(1, record[37]));
+  const char third = LetterNotIn(std::string{other, record[37]});
+  const char lower[] = {static_cast<char>(std::tolower(other)), static_cast<char>(std::tolower(third))};
+  Type(std::string{lower[0]});
+  RunOut();
+  EXPECT_EQ(Row(23), "") << "the 39th entry is there to be used";
+  EXPECT_EQ(Hint(), std::string(1, other));
+  EXPECT_EQ(Count(), "39");
+  EXPECT_EQ(b.gamerecord[39], other);
+  // Following the hint pops it; a press against the hint below fills the last entry again.
+  Type(std::string{lower[0], lower[0], lower[1]});
+  RunOut();
+  EXPECT_EQ(Row(23), "");
+  EXPECT_EQ(Hint(), std::string(1, third));
+  EXPECT_EQ(Count(), "39");
+  // A press against the hint with every entry in use finds the stack full.
+  Type(std::string{lower[0], lower[1]});
+  RunOut();
+  EXPECT_EQ(Row(23), "The hint stack is full: from now on the hint follows the fewest presses.");
+}
+
 TEST_F(PracticeTest, TheFewestPressesStandForTheBoardOnScreenAfterEveryPress) {
   settings.nocolours = 2;
   settings.firstlevel = 3;

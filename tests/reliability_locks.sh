@@ -4,7 +4,9 @@
 # rename of a save through a temporary file or the write of a record into the board, while the
 # second, another player, saves the same file. The second must wait for the save lock, re-read
 # what the first saved and keep it: both changes of the settings stay, both entries of the top
-# ten, and the better record, the other player told that it stands.
+# ten, and the better record, the other player told that it stands. Two copies starting in one
+# new folder take their turns too: the settings file one of them makes keeps the other's change,
+# and a board the other saves under a sample's name stays.
 #   tests/reliability_locks.sh SAVE_DRIVER
 set -uo pipefail
 driver=$(realpath "$1")
@@ -16,23 +18,31 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 crlf() { printf '%s\r\n' "$@"; }
 
-# kind, the call that makes the first copy's save visible, the file saved
+# kind, the call that makes the first copy's save visible, the file saved, and "named" where the
+# call to hold is the last of its name that names that file, "first" where it is the first
+# of its name
 cases=(
   "settings rename vornix.cfg"
   "highscores1 rename highsco1.sav"
   "record write x.brd"
+  # A first start that found no settings file: held as it takes the lock to make one, while the
+  # other copy makes the file and saves a change in the editor.
+  "firstsettings flock vornix.cfg first"
+  # A first start's sample boards: held where it looks at what stands under the last sample's
+  # name, before it writes the board.
+  "samples newfstatat 6goblet.brd named"
 )
 
 for entry in "${cases[@]}"; do
-  read -r kind call file <<<"$entry"
+  read -r kind call file which <<<"$entry"
   rm -rf "$work/run" && mkdir "$work/run" && (cd "$work/run" && "$driver" prepare "$kind")
   # Which of the first copy's calls of that name is the save's last (the save lies between two
   # getppid() calls): the one that shows the new version.
   (cd "$work/run" && strace -qq -o "$work/trace" "$driver" save "$kind" >/dev/null)
-  nth=$(awk -v call="$call" '
+  nth=$(awk -v call="$call" -v file="\"$file\"" -v which="${which:-}" '
     { name = $0; sub(/\(.*/, "", name); if (name == call) seen++ }
     name == "getppid" { inside = !inside }
-    inside && name == call { last = seen }
+    inside && name == call && (which != "named" || index($0, file)) && !(which == "first" && last) { last = seen }
     END { if (last) print last }' "$work/trace")
   [ -n "$nth" ] || { fail "$kind: the save makes no $call"; continue; }
 
@@ -63,6 +73,13 @@ for entry in "${cases[@]}"; do
         fail "record: the better record should stay: $(tr '\r\n' ' ' <"$work/run/x.brd")"
       grep -q "Meanwhile Driver solved it in 3 moves: that record stands." <<<"$second" ||
         fail "record: the other player should be told the record stands: $second" ;;
+    firstsettings)
+      [ "$(cat "$work/run/vornix.cfg")" = "$(crlf 9 12 14 1 1 9 5)" ] ||
+        fail "firstsettings: the other player's nine extra moves should stay: $(tr '\r\n' ' ' <"$work/run/vornix.cfg")" ;;
+    samples)
+      [ "$(head -c 4 "$work/run/6goblet.brd")" = "Mine" ] ||
+        fail "samples: the other player's design should stand under its name: $(tr '\r\n' ' ' <"$work/run/6goblet.brd")"
+      [ "$(ls "$work/run" | grep -c '\.brd$')" -eq 6 ] || fail "samples: six boards should stand: $(ls "$work/run")" ;;
   esac
   echo "$kind: a second save while the first is held at its $call: done"
 done

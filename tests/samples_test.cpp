@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -111,6 +112,21 @@ TEST_F(SamplesTest, EachSampleIsPutInAndPlaysBackSolvedInTheFewestPressesTheRead
   }
   EXPECT_EQ(colours, (std::set<std::string>{"1", "2", "3"}));
   EXPECT_EQ(kinds, (std::set<std::string>{"normal", "wildcat"}));
+}
+
+// Each sample board as it is shipped, byte for byte (tests/fixtures/samples/): a sample changed in
+// its moves, its title or its digits shows here even where its fewest presses stay the same.
+TEST_F(SamplesTest, EachSampleHoldsTheBytesItIsShippedWith) {
+  PutSampleBoards();
+  const std::filesystem::path shipped = std::filesystem::path(FIXTURES_DIR) / "samples";
+  std::set<std::string> fixtures;
+  for (const auto& entry : std::filesystem::directory_iterator(shipped)) fixtures.insert(entry.path().filename().string());
+  EXPECT_EQ(FilesHere(), fixtures);
+  for (const std::string& name : fixtures) {
+    std::ifstream in(shipped / name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(FileBytes(name), bytes) << name;
+  }
 }
 
 TEST_F(SamplesTest, WhatStandsUnderASampleNameStays) {

@@ -206,6 +206,37 @@ TEST_F(TwoCopiesTest, ABoardSharedByTwoGameDirectoriesKeepsTheBetterRecord) {
   EXPECT_EQ(FileBytes("cross.brd"), "Cross\r\n11AGM 3    Ann                 ");
 }
 
+// A record set meanwhile by a player who left no name: the message names "someone" on its one
+// row, whatever the empty field holds.
+TEST_F(TwoCopiesTest, ARecordMeanwhileWithoutAChampionIsToldOnOneRow) {
+  for (const std::string& meanwhile : {"Cross\r\n11AGM 3    " + std::string(20, ' '), std::string("Cross\r\n11AGM 3\r\n\r\n")}) {
+    SCOPED_TRACE(meanwhile);
+    WriteFile("cross.brd", "Cross\r\n11AGM 100\r\n\r\n");
+    const auto play = [this] { BoardPlay(settings, b); };
+    Copy bob(host, play, "cross\raaagm", "Bob\r\r");
+    ASSERT_TRUE(bob.Ready());
+    WriteFile("cross.brd", meanwhile);
+    EXPECT_EQ(Trimmed(bob.Finish()), "Meanwhile someone solved it in 3 moves: that record stands.\n\n");
+    EXPECT_EQ(FileBytes("cross.brd"), meanwhile);
+  }
+}
+
+// Another copy holds the board file's own lock past the wait: the record is not written, and the
+// player is told so.
+TEST_F(TwoCopiesTest, ABoardFileLockedAllTheWhileKeepsItsRecord) {
+  const std::string before = "Cross\r\n11AGM 100\r\n\r\n";
+  WriteFile("cross.brd", before);
+  const auto play = [this] { BoardPlay(settings, b); };
+  Copy bob(host, play, "cross\raaagm", "Bob\r\r");
+  ASSERT_TRUE(bob.Ready());
+  const int fd = ::open((directory / "cross.brd").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const std::string rows = Trimmed(bob.Finish());
+  ::close(fd);
+  EXPECT_EQ(rows, "Your record could not be written to the board file.\n" + std::string("Please Enter your name, oh brave one: Bob") + "\n");
+  EXPECT_EQ(FileBytes("cross.brd"), before);
+}
+
 TEST_F(TwoCopiesTest, TwoSettingsEditorsBothKeepTheirChanges) {
   WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   const auto editor = [this] {

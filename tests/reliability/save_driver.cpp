@@ -11,7 +11,10 @@
 // KIND: settings (the settings editor), highscores1..highscores3 (a game over's entry into the
 // table of each difficulty),
 // newboard (the designer saving over a board of the same name), record (the board player writing
-// a new champion into a board).
+// a new champion into a board), firstsettings (the first start's settings file, made where there
+// is none; the other player, started at the same moment, makes it too and changes the extra
+// moves in the editor), samples (the first
+// start's sample boards; the other player saves a design of their own as 6goblet meanwhile).
 //
 // The ending signals are taken as the game takes them, so that a save they stop cleans up as in
 // the game. The save itself lies between two getppid() calls, which the checks find in a trace.
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
       InitHighScores(colours);
     } else if (kind == "newboard" || kind == "record") {
       WriteFile("x.brd", "Cross\r\n11AGM 100\r\n\r\n");
-    } else {
+    } else if (kind != "firstsettings" && kind != "samples") {
       return Usage();
     }
     return 0;
@@ -129,6 +132,24 @@ int main(int argc, char** argv) {
     host.Type("x\rNew\rbcz" "n\r");
     Mark();
     BoardGen(BoardVersion::kNormal, settings, board);
+    Mark();
+  } else if (kind == "firstsettings") {
+    // A first start makes the settings file; the other player, started at the same moment, gives
+    // one more extra move a level in the editor.
+    if (other) host.Type("\r\r\r \r\r\r");
+    Mark();
+    GetSettings(settings);
+    if (other) PutSettings(settings);
+    Mark();
+  } else if (kind == "samples") {
+    // A first start puts in the sample boards; the other player saves a design of their own
+    // under the last sample's name (and replaces what stands there if asked).
+    if (other) host.Type("6goblet\rMine\rbcz" "y\r");
+    Mark();
+    if (other)
+      BoardGen(BoardVersion::kNormal, settings, board);
+    else
+      PutSampleBoards();
     Mark();
   } else if (kind == "record") {
     // The Cross board solved in its three presses, a new champion; by the other player in five.
