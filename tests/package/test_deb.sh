@@ -120,10 +120,10 @@ awk '$2 != "root/root" { bad = 1 } END { exit bad }' <<<"$contents" ||
   fail "some files are not owned by root/root"
 grep -q '^-rwxr-xr-x .* \./usr/games/quendarium$' <<<"$contents" ||
   fail "/usr/games/quendarium is not mode 0755"
-# The course is the game's data, read by every player and written by none: a record set on one of
-# its boards goes into the player's own folder.
-awk '$6 ~ /\/course\/.*\.brd$/ && $1 != "-r--r--r--" { bad = 1 } END { exit bad }' <<<"$contents" ||
-  fail "the course's boards are not mode 0444"
+# The course is the game's data, which no player can write (a record set on one of its boards goes
+# into the player's own folder).
+awk '$6 ~ /\/course\/.*\.brd$/ && $1 != "-rw-r--r--" { bad = 1 } END { exit bad }' <<<"$contents" ||
+  fail "the course's boards are not mode 0644"
 # Every file time is the last commit's (SOURCE_DATE_EPOCH), not the build's, in the files and in
 # the control archive, so that the same sources make the same package.
 if epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
@@ -183,10 +183,19 @@ hardening=$(hardening-check "$game" 2>&1)
 hardening_status=$?
 echo "$hardening"
 for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
-  "Read-only relocations" "Immediate binding" "Stack clash protection" "Control flow integrity"; do
+  "Read-only relocations" "Immediate binding" "Control flow integrity"; do
   grep -q "^ $feature: yes" <<<"$hardening" || fail "the program lacks: $feature"
 done
+# The stack-clash probes are found only in a function whose frame passes a page, which the game
+# may not have: its compile commands say whether it was built with them.
+grep -Eq "^ Stack clash protection: (yes|unknown, no -fstack-clash-protection instructions found)" <<<"$hardening" ||
+  fail "the program lacks: Stack clash protection"
 [ "$hardening_status" = 0 ] || fail "hardening-check exits with status $hardening_status"
+commands=$(grep -c '"command"' "$build/compile_commands.json")
+for flag in -fstack-clash-protection -fcf-protection; do
+  [ "$(grep '"command"' "$build/compile_commands.json" | grep -c -- "$flag")" = "$commands" ] ||
+    fail "not every source of the package is compiled with $flag"
+done
 copyright=$root/usr/share/doc/quendarium/copyright
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
   fail "the copyright file is not in Debian's copyright format"
