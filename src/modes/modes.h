@@ -166,3 +166,28 @@ int DailyColours(const Date& date);
 BoardHead DailyBoard(const Date& date);
 // The name the day's board is kept under in the game directory ("D261222").
 std::string DailyFileName(const Date& date);
+
+// ---- course.cpp: the course, the boards that come with the game ----
+// The course's boards are the game's data, which it only reads (CourseFolder()). A record set on
+// one is kept in the game directory, in a board file of its own named for it: "course-c01.brd"
+// for "c01.brd", a name the listing leaves out and no player types.
+std::string CourseRecordName(const std::string& name);
+// The path of the course's board that a name typed at a prompt (TypedBoardName) stands for, in
+// any case of its letters; "" when the course has none of that name.
+std::string CourseBoardPath(const std::string& name);
+// The fewest presses that solve a board as the board player replays its moves: crosses for an
+// ordinary board, one light a letter for a wildcat one.
+Solution BoardFewest(const BoardHead& head);
+// Whether a board file's record is a solve in the board's fewest presses.
+bool RecordMatchesFewest(const BoardFile& file);
+// One of the course's boards as the listing shows it: its name, and whether the player's record
+// of it matches its fewest presses.
+struct CourseStanding {
+  std::string name;
+  bool matched = false;
+};
+std::vector<CourseStanding> CourseStandings();
+// Makes the record file of the course's board at `path`, whose checked bytes are `bytes`, ready
+// for a record: written with those bytes, under the save lock, unless it holds that board already
+// (with its record). False when it could not be written.
+bool PrepareCourseRecord(const std::string& path, const std::string& bytes);
