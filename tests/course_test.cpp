@@ -1,9 +1,10 @@
 // The course shipped with the game (data/course/): every board a sound board file with no record,
 // solvable in the fewest presses the README's table of the course claims, in tiers of one to three
-// colours, ordinary boards before wildcat ones, each tier rising; and the files are what the
-// course's maker writes.
+// colours, ordinary boards before wildcat ones, each tier rising; the files are what the course's
+// maker writes; the course's names, its standings and the record files in the player's folder.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "game_test.h"
 #include "modes/modes.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -145,6 +148,89 @@ TEST(Course, TheFilesAreWhatTheCoursesMakerWrites) {
   for (const std::string& name : Names(COURSE_DIR))
     EXPECT_EQ(Bytes(made / name), Bytes(std::filesystem::path(COURSE_DIR) / name)) << name;
   std::filesystem::remove_all(made);
+}
+
+// The course's boards at hand, in a game directory of a test's own.
+class CourseTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SetCourseFolder(COURSE_DIR);
+  }
+  void TearDown() override {
+    SetCourseFolder("");
+    GameTest::TearDown();
+  }
+  static std::string Course(const std::string& name) { return Bytes(std::filesystem::path(COURSE_DIR) / name); }
+  // The course's board `name` with the record `best` by Ann.
+  static std::string Recorded(const std::string& name, int best) {
+    std::string bytes = Course(name);
+    return bytes.substr(0, bytes.find(' ', bytes.find("\r\n")) + 1) + BoardRecordBytes(best, "Ann");
+  }
+};
+
+TEST_F(CourseTest, ANameIsTheCoursesInAnyCaseOfItsLetters) {
+  EXPECT_EQ(CourseBoardPath("c01.brd"), std::string(COURSE_DIR) + "/c01.brd");
+  EXPECT_EQ(CourseBoardPath("C24.BRD"), std::string(COURSE_DIR) + "/c24.brd");
+  EXPECT_EQ(CourseBoardPath("c25.brd"), "");
+  EXPECT_EQ(CourseBoardPath(""), "");
+  EXPECT_EQ(CourseRecordName("c01.brd"), "course-c01.brd");
+  // The record files are no boards of the listing, nor names a player types.
+  EXPECT_FALSE(IsTypableBoardName(CourseRecordName("c01.brd")));
+  SetCourseFolder("");
+  EXPECT_EQ(CourseBoardPath("c01.brd"), "");
+  EXPECT_TRUE(CourseStandings().empty());
+}
+
+TEST_F(CourseTest, ABoardIsMarkedOnlyByARecordOfTheSameBoardInItsFewestPresses) {
+  std::vector<CourseStanding> standings = CourseStandings();
+  ASSERT_EQ(standings.size(), Names(COURSE_DIR).size());
+  for (const CourseStanding& standing : standings) EXPECT_FALSE(standing.matched) << standing.name;
+  struct Case {
+    std::string name, bytes;
+    bool matched;
+  };
+  std::string other = Recorded("c04.brd", 9);
+  other[0] = 'X';  // another title: another board under the course's name
+  const Case cases[] = {
+      {"c01.brd", Recorded("c01.brd", 3), true},    // its fewest
+      {"c02.brd", Recorded("c02.brd", 5), false},   // one above its fewest of 4
+      {"c03.brd", Course("c03.brd"), false},        // kept, with no record yet
+      {"c04.brd", other, false},
+      {"c05.brd", "damaged", false},
+      {"c15.brd", Recorded("c15.brd", 11), true},   // a wildcat board, fewest 11
+      {"c16.brd", Recorded("c16.brd", 15), false},  // a wildcat board, fewest 14
+  };
+  for (const Case& c : cases) WriteFile(CourseRecordName(c.name), c.bytes);
+  standings = CourseStandings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto at = std::find_if(standings.begin(), standings.end(),
+                                 [&c](const CourseStanding& s) { return s.name == c.name; });
+    ASSERT_NE(at, standings.end());
+    EXPECT_EQ(at->matched, c.matched);
+  }
+}
+
+TEST_F(CourseTest, ARecordFileIsMadeForTheBoardAndKeptWhileItHoldsIt) {
+  const std::string board = Course("c07.brd");
+  // None yet: written with the course's bytes.
+  ASSERT_TRUE(PrepareCourseRecord("course-c07.brd", board));
+  EXPECT_EQ(FileBytes("course-c07.brd"), board);
+  // The same board with a record: kept as it is.
+  const std::string recorded = Recorded("c07.brd", 7);
+  WriteFile("course-c07.brd", recorded);
+  ASSERT_TRUE(PrepareCourseRecord("course-c07.brd", board));
+  EXPECT_EQ(FileBytes("course-c07.brd"), recorded);
+  // Another board, or damage, under the name: the course's board in its place.
+  for (const std::string& there : {Recorded("c08.brd", 12), std::string("damaged")}) {
+    WriteFile("course-c07.brd", there);
+    ASSERT_TRUE(PrepareCourseRecord("course-c07.brd", board));
+    EXPECT_EQ(FileBytes("course-c07.brd"), board);
+  }
+  // Nothing but a sound board is written.
+  EXPECT_FALSE(PrepareCourseRecord("course-c09.brd", "damaged"));
+  EXPECT_FALSE(FileExists("course-c09.brd"));
 }
 
 }  // namespace
