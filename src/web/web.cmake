@@ -22,7 +22,7 @@ target_link_options(quendarium_web PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebBoardRefusal"
   "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
   --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt
-  --embed-file ${PROJECT_SOURCE_DIR}/data/course@/quendarium-rules/course)
+  "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/data/course@/quendarium-rules/course")
 file(GLOB web_course_boards CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/course/*.brd)
 set_property(TARGET quendarium_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/rules.txt ${web_course_boards})
 
