@@ -110,15 +110,17 @@ std::string Undo(const Head& head) {
   return presses;
 }
 
-void Play(Player& player) {
+void Play(Player& player, const Settings& settings) {
   const int open = OpenDescriptors();
+  const Settings before = settings;
+  Board board;
   try {
-    BoardPlay();
+    BoardPlay(settings, board);
   } catch (const ScriptExhausted&) {
     Fail("the board player never came back to the menu");
   }
   REQUIRE(OpenDescriptors() == open, "the board file was left open");
-  REQUIRE(nocolours == 2, "the setting of the number of colours was changed");
+  REQUIRE(settings == before && settings.nocolours == 2, "the setting of the number of colours was changed");
   (void)player;
 }
 
@@ -130,13 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Player player(head.sound ? Undo(head) : std::string());
   EnterWorld(player);
   WriteBytes("x.brd", bytes);
-  nocolours = 2;
-  lightcolour[0] = 8;
-  lightcolour[1] = 9;
-  lightcolour[2] = 12;
-  lightcolour[3] = 14;
+  Settings settings;
+  settings.nocolours = 2;
+  settings.lightcolour = {8, 9, 12, 14};
 
-  Play(player);
+  Play(player, settings);
   REQUIRE(NamesHere() == std::vector<std::string>{"x.brd"}, "the board player left another file");
   const std::string after = ReadBytes("x.brd");
   if (!player.championasked) {
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Player again(Undo(head));
   EnterWorld(again);
   WriteBytes("x.brd", after);
-  Play(again);
+  Play(again, settings);
   REQUIRE(!again.refused, "the board player refuses the record it wrote");
   REQUIRE(!again.championasked, "a board solved as fast as its record asked for a new champion");
   REQUIRE(ReadBytes("x.brd") == after, "a board without a new record was changed");

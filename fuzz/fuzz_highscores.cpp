@@ -16,6 +16,9 @@ namespace {
 
 using Table = std::array<TopTenPlace, 10>;
 
+HighScores scores;
+TopTenTable& champs = scores.champs;
+
 Table Current() { return champs; }
 
 // Leaves garbage where a loader that forgot a place would show it.
@@ -47,6 +50,7 @@ std::string Expected() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ScriptedHost host;
   EnterWorld(host);
+  short& nocolours = scores.nocolours;
   nocolours = 1;
   char filename[] = "highsco1.sav";
   std::string bytes;
@@ -58,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Scramble();
-  GetHighScores();
+  GetHighScores(scores);
   CheckTable();
   REQUIRE(NamesHere() == std::vector<std::string>{filename}, "loading touched another file");
   if (size > 0) {
@@ -74,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Table loaded = Current();
   const std::string expected = Expected();
-  PutHighScores();
+  PutHighScores(scores);
   const std::string saved = ReadBytes(filename);
   REQUIRE(saved == expected, "the saved table is not thirty CR LF lines of the table");
   REQUIRE(NamesHere() == std::vector<std::string>{filename}, "saving left another file");
@@ -87,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   REQUIRE(lines == 30, "the saved table is not thirty lines");
 
   Scramble();
-  GetHighScores();
+  GetHighScores(scores);
   REQUIRE(Current() == loaded, "the saved table loads back different");
-  PutHighScores();
+  PutHighScores(scores);
   REQUIRE(ReadBytes(filename) == saved, "saving the table again changed its bytes");
   return 0;
 }

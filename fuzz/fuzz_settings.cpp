@@ -13,9 +13,14 @@ namespace {
 
 bool UsableOnColour(short colour) { return colour >= 1 && colour <= 15 && colour != 7 && colour != 8; }
 
+Settings settings;
+auto& lightcolour = settings.lightcolour;
+
+short& ValueAt(size_t i) { return settings.Value(static_cast<Setting>(i)); }
+
 void Scramble() {
   lightcolour[0] = 3;
-  for (const SettingInfo& setting : kSettings) *setting.value = -12345;
+  for (size_t i = 0; i < kSettingCount; ++i) ValueAt(i) = -12345;
 }
 
 }  // namespace
@@ -27,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteBytes("vornix.cfg", bytes);
 
   Scramble();
-  GetSettings();
+  GetSettings(settings);
   REQUIRE(lightcolour[0] == 8, "the off colour is not dark grey");
-  for (const SettingInfo& setting : kSettings)
-    REQUIRE(*setting.value >= setting.least && *setting.value <= setting.most, "a setting is out of range");
+  for (size_t i = 0; i < kSettingCount; ++i)
+    REQUIRE(ValueAt(i) >= kSettingInfo[i].least && ValueAt(i) <= kSettingInfo[i].most, "a setting is out of range");
   for (int i = 1; i <= 3; ++i) REQUIRE(UsableOnColour(lightcolour[i]), "an ON colour is grey or black");
   REQUIRE(lightcolour[1] != lightcolour[2] && lightcolour[1] != lightcolour[3] &&
               lightcolour[2] != lightcolour[3],
@@ -41,15 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   short loaded[7];
   std::string expected;
   for (int i = 0; i < 7; ++i) {
-    loaded[i] = *kSettings[i].value;
+    loaded[i] = ValueAt(static_cast<size_t>(i));
     expected += std::to_string(loaded[i]) + "\r\n";
   }
-  REQUIRE(SaveSettings(), "the settings could not be saved");
+  REQUIRE(SaveSettings(settings), "the settings could not be saved");
   REQUIRE(ReadBytes("vornix.cfg") == expected, "the saved file is not seven CR LF lines");
   REQUIRE(NamesHere() == std::vector<std::string>{"vornix.cfg"}, "saving left another file");
 
   Scramble();
-  GetSettings();
-  for (int i = 0; i < 7; ++i) REQUIRE(*kSettings[i].value == loaded[i], "a saved setting loads back different");
+  GetSettings(settings);
+  for (int i = 0; i < 7; ++i) REQUIRE(ValueAt(static_cast<size_t>(i)) == loaded[i], "a saved setting loads back different");
   return 0;
 }

@@ -22,7 +22,7 @@ class BoardGenTest : public GameTest {
   // Enter for the closing pause.
   void Design(int version, const std::string& presses, const std::string& name = "Cross") {
     host.Type(name + "\r" + "Cross\r" + presses + "\r");
-    BoardGen(static_cast<BoardVersion>(version));
+    BoardGen(static_cast<BoardVersion>(version), settings, b);
     EXPECT_EQ(host.keysleft(), 0u);
   }
 
@@ -60,29 +60,29 @@ TEST_F(BoardGenTest, RecordKeepsWhatThePressesLeaveOnTheBoard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.presses + " with " + std::to_string(c.colours) + " colours");
-    nocolours = c.colours;
+    settings.nocolours = c.colours;
     Design(1, c.presses);
     std::string bytes = FileBytes("Cross.brd");
     EXPECT_EQ(RecordOf(bytes), c.record);
     EXPECT_EQ(bytes.size(), 17u + c.record.size());
     // The designed board is the record pressed once letter by letter on an empty board.
     signed char designed[7][7];
-    std::copy(&status[0][0], &status[0][0] + 49, &designed[0][0]);
-    InitBoard(nocolours);
+    std::copy(&b.status[0][0], &b.status[0][0] + 49, &designed[0][0]);
+    InitBoard(b, settings.nocolours);
     for (char letter : c.record) {
       int y = (letter - 'A') / 5 + 1, x = (letter - 'A') % 5 + 1;
-      Update(y, x);
-      Update(y + 1, x);
-      Update(y - 1, x);
-      Update(y, x + 1);
-      Update(y, x - 1);
+      Update(b, y, x, settings.lightcolour);
+      Update(b, y + 1, x, settings.lightcolour);
+      Update(b, y - 1, x, settings.lightcolour);
+      Update(b, y, x + 1, settings.lightcolour);
+      Update(b, y, x - 1, settings.lightcolour);
     }
-    EXPECT_TRUE(std::equal(&status[0][0], &status[0][0] + 49, &designed[0][0]));
+    EXPECT_TRUE(std::equal(&b.status[0][0], &b.status[0][0] + 49, &designed[0][0]));
   }
 }
 
 TEST_F(BoardGenTest, TheThirtyNinthPressEndsTheDesignWithoutZ) {
-  nocolours = 1;
+  settings.nocolours = 1;
   std::string presses, record;
   for (int i = 0; i < 39; ++i) {
     presses += "ab"[i % 2];
@@ -114,7 +114,7 @@ TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.colours) + " " + c.presses);
-    nocolours = c.colours;
+    settings.nocolours = c.colours;
     Design(c.version, c.presses);
     EXPECT_EQ(FileBytes("Cross.brd"), c.bytes);
   }
@@ -123,26 +123,26 @@ TEST_F(BoardGenTest, FileBytesOfNormalAndWildcatBoardsWithEachColourCount) {
 }
 
 TEST_F(BoardGenTest, NormalVersionShowsDepthAndLastMoveAndEchoesTheLetters) {
-  nocolours = 1;
+  settings.nocolours = 1;
   host.Type("Cross\rCross\rab");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_EQ(Row(22), "MOVE?");
   EXPECT_EQ(Text(50, 2, 19), "          Depth: 2 ");
   EXPECT_EQ(Text(76, 19, 2), " B");
   // Cancelling B brings the depth down and A back as the last move.
   host.Type("Cross\rCross\rabb");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_EQ(Text(67, 2, 2), "1 ");
   EXPECT_EQ(Text(76, 19, 2), " A");
   host.Type("Cross\rCross\rabbcz\r");
-  BoardGen(BoardVersion::kNormal);
+  BoardGen(BoardVersion::kNormal, settings, b);
   EXPECT_EQ(Row(22), "Writing to file . . . A C");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
   EXPECT_EQ(host.tones().back(), (ToneStep{300, 42}));
 }
 
 TEST_F(BoardGenTest, EmptyDesignShowsDepthZeroAndABlankLastMove) {
-  nocolours = 1;
+  settings.nocolours = 1;
   Design(1, "zy");
   EXPECT_EQ(Text(67, 2, 2), "0 ");
   EXPECT_EQ(Text(76, 19, 2), "  ");
@@ -150,14 +150,14 @@ TEST_F(BoardGenTest, EmptyDesignShowsDepthZeroAndABlankLastMove) {
 }
 
 TEST_F(BoardGenTest, WildcatVersionPressesOneLightAndShowsNoCounters) {
-  nocolours = 1;
+  settings.nocolours = 1;
   host.Type("Cross\rCross\rm");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kWildcat); });
-  EXPECT_EQ(status[3][3], 1);
-  EXPECT_EQ(status[2][3], -1);
-  EXPECT_EQ(status[4][3], -1);
-  EXPECT_EQ(status[3][2], -1);
-  EXPECT_EQ(status[3][4], -1);
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kWildcat, settings, b); });
+  EXPECT_EQ(b.status[3][3], 1);
+  EXPECT_EQ(b.status[2][3], -1);
+  EXPECT_EQ(b.status[4][3], -1);
+  EXPECT_EQ(b.status[3][2], -1);
+  EXPECT_EQ(b.status[3][4], -1);
   EXPECT_EQ(Text(50, 2, 12), "WILDCAT MODE");
   EXPECT_EQ(Text(62, 2, 19), std::string(19, ' '));
   EXPECT_EQ(Text(76, 19, 5), std::string(5, ' '));
@@ -165,19 +165,19 @@ TEST_F(BoardGenTest, WildcatVersionPressesOneLightAndShowsNoCounters) {
 }
 
 TEST_F(BoardGenTest, PromptsStandWhereTypingBegins) {
-  nocolours = 1;
+  settings.nocolours = 1;
   host.Type("Cro");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_EQ(Row(22), "Please Enter the filename of your board: Cro");
   EXPECT_EQ(TheScreen().column(), 45);
   host.Type("Cross\rTi");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_EQ(Row(22), "Please Enter the title of your board: Ti");
   EXPECT_EQ(TheScreen().column(), 41);
 }
 
 TEST_F(BoardGenTest, ReplacesABoardWhoseNameDiffersOnlyInCaseAndSavesNewOnesAsTyped) {
-  nocolours = 1;
+  settings.nocolours = 1;
   WriteFile("CROSS.brd", "Old\r\n11A 100\r\n\r\n");
   Design(1, "agmz", "cross");
   EXPECT_EQ(FileBytes("CROSS.brd"), "Cross\r\n11AGM 100\r\n\r\n");
@@ -187,14 +187,14 @@ TEST_F(BoardGenTest, ReplacesABoardWhoseNameDiffersOnlyInCaseAndSavesNewOnesAsTy
 }
 
 TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
-  nocolours = 1;
+  settings.nocolours = 1;
   const std::string old = "Old\r\n11A 100\r\n\r\n";
   WriteFile("Cross.brd", old);
   ::chmod("Cross.brd", 0444);
   host.Type("Cross\rCross\ragmz");
   host.Type("q");  // refused at the question
   host.Type("yOther\r\r");
-  BoardGen(BoardVersion::kNormal);
+  BoardGen(BoardVersion::kNormal, settings, b);
   EXPECT_EQ(host.keysleft(), 0u);
   EXPECT_EQ(FileBytes("Cross.brd"), old);
   EXPECT_EQ(FileBytes("Other.brd"), "Cross\r\n11AGM 100\r\n\r\n");
@@ -202,15 +202,15 @@ TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
 }
 
 TEST_F(BoardGenTest, DesignerMayLeaveUnsavedAfterAFailedSave) {
-  nocolours = 1;
+  settings.nocolours = 1;
   WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
   ::chmod("Cross.brd", 0444);
   host.Type("Cross\rCross\ragmz");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_EQ(Row(22), "Cross.brd could not be written.  Try another name? (y/n)");
   EXPECT_EQ(Row(23), "");
   host.Type("Cross\rCross\ragmzn\r");
-  BoardGen(BoardVersion::kNormal);
+  BoardGen(BoardVersion::kNormal, settings, b);
   EXPECT_EQ(Row(22), "Your board was not saved.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
   EXPECT_EQ(FileBytes("Cross.brd"), "Old\r\n11A 100\r\n\r\n");
@@ -236,7 +236,7 @@ TEST_F(BoardGenTest, TheFewestPressesOfTheDesignAreSaidBeforeItIsSaved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.presses + " with " + std::to_string(c.colours) + " colours");
-    nocolours = c.colours;
+    settings.nocolours = c.colours;
     Design(c.version, c.presses);
     EXPECT_EQ(Row(20), c.said);
     EXPECT_TRUE(FileExists("Cross.brd"));
@@ -244,10 +244,10 @@ TEST_F(BoardGenTest, TheFewestPressesOfTheDesignAreSaidBeforeItIsSaved) {
 }
 
 TEST_F(BoardGenTest, ADesignNobodyCanWinIsSavedOnlyWhenTheDesignerSaysSo) {
-  nocolours = 1;
+  settings.nocolours = 1;
   // Light A alone: asked, y saves it as it is.
   host.Type("Cross\rCross\raz");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kWildcat); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kWildcat, settings, b); });
   EXPECT_EQ(Row(20), kUnwinnableBoard);
   EXPECT_EQ(Row(22), "Save it anyway? (y/n)");
   EXPECT_TRUE(ScreenMatches("designer_unwinnable"));
@@ -279,10 +279,10 @@ TEST_F(BoardGenTest, ADesignAlreadySolvedIsSavedOnlyWhenTheDesignerSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.presses + " with " + std::to_string(c.colours) + " colours");
-    nocolours = c.colours;
+    settings.nocolours = c.colours;
     std::filesystem::remove("Cross.brd");
     host.Type("Cross\rCross\r" + c.presses);
-    RunUntilKeysRunOut([&] { BoardGen(static_cast<BoardVersion>(c.version)); });
+    RunUntilKeysRunOut([&] { BoardGen(static_cast<BoardVersion>(c.version), settings, b); });
     EXPECT_EQ(Row(20), kSolved);
     EXPECT_EQ(Row(22), "Save it anyway? (y/n)");
     EXPECT_FALSE(FileExists("Cross.brd"));
@@ -292,7 +292,7 @@ TEST_F(BoardGenTest, ADesignAlreadySolvedIsSavedOnlyWhenTheDesignerSaysSo) {
                   " 100\r\n\r\n");
   }
   // n goes back to designing, and the design made winnable is saved without a question.
-  nocolours = 1;
+  settings.nocolours = 1;
   std::filesystem::remove("Cross.brd");
   Design(1, "znaz");
   EXPECT_EQ(Row(20), "This board can be solved in 1 press, as many as your depth.");
@@ -302,18 +302,18 @@ TEST_F(BoardGenTest, ADesignAlreadySolvedIsSavedOnlyWhenTheDesignerSaysSo) {
 // Keys struck while the design ends, before the question shows, do not answer it: 39 presses of
 // a design nobody can win are not lost to an n typed on the heels of the last press.
 TEST_F(BoardGenTest, KeysTypedAheadDoNotAnswerTheSaveQuestion) {
-  nocolours = 2;
+  settings.nocolours = 2;
   const std::string presses = std::string(38, 'a') + "b";
   host.Type("Cross\rCross\r" + presses);
   host.TypeAhead("n");
   host.Type("y\r");
-  BoardGen(BoardVersion::kWildcat);
+  BoardGen(BoardVersion::kWildcat, settings, b);
   EXPECT_EQ(host.keysleft(), 0u);
   EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n22" + std::string(38, 'A') + "B 100\r\n\r\n");
 }
 
 TEST_F(BoardGenTest, AFullRecordNobodyCanWinIsDroppedOnN) {
-  nocolours = 2;
+  settings.nocolours = 2;
   // Thirty-eight presses of A leave it on colour 2, and one of B puts B on: no presses solve it.
   const std::string presses = std::string(38, 'a') + "b";
   Design(2, presses + "n");
@@ -322,7 +322,7 @@ TEST_F(BoardGenTest, AFullRecordNobodyCanWinIsDroppedOnN) {
 }
 
 TEST_F(BoardGenTest, TheFewestPressesStandOnAFreeRowOfTheDesignScreen) {
-  nocolours = 1;
+  settings.nocolours = 1;
   Design(1, "agmz");
   EXPECT_TRUE(ScreenMatches("designer_fewest"));
 }
@@ -351,13 +351,13 @@ TEST_F(BoardGenTest, TheCodeOfTheSavedBoardStandsUnderItBesideWhatWasSaid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.presses);
-    nocolours = c.colours;
+    settings.nocolours = c.colours;
     std::string moves = c.presses;
     if (moves.back() == 'z') moves.pop_back();
     for (char& m : moves) m = static_cast<char>(m - 'a' + 'A');
     // Every case but the first is asked about, and saved anyway.
     host.Type("Long\r" + c.title + "\r" + c.presses + (c.row == 21 ? "" : "y") + "\r");
-    BoardGen(c.version);
+    BoardGen(c.version, settings, b);
     EXPECT_EQ(host.keysleft(), 0u);
     const std::string shown = c.row == 21 ? Row(21) : Text(1, 20, 80) + Row(21);
     ASSERT_EQ(shown.substr(0, 6), "Code: ");
@@ -377,16 +377,16 @@ TEST_F(BoardGenTest, EscapeAtTheNamePromptLeavesWithoutABoard) {
   for (const std::string keys : {"\x1B", "Cro\x1B"}) {
     SCOPED_TRACE(keys);
     host.Type(keys);
-    BoardGen(BoardVersion::kNormal);  // ends with the last key: no Enter is asked for
+    BoardGen(BoardVersion::kNormal, settings, b);  // ends with the last key: no Enter is asked for
     EXPECT_EQ(host.keysleft(), 0u);
     EXPECT_NE(Text(49, 25, 5), "Press");
   }
   EXPECT_EQ(FileNames(), std::vector<std::string>{});
-  nocolours = 1;
+  settings.nocolours = 1;
   WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
   ::chmod("Cross.brd", 0444);
   host.Type("Cross\rCross\ragmzyOth\x1B\r");
-  BoardGen(BoardVersion::kNormal);
+  BoardGen(BoardVersion::kNormal, settings, b);
   EXPECT_EQ(host.keysleft(), 0u);
   EXPECT_EQ(Row(22), "Your board was not saved.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");

@@ -39,7 +39,7 @@ class BoardPlayTest : public GameTest {
   void Play(const std::string& keys, const std::string& given = "") {
     host.Type(keys);
     const int open = OpenDescriptors();
-    BoardPlay(given);
+    BoardPlay(settings, b, given);
     EXPECT_EQ(host.keysleft(), 0u);
     EXPECT_EQ(OpenDescriptors(), open) << "the board file was left open";
   }
@@ -49,7 +49,7 @@ class BoardPlayTest : public GameTest {
     std::string on;
     for (int y = 1; y <= 5; ++y)
       for (int x = 1; x <= 5; ++x)
-        if (status[y][x] != -1) on += board[y][x];
+        if (b.status[y][x] != -1) on += b.board[y][x];
     return on;
   }
 };
@@ -58,13 +58,13 @@ TEST_F(BoardPlayTest, RecordInFewerMovesWritesTheExampleBytes) {
   EXPECT_EQ(Fixture("cross.brd"), kCross);
   WriteFile("Cross.brd", Fixture("cross.brd"));
   host.Type("Cross\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   // The replay has pressed the crosses of A, G and M; the head shows the board's own values.
   EXPECT_EQ(LightsOn(), "AGMNR");
   EXPECT_EQ(Text(20, 1, 5), "Cross");
   EXPECT_EQ(ColourAt(20, 1), 3);
   EXPECT_EQ(Text(50, 1, 18), "ACTIVE COLOURS: \xE2\x96\x88 ");
-  EXPECT_EQ(ColourAt(66, 1), lightcolour[1]);
+  EXPECT_EQ(ColourAt(66, 1), settings.lightcolour[1]);
   EXPECT_EQ(Text(67, 1, 4), "    ");
   EXPECT_EQ(Text(40, 3, 18), "     Moves Used: 0");
   EXPECT_EQ(Text(40, 4, 20), "     Best Score: 100");
@@ -78,13 +78,13 @@ TEST_F(BoardPlayTest, RecordInFewerMovesWritesTheExampleBytes) {
   EXPECT_EQ(Text(76, 19, 2), " M");
   EXPECT_EQ(Row(22), "What is more, you are now the greatest of all time!!!!");
   EXPECT_EQ(Row(23), "Please Enter your name, oh brave one: Ann");
-  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(settings.nocolours, 1);
 }
 
 TEST_F(BoardPlayTest, TieIsNotARecord) {
   WriteFile("Cross.brd", Fixture("cross_ann.brd"));
   host.Type("Cross\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Text(57, 4, 6), "3     ");
   EXPECT_EQ(Text(57, 5, 21), "Ann" + std::string(18, ' '));
   Play("Cross\ragm\r");
@@ -140,34 +140,34 @@ TEST_F(BoardPlayTest, GivingUpLeavesTheBoardAsItWas) {
 TEST_F(BoardPlayTest, WildcatBoardIsRebuiltLightByLightAndPlayedWithCrosses) {
   WriteFile("Pair.brd", Fixture("wild_ab.brd"));
   host.Type("Pair\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(LightsOn(), "AB");
   // No presses switch A and B off together: the player is told before play and may go on.
   EXPECT_EQ(Row(23), kUnwinnableBoard);
   EXPECT_EQ(Row(22), "Play it anyway? (y/n)");
   // A cross on A puts A and B out and F on; the board is not solved.
   host.Type("Pair\rya");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(LightsOn(), "F");
   EXPECT_EQ(Row(23), kUnwinnableBoard);
   Play("Pair\ryaz\r");
 }
 
 TEST_F(BoardPlayTest, ThreeColourBoardIsPlayedWithThreeColoursAndTheSettingStaysAsItWas) {
-  nocolours = 1;
+  settings.nocolours = 1;
   WriteFile("Tri.brd", Fixture("three.brd"));
   host.Type("Tri\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
-  EXPECT_EQ(boardcolours, 3);
-  EXPECT_EQ(nocolours, 1) << "the board's count is the board's, not the setting's";
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+  EXPECT_EQ(b.boardcolours, 3);
+  EXPECT_EQ(settings.nocolours, 1) << "the board's count is the board's, not the setting's";
   EXPECT_EQ(Text(50, 1, 22), "ACTIVE COLOURS: \xE2\x96\x88 \xE2\x96\x88 \xE2\x96\x88 ");
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(ColourAt(64 + 2 * i, 1), lightcolour[i]);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(ColourAt(64 + 2 * i, 1), settings.lightcolour[i]);
   EXPECT_EQ(LightsOn(), "ABF");
-  EXPECT_EQ(ColourAt(25, 8), lightcolour[1]);
+  EXPECT_EQ(ColourAt(25, 8), settings.lightcolour[1]);
   // Three more presses of A move A, B and F through colours 2 and 3 to off.
   Play("Tri\raaaTrio\r\r");
   EXPECT_EQ(FileBytes("Tri.brd"), "Tri\r\n13A 3    Trio" + std::string(16, ' '));
-  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(settings.nocolours, 1);
 }
 
 TEST_F(BoardPlayTest, NamesAreMatchedWithoutRegardToCase) {
@@ -179,23 +179,23 @@ TEST_F(BoardPlayTest, NamesAreMatchedWithoutRegardToCase) {
 TEST_F(BoardPlayTest, RetryQuestionTakesOnlyYOrN) {
   WriteFile("Cross.brd", kCross);
   host.Type("Nosuch\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Row(22), kRetry);
   EXPECT_EQ(TheScreen().column(), 49);
   Play("Nosuch\rxq\x1BYCross\rz\r");
   EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
-  nocolours = 2;
+  settings.nocolours = 2;
   Play("Nosuch\rn\r");
   EXPECT_EQ(Row(22), kRetry);
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
-  EXPECT_EQ(nocolours, 2);
+  EXPECT_EQ(settings.nocolours, 2);
   EXPECT_EQ(FileBytes("Cross.brd"), kCross);
 }
 
 TEST_F(BoardPlayTest, LongTitleIsReadWholeAndTheLegendCoversItsEnd) {
   WriteFile("Long.brd", Fixture("long_title.brd"));
   host.Type("Long\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Text(20, 1, 30), std::string(30, 'T'));
   EXPECT_EQ(Text(50, 1, 16), "ACTIVE COLOURS: ");
   EXPECT_EQ(Text(66, 1, 5), "\xE2\x96\x88 \xE2\x96\x88  ");  // two colours: the digit after the title
@@ -206,7 +206,7 @@ TEST_F(BoardPlayTest, LongTitleIsReadWholeAndTheLegendCoversItsEnd) {
 TEST_F(BoardPlayTest, TitleAndChampionBytesAreDrawnAsTheirGlyphs) {
   WriteFile("Glyph.brd", Fixture("glyph_title.brd"));
   host.Type("Glyph\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Text(20, 1, 11), "╔═ Café «¢»");
   EXPECT_EQ(Text(57, 5, 4), "Ääns");
   EXPECT_EQ(Text(57, 4, 1), "7");
@@ -232,7 +232,7 @@ TEST_F(BoardPlayTest, TailOfAnotherFormIsCutAfterTheTwoFields) {
 // Every damaged or hostile file is refused with what is wrong with it, left as it was, and the
 // player is asked to try again.
 TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
-  nocolours = 2;
+  settings.nocolours = 2;
   for (const DamagedBoard& c : kDamagedBoards) {
     SCOPED_TRACE(c.file);
     const std::string bytes = Fixture(std::string("damaged/") + c.file);
@@ -243,7 +243,7 @@ TEST_F(BoardPlayTest, DamagedAndHostileBoardsAreRefusedUntouched) {
     EXPECT_EQ(Row(23), std::string("Bad.brd cannot be played: ") + c.fault + ".");
     EXPECT_EQ(Row(22), kAnotherBoard);
     EXPECT_EQ(FileBytes("Bad.brd"), bytes);
-    EXPECT_EQ(nocolours, 2);
+    EXPECT_EQ(settings.nocolours, 2);
     EXPECT_EQ(Row(8), "");  // the board screen never came up
   }
 }
@@ -280,13 +280,13 @@ TEST_F(BoardPlayTest, LinksAndOtherKindsOfFileAreRefused) {
 TEST_F(BoardPlayTest, TheFewestPressesStandBesideTheOtherLabels) {
   WriteFile("Cross.brd", kCross);
   host.Type("Cross\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Text(40, 2, 19), " Fewest Presses: 3 ");
   EXPECT_TRUE(ScreenMatches("boardplay_fewest"));
   // Three colours: the one press of A takes three more of A.
   WriteFile("Tri.brd", Fixture("three.brd"));
   host.Type("Tri\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Text(40, 2, 19), " Fewest Presses: 3 ");
 }
 
@@ -347,7 +347,7 @@ TEST_F(BoardPlayTest, ABoardNobodyCanWinIsAnnouncedAndMayBeLeftBeforePlay) {
   const std::string pair = Fixture("wild_ab.brd");
   WriteFile("Pair.brd", pair);
   host.Type("Pair\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Text(40, 2, 21), " Fewest Presses: none");
   EXPECT_TRUE(ScreenMatches("boardplay_unwinnable"));
   Play("Pair\rxn\r");
@@ -412,7 +412,7 @@ TEST_F(BoardPlayTest, ARecordIsWrittenOnlyIntoTheBoardThatWasPlayed) {
       host.Type("agmBea\r\r");
     };
     host.Type("Cross\r");
-    BoardPlay();
+    BoardPlay(settings, b);
     host.onkeysrunout = nullptr;
     EXPECT_EQ(FileBytes("Cross.brd"), c.after);
     EXPECT_EQ(Row(22), c.row22);
@@ -450,7 +450,7 @@ TEST_F(BoardPlayTest, ALongPathInAMessageIsCutToItsRow) {
       host.Type(c.after);
     };
     host.Type(c.keys);
-    BoardPlay(path);
+    BoardPlay(settings, b, path);
     host.onkeysrunout = nullptr;
     EXPECT_EQ(Row(22), c.row22);
     EXPECT_LE(Row(22).size(), 79u);
@@ -461,12 +461,12 @@ TEST_F(BoardPlayTest, ALongPathInAMessageIsCutToItsRow) {
 // Escape at the name prompt leaves for the menu at once: no pause, nothing changed.
 TEST_F(BoardPlayTest, EscapeAtTheNamePromptGoesStraightBackToTheMenu) {
   WriteFile("Cross.brd", kCross);
-  nocolours = 2;
+  settings.nocolours = 2;
   for (const std::string keys : {"\x1B", "Cro\x1B", "Nosuch\ry\x1B"}) {
     SCOPED_TRACE(keys);
     Play(keys);  // ends with the last key: no Enter is asked for
     EXPECT_NE(Text(49, 25, 5), "Press");
-    EXPECT_EQ(nocolours, 2);
+    EXPECT_EQ(settings.nocolours, 2);
   }
   EXPECT_EQ(FileBytes("Cross.brd"), kCross);
 }
@@ -478,7 +478,7 @@ TEST_F(BoardPlayTest, ABoardGivenByItsPathIsPlayedAtOnceAndKeepsItsRecordInItsOw
   WriteFile("Cross.brd", kCross);
   const std::string path = (directory / "elsewhere" / "my cross.BRD").string();
   host.Type("");
-  RunUntilKeysRunOut([&] { BoardPlay(path); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b, path); });
   EXPECT_EQ(Row(22), "MOVE?");
   EXPECT_EQ(Text(20, 1, 5), "Cross");
   EXPECT_EQ(LightsOn(), "AGMNR");
@@ -521,7 +521,7 @@ TEST_F(BoardPlayTest, ABoardGivenByItsPathIsRefusedAsATypedOneWouldBe) {
   EXPECT_EQ(FileBytes("from/readonly.brd"), kCross);
 
   host.Type("x");
-  RunUntilKeysRunOut([&] { BoardPlay(from("missing.brd")); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b, from("missing.brd")); });
   EXPECT_EQ(Row(22), kRetry);
   Play("yCross\rz\r", from("missing.brd"));
   EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");

@@ -11,15 +11,15 @@ namespace {
 class EditorTest : public GameTest {
  protected:
   void Defaults() {
-    for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
+    for (size_t i = 0; i < kSettingCount; ++i) settings.Value(static_cast<Setting>(i)) = kSettingInfo[i].fallback;
   }
   void RunOut(const std::string& keys) {
     host.Type(keys);
-    RunUntilKeysRunOut([] { PutSettings(); });
+    RunUntilKeysRunOut([&] { PutSettings(settings); });
   }
   void Run(const std::string& keys) {
     host.Type(keys);
-    PutSettings();
+    PutSettings(settings);
     EXPECT_EQ(host.keysleft(), 0u);
   }
 };
@@ -42,12 +42,12 @@ TEST_F(EditorTest, EachSpaceStepsAnOnColourPastGreysAndTheOtherStates) {
       Defaults();
       RunOut(std::string(c.before) + std::string(k, ' '));
       const int expected = c.colours[k - 1];
-      EXPECT_EQ(lightcolour[c.state], expected) << "state " << c.state << " after " << k;
+      EXPECT_EQ(settings.lightcolour[c.state], expected) << "state " << c.state << " after " << k;
       EXPECT_EQ(Text(17, row, 1), "\u2588");
       EXPECT_EQ(ColourAt(17, row), expected) << "state " << c.state << " after " << k;
       for (int other = 0; other <= 3; ++other) {
         if (other == c.state) continue;
-        EXPECT_EQ(lightcolour[other], defaults[other]) << "state " << other;
+        EXPECT_EQ(settings.lightcolour[other], defaults[other]) << "state " << other;
       }
     }
   }
@@ -64,10 +64,10 @@ TEST_F(EditorTest, CountersWrapFromTheTopOfTheirRange) {
     std::vector<int> values;  // after one SPACE, two, ...
   };
   const Case cases[] = {
-      {"colours", &nocolours, 1, "", 23, 3, {2, 3, 1, 2}},
-      {"starting depth", &firstlevel, 14, "\r\r", 26, 11, {15, 1, 2}},
-      {"extra moves", &GRACE, 14, "\r\r\r", 46, 13, {15, 2, 3}},
-      {"levels between lives", &XLIFE, 14, "\r\r\r\r", 39, 15, {15, 5, 6}},
+      {"colours", &settings.nocolours, 1, "", 23, 3, {2, 3, 1, 2}},
+      {"starting depth", &settings.firstlevel, 14, "\r\r", 26, 11, {15, 1, 2}},
+      {"extra moves", &settings.GRACE, 14, "\r\r\r", 46, 13, {15, 2, 3}},
+      {"levels between lives", &settings.XLIFE, 14, "\r\r\r\r", 39, 15, {15, 5, 6}},
   };
   for (const Case& c : cases) {
     for (size_t k = 1; k <= c.values.size(); ++k) {
@@ -84,9 +84,9 @@ TEST_F(EditorTest, CountersWrapFromTheTopOfTheirRange) {
 
 TEST_F(EditorTest, OtherKeysOnlyRedraw) {
   RunOut("x\x1B\rq7");
-  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(settings.nocolours, 1);
   EXPECT_EQ(Text(23, 3, 2), "1 ");
-  EXPECT_EQ(lightcolour[1], 9);
+  EXPECT_EQ(settings.lightcolour[1], 9);
   EXPECT_EQ(ColourAt(17, 5), 9);
   EXPECT_EQ(host.now, 176) << "one three-note cue for the ENTER, no click";
 }
@@ -114,7 +114,7 @@ TEST_F(EditorTest, AWholeWalkShowsEveryFieldAndSavesTheFileOnce) {
   EXPECT_EQ(ColourAt(1, 15), 7);
   for (int row : {2, 4, 6, 8, 10, 12, 14, 16, 22, 25}) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n12\r\n15\r\n3\r\n3\r\n8\r\n6\r\n");
-  EXPECT_EQ(lightcolour[0], 8);
+  EXPECT_EQ(settings.lightcolour[0], 8);
   EXPECT_FALSE(TheScreen().cursorvisible());
   EXPECT_EQ(host.now, 7 * 20 + 7 * 176) << "a click per SPACE and a three-note cue per ENTER";
 }
@@ -123,21 +123,21 @@ TEST_F(EditorTest, AWholeWalkShowsEveryFieldAndSavesTheFileOnce) {
 // only: the merged settings are the ones in force afterwards, and the editor shows them.
 TEST_F(EditorTest, SettingsAnotherCopySavedMeanwhileHoldAndShowAfterTheSave) {
   WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
-  ASSERT_EQ(GetSettings(), FileState::kRead);
+  ASSERT_EQ(GetSettings(settings), FileState::kRead);
   host.Type("\r\r \r\r");  // one colour kept, ON colour 1 kept, starting depth 1 -> 2, extra moves kept
   host.onkeysrunout = [this] {
     host.onkeysrunout = nullptr;
     WriteFile("vornix.cfg", "10\r\n12\r\n14\r\n3\r\n1\r\n9\r\n5\r\n");
     host.Type("\r\r");  // levels between lives kept; Enter at the pause
   };
-  PutSettings();
+  PutSettings(settings);
   EXPECT_EQ(host.keysleft(), 0u);
   EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n12\r\n14\r\n3\r\n2\r\n9\r\n5\r\n");
-  EXPECT_EQ(CurrentSettings(), (SettingValues{10, 12, 14, 3, 2, 9, 5}));
+  EXPECT_EQ(CurrentSettings(settings), (SettingValues{10, 12, 14, 3, 2, 9, 5}));
   EXPECT_EQ(Row(3), "Colours (difficulty): 3");
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(Row(2 * i + 3), "\"ON\" colour #" + std::to_string(i) + ": \u2588");
-    EXPECT_EQ(ColourAt(17, 2 * i + 3), lightcolour[i]);
+    EXPECT_EQ(ColourAt(17, 2 * i + 3), settings.lightcolour[i]);
   }
   EXPECT_EQ(ColourAt(17, 5), 10);
   EXPECT_EQ(Row(11), "Depth of starting level: 2");
@@ -156,15 +156,15 @@ TEST_F(EditorTest, ASettingsFileTooLongToReadIsToldAndKeptUntilTheSave) {
   for (const char* value : {"10", "12", "14", "3", "2", "9", "6"}) bytes += value + std::string(8, ' ') + "\r\n";
   ASSERT_GT(bytes.size(), 64u);
   WriteFile("vornix.cfg", bytes);
-  ASSERT_EQ(GetSettings(), FileState::kDamaged);
-  EXPECT_EQ(CurrentSettings(), (SettingValues{9, 12, 14, 1, 1, 8, 5}));
+  ASSERT_EQ(GetSettings(settings), FileState::kDamaged);
+  EXPECT_EQ(CurrentSettings(settings), (SettingValues{9, 12, 14, 1, 1, 8, 5}));
   RunOut("\r\r\r\r");
   EXPECT_EQ(Row(22), "The settings file is too long to be read, so it is left as it is for now.");
   EXPECT_EQ(Row(23), "These settings replace it once you accept the last one.");
   EXPECT_EQ(FileBytes("vornix.cfg"), bytes);
   Run("\r\r\r\r\r");
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
-  EXPECT_EQ(GetSettings(), FileState::kRead);
+  EXPECT_EQ(GetSettings(settings), FileState::kRead);
   // A sound file is edited without a word of it.
   RunOut("\r");
   EXPECT_EQ(Row(22), "");
@@ -172,12 +172,12 @@ TEST_F(EditorTest, ASettingsFileTooLongToReadIsToldAndKeptUntilTheSave) {
 }
 
 TEST_F(EditorTest, ColoursOfStatesNotInUseAreKeptInMemoryAndFile) {
-  nocolours = 3;
-  lightcolour[1] = 10;
-  lightcolour[2] = 13;
-  lightcolour[3] = 15;
+  settings.nocolours = 3;
+  settings.lightcolour[1] = 10;
+  settings.lightcolour[2] = 13;
+  settings.lightcolour[3] = 15;
   Run(" \r\r\r\r\r");  // down to one colour
-  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(settings.nocolours, 1);
   EXPECT_EQ(Row(7), "");
   EXPECT_EQ(Row(9), "");
   EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n13\r\n15\r\n1\r\n1\r\n8\r\n5\r\n");
@@ -185,7 +185,7 @@ TEST_F(EditorTest, ColoursOfStatesNotInUseAreKeptInMemoryAndFile) {
   RunOut("  \r\r\r");
   EXPECT_EQ(ColourAt(17, 7), 13);
   EXPECT_EQ(ColourAt(17, 9), 15);
-  EXPECT_EQ(lightcolour[3], 15);
+  EXPECT_EQ(settings.lightcolour[3], 15);
 }
 
 TEST_F(EditorTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheSettingsStillHold) {
@@ -194,7 +194,7 @@ TEST_F(EditorTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheSettingsStill
   RunOut("  \r\r\r\r\r\r\r");
   EXPECT_EQ(Row(22), "The settings file cannot be written.  These settings last until you quit.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
-  EXPECT_EQ(nocolours, 3);
+  EXPECT_EQ(settings.nocolours, 3);
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   Defaults();
   Run("\r\r\r\r\r\r");

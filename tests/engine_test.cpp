@@ -23,15 +23,15 @@ class EngineTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    InitBoard(nocolours);
+    InitBoard(b, settings.nocolours);
   }
 
   // The letters of the lights that are on, in board order.
-  static std::string LitLights() {
+  std::string LitLights() const {
     std::string lit;
     for (int y = 1; y <= 5; ++y)
       for (int x = 1; x <= 5; ++x)
-        if (status[y][x] != -1) lit += board[y][x];
+        if (b.status[y][x] != -1) lit += b.board[y][x];
     return lit;
   }
 
@@ -53,38 +53,38 @@ class EngineTest : public GameTest {
   }
 
   // The record entries 1 onward up to the first blank, as the letters to press.
-  static std::string RecordedLetters() {
+  std::string RecordedLetters() const {
     std::string letters;
-    for (int i = 1; i < kRecordSize && gamerecord[i] != ' '; ++i) letters += gamerecord[i];
+    for (int i = 1; i < kRecordSize && b.gamerecord[i] != ' '; ++i) letters += b.gamerecord[i];
     return letters;
   }
 
   // Presses a light with its four neighbours, as a move of the player does.
-  static void Press(char letter) {
+  void PressLetter(char letter) {
     int n = letter - 'A';
     int y = n / 5 + 1;
     int x = n % 5 + 1;
-    Update(y, x);
-    Update(y + 1, x);
-    Update(y - 1, x);
-    Update(y, x + 1);
-    Update(y, x - 1);
+    Update(b, y, x, settings.lightcolour);
+    Update(b, y + 1, x, settings.lightcolour);
+    Update(b, y - 1, x, settings.lightcolour);
+    Update(b, y, x + 1, settings.lightcolour);
+    Update(b, y, x - 1, settings.lightcolour);
   }
 };
 
 TEST_F(EngineTest, AFreshBoardHasEveryLightOffAndABlankRing) {
   for (int i = 0; i <= 6; ++i) {
     for (auto [y, x] : Cells{{0, i}, {6, i}, {i, 0}, {i, 6}}) {
-      EXPECT_EQ(board[y][x], ' ') << y << "," << x;
-      EXPECT_EQ(status[y][x], 0) << y << "," << x;
+      EXPECT_EQ(b.board[y][x], ' ') << y << "," << x;
+      EXPECT_EQ(b.status[y][x], 0) << y << "," << x;
     }
   }
-  EXPECT_EQ(board[1][1], 'A');
-  EXPECT_EQ(board[1][5], 'E');
-  EXPECT_EQ(board[3][3], 'M');
-  EXPECT_EQ(board[5][5], 'Y');
+  EXPECT_EQ(b.board[1][1], 'A');
+  EXPECT_EQ(b.board[1][5], 'E');
+  EXPECT_EQ(b.board[3][3], 'M');
+  EXPECT_EQ(b.board[5][5], 'Y');
   EXPECT_EQ(LitLights(), "");
-  EXPECT_EQ(Check(), 1);
+  EXPECT_EQ(Check(b), 1);
   EXPECT_EQ(ScreenText(), std::string(25, '\n')) << "InitBoard draws nothing";
 }
 
@@ -100,33 +100,33 @@ TEST_F(EngineTest, EachPressMovesALightOneStepAlongItsCycleAndRedrawsIt) {
       {3, 5, 5, {1, 2, 3, -1, 1}},
   };
   for (const Case& c : cases) {
-    nocolours = static_cast<short>(c.colours);
-    InitBoard(nocolours);
+    settings.nocolours = static_cast<short>(c.colours);
+    InitBoard(b, settings.nocolours);
     ClearScreen();
     const int column = 6 * c.x + 19;
     const int row = 2 * c.y + 6;
     for (size_t i = 0; i < c.states.size(); ++i) {
-      Update(c.y, c.x);
+      Update(b, c.y, c.x, settings.lightcolour);
       const int state = c.states[i];
-      EXPECT_EQ(status[c.y][c.x], state) << c.colours << " colours, update " << i + 1;
-      EXPECT_EQ(Check(), state == -1 ? 1 : 0);
-      const int colour = state > 0 ? lightcolour[state] : 8;
-      EXPECT_EQ(Text(column, row, 3), std::string("▌") + board[c.y][c.x] + "▐");
+      EXPECT_EQ(b.status[c.y][c.x], state) << c.colours << " colours, update " << i + 1;
+      EXPECT_EQ(Check(b), state == -1 ? 1 : 0);
+      const int colour = state > 0 ? settings.lightcolour[state] : 8;
+      EXPECT_EQ(Text(column, row, 3), std::string("▌") + b.board[c.y][c.x] + "▐");
       for (int k = 0; k < 3; ++k) EXPECT_EQ(ColourAt(column + k, row), colour) << c.colours << " colours";
       EXPECT_EQ(TheScreen().column(), column + 3);
     }
-    EXPECT_EQ(LitLights(), std::string(1, board[c.y][c.x]));
+    EXPECT_EQ(LitLights(), std::string(1, b.board[c.y][c.x]));
   }
 }
 
 TEST_F(EngineTest, UpdateOutsideTheGridChangesAndDrawsNothing) {
-  Update(2, 2);
+  Update(b, 2, 2, settings.lightcolour);
   GotoXY(5, 5);
   const Screen before = TheScreen();
   signed char states[7][7];
-  std::memcpy(states, status, sizeof states);
-  for (auto [y, x] : Cells{{0, 3}, {6, 3}, {3, 0}, {3, 6}, {0, 0}, {6, 6}, {-1, 2}, {7, 2}}) Update(y, x);
-  EXPECT_EQ(std::memcmp(states, status, sizeof states), 0);
+  std::memcpy(states, b.status, sizeof states);
+  for (auto [y, x] : Cells{{0, 3}, {6, 3}, {3, 0}, {3, 6}, {0, 0}, {6, 6}, {-1, 2}, {7, 2}}) Update(b, y, x, settings.lightcolour);
+  EXPECT_EQ(std::memcmp(states, b.status, sizeof states), 0);
   EXPECT_TRUE(ChangedCells(before, TheScreen()).empty());
   EXPECT_EQ(TheScreen().column(), 5);
   EXPECT_EQ(TheScreen().row(), 5);
@@ -148,17 +148,17 @@ TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
       {Reach::kCross, 3, 'y', 'y', "TXY"},
   };
   for (const Case& c : cases) {
-    nocolours = static_cast<short>(c.colours);
+    settings.nocolours = static_cast<short>(c.colours);
     ClearScreen();
-    InitBoard(nocolours);
-    DisplayBoard(BoardLayout::kBoardPlayer, 0, 0, 0);
+    InitBoard(b, settings.nocolours);
+    DisplayBoard(BoardLayout::kBoardPlayer);
     const Screen before = TheScreen();
     host.ClearTones();
     host.Type("1 \r\x1B.");
     host.Type(std::string(1, c.key));
-    EXPECT_EQ(GetMove(c.reach), c.result);
+    EXPECT_EQ(GetMove(b, c.reach, settings.lightcolour), c.result);
     EXPECT_EQ(LitLights(), c.lit) << c.key;
-    EXPECT_EQ(board[movey][movex], Ucase(c.result));
+    EXPECT_EQ(b.board[b.movey][b.movex], Ucase(c.result));
     std::set<std::pair<int, int>> expected;
     for (char letter : c.lit) expected.merge(LightCells(letter));
     std::set<std::pair<int, int>> changed;
@@ -166,7 +166,7 @@ TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
       if (cell.second != 22) changed.insert(cell);
     EXPECT_EQ(changed, expected) << c.key;
     for (char letter : c.lit)
-      for (auto [column, row] : LightCells(letter)) EXPECT_EQ(ColourAt(column, row), lightcolour[1]);
+      for (auto [column, row] : LightCells(letter)) EXPECT_EQ(ColourAt(column, row), settings.lightcolour[1]);
     EXPECT_EQ(Row(22), "MOVE?");
     EXPECT_FALSE(TheScreen().cursorvisible());
     EXPECT_EQ(host.tones(), (std::vector<ToneStep>{{220, 20}})) << "one click, and none for refused keys";
@@ -175,15 +175,15 @@ TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
 
 TEST_F(EngineTest, ZLeavesTheBoardAndTheLastMoveAsTheyAreWithoutAClick) {
   host.Type("g");
-  GetMove(Reach::kCross);
+  GetMove(b, Reach::kCross, settings.lightcolour);
   const std::string lit = LitLights();
   for (const char* key : {"z", "Z"}) {
     host.ClearTones();
     host.Type(key);
-    EXPECT_EQ(GetMove(Reach::kCross), 'z');
+    EXPECT_EQ(GetMove(b, Reach::kCross, settings.lightcolour), 'z');
     EXPECT_EQ(LitLights(), lit);
-    EXPECT_EQ(movex, 2);
-    EXPECT_EQ(movey, 2);
+    EXPECT_EQ(b.movex, 2);
+    EXPECT_EQ(b.movey, 2);
     EXPECT_TRUE(host.tones().empty());
     EXPECT_FALSE(TheScreen().cursorvisible());
   }
@@ -191,7 +191,7 @@ TEST_F(EngineTest, ZLeavesTheBoardAndTheLastMoveAsTheyAreWithoutAClick) {
 
 TEST_F(EngineTest, TheMovePromptWaitsThroughEveryOtherKey) {
   host.Type("0 \r\x1B.,[`{\x7F\xE1");
-  RunUntilKeysRunOut([] { GetMove(Reach::kCross); });
+  RunUntilKeysRunOut([&] { GetMove(b, Reach::kCross, settings.lightcolour); });
   EXPECT_EQ(Row(22), "MOVE?");
   EXPECT_EQ(TheScreen().column(), 7);
   EXPECT_EQ(TheScreen().row(), 22);
@@ -217,7 +217,10 @@ TEST_F(EngineTest, TheBoardScreenOfEachMode) {
   };
   for (const Case& c : cases) {
     ClearScreen();
-    DisplayBoard(c.layout, 4, 17, 0);
+    if (c.layout == BoardLayout::kNormalGame || c.layout == BoardLayout::kPractice)
+      DisplayGameBoard(c.layout, 4, 17, 0);
+    else
+      DisplayBoard(c.layout);
     for (const auto& [row, text] : c.rows)
       EXPECT_EQ(Row(row), text) << "layout " << static_cast<int>(c.layout) << " row " << row;
     EXPECT_EQ(Row(6), "                      ┌─────────────────────────────┐");
@@ -240,7 +243,7 @@ TEST_F(EngineTest, TheBoardScreenOfEachMode) {
 TEST_F(EngineTest, AnEmptyLivesRowBlanksTheTwelveCellsAfterTheLastLabel) {
   GotoXY(60, 2);
   Printf("%s", std::string(20, 'x').c_str());
-  DisplayBoard(BoardLayout::kPractice, 0, 0, 0);
+  DisplayGameBoard(BoardLayout::kPractice, 0, 0, 0);
   EXPECT_EQ(Text(67, 2, 13), std::string(12, ' ') + "x");
 }
 
@@ -262,7 +265,7 @@ TEST_F(EngineTest, TheLivesRowShowsAMarkPerLifeUpToNineAndTheCountBeyond) {
     // Old marks in the cells that the row blanks before it draws.
     GotoXY(62, 25);
     Printf("yyyyyyyyyyyy");
-    DisplayBoard(BoardLayout::kNormalGame, 0, 0, c.lives);
+    DisplayGameBoard(BoardLayout::kNormalGame, 0, 0, c.lives);
     EXPECT_EQ(Row(25), c.row) << c.lives;
     EXPECT_EQ(Text(80, 25, 1), " ") << "nothing reaches the last column";
     EXPECT_EQ(Row(1).substr(0, 8), "Level: 0") << "the screen has not scrolled";
@@ -270,24 +273,24 @@ TEST_F(EngineTest, TheLivesRowShowsAMarkPerLifeUpToNineAndTheCountBeyond) {
 }
 
 TEST_F(EngineTest, TheBoardScreenDrawsEveryLightOffWhateverItsState) {
-  nocolours = 3;
-  Press('M');
-  Update(1, 1);
-  DisplayBoard(BoardLayout::kNormalGame, 0, 0, 0);
+  settings.nocolours = 3;
+  PressLetter('M');
+  Update(b, 1, 1, settings.lightcolour);
+  DisplayGameBoard(BoardLayout::kNormalGame, 0, 0, 0);
   for (int y = 1; y <= 5; ++y)
     for (int x = 1; x <= 5; ++x) EXPECT_EQ(ColourAt(6 * x + 19, 2 * y + 6), 8);
   EXPECT_EQ(LitLights(), "AHLMNR");
 }
 
 TEST_F(EngineTest, ADepthOneScrambleRecordsItsOneLight) {
-  GenerateGame(1);
+  GenerateGame(b, 1, settings.lightcolour);
   const std::string letters = RecordedLetters();
   ASSERT_EQ(letters.size(), 1u);
-  EXPECT_EQ(std::string(gamerecord, kRecordSize), " " + letters + std::string(38, ' '));
-  EXPECT_EQ(Check(), 0);
+  EXPECT_EQ(std::string(b.gamerecord, kRecordSize), " " + letters + std::string(38, ' '));
+  EXPECT_EQ(Check(b), 0);
   host.Type(std::string(1, Lcase(letters[0])));
-  GetMove(Reach::kCross);
-  EXPECT_EQ(Check(), 1);
+  GetMove(b, Reach::kCross, settings.lightcolour);
+  EXPECT_EQ(Check(b), 1);
 }
 
 TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
@@ -301,47 +304,47 @@ TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
       {2, 20, 1000004}, {3, 3, 1000005}, {3, 17, 1000006},
   };
   for (const Case& c : cases) {
-    nocolours = static_cast<short>(c.colours);
+    settings.nocolours = static_cast<short>(c.colours);
     host.calendar = c.calendar;
-    InitBoard(nocolours);
-    DisplayBoard(BoardLayout::kNormalGame, 0, 0, 0);
-    GenerateGame(c.depth);
+    InitBoard(b, settings.nocolours);
+    DisplayGameBoard(BoardLayout::kNormalGame, 0, 0, 0);
+    GenerateGame(b, c.depth, settings.lightcolour);
     const std::string letters = RecordedLetters();
     EXPECT_EQ(letters.size(), static_cast<size_t>(c.depth));
-    EXPECT_EQ(gamerecord[0], ' ');
-    for (int i = c.depth + 1; i < kRecordSize; ++i) EXPECT_EQ(gamerecord[i], ' ');
+    EXPECT_EQ(b.gamerecord[0], ' ');
+    for (int i = c.depth + 1; i < kRecordSize; ++i) EXPECT_EQ(b.gamerecord[i], ' ');
     // The screen shows the scrambled board.
     for (int y = 1; y <= 5; ++y)
       for (int x = 1; x <= 5; ++x) {
-        int s = status[y][x];
-        EXPECT_EQ(ColourAt(6 * x + 19, 2 * y + 6), s > 0 ? lightcolour[s] : 8);
+        int s = b.status[y][x];
+        EXPECT_EQ(ColourAt(6 * x + 19, 2 * y + 6), s > 0 ? settings.lightcolour[s] : 8);
       }
     // In the reverse order, through move entry.
     std::string keys;
     for (auto it = letters.rbegin(); it != letters.rend(); ++it) keys += Lcase(*it);
     host.Type(keys);
-    for (size_t i = 0; i < keys.size(); ++i) GetMove(Reach::kCross);
-    EXPECT_EQ(Check(), 1) << c.colours << " colours, depth " << c.depth;
+    for (size_t i = 0; i < keys.size(); ++i) GetMove(b, Reach::kCross, settings.lightcolour);
+    EXPECT_EQ(Check(b), 1) << c.colours << " colours, depth " << c.depth;
   }
 }
 
 TEST_F(EngineTest, TheSameSecondDrawsTheSameScramble) {
-  GenerateGame(10);
+  GenerateGame(b, 10, settings.lightcolour);
   const std::string first = RecordedLetters();
-  InitBoard(nocolours);
-  GenerateGame(10);
+  InitBoard(b, settings.nocolours);
+  GenerateGame(b, 10, settings.lightcolour);
   EXPECT_EQ(RecordedLetters(), first);
   host.calendar += 1;
-  InitBoard(nocolours);
-  GenerateGame(10);
+  InitBoard(b, settings.nocolours);
+  GenerateGame(b, 10, settings.lightcolour);
   EXPECT_NE(RecordedLetters(), first);
 }
 
 TEST_F(EngineTest, OneColourScramblesNeverPressTheSameLightTwiceInARow) {
   for (long second = 0; second < 40; ++second) {
     host.calendar = 2000000 + second * 7919;
-    InitBoard(nocolours);
-    GenerateGame(39);
+    InitBoard(b, settings.nocolours);
+    GenerateGame(b, 39, settings.lightcolour);
     const std::string letters = RecordedLetters();
     ASSERT_EQ(letters.size(), 39u);
     for (size_t i = 1; i < letters.size(); ++i)
@@ -351,28 +354,28 @@ TEST_F(EngineTest, OneColourScramblesNeverPressTheSameLightTwiceInARow) {
 
 TEST_F(EngineTest, AScrambleDeeperThanTheRecordPressesThirtyNineLights) {
   for (int colours : {1, 3}) {
-    nocolours = static_cast<short>(colours);
-    InitBoard(nocolours);
-    GenerateGame(45);
+    settings.nocolours = static_cast<short>(colours);
+    InitBoard(b, settings.nocolours);
+    GenerateGame(b, 45, settings.lightcolour);
     const std::string letters = RecordedLetters();
     ASSERT_EQ(letters.size(), 39u);
     for (char letter : letters) EXPECT_TRUE(letter >= 'A' && letter <= 'Y');
     // Exactly the recorded presses were applied: pressing them once more solves the board.
-    for (char letter : letters) Press(letter);
-    EXPECT_EQ(Check(), 1) << colours << " colours";
+    for (char letter : letters) PressLetter(letter);
+    EXPECT_EQ(Check(b), 1) << colours << " colours";
   }
 }
 
 TEST_F(EngineTest, KeysStruckDuringAScrambleAreThrownAway) {
   host.TypeAhead("abc");
-  GenerateGame(3);
+  GenerateGame(b, 3, settings.lightcolour);
   EXPECT_EQ(host.keysleft(), 0u);
   host.TypeAhead("d");
-  InitBoard(nocolours);
-  ReplayMoves("B", Reach::kCross);
+  InitBoard(b, settings.nocolours);
+  ReplayMoves(b, "B", Reach::kCross, settings.lightcolour);
   EXPECT_EQ(host.keysleft(), 0u) << "a replay throws them away too";
   host.Type("m");
-  EXPECT_EQ(GetMove(Reach::kCross), 'm');
+  EXPECT_EQ(GetMove(b, Reach::kCross, settings.lightcolour), 'm');
 }
 
 TEST_F(EngineTest, AReplayPressesTheRecordedLetters) {
@@ -392,12 +395,12 @@ TEST_F(EngineTest, AReplayPressesTheRecordedLetters) {
       {"an empty record", 1, Reach::kCross, "", ""},
   };
   for (const Case& c : cases) {
-    InitBoard(c.colours);
-    ReplayMoves(c.moves, c.reach);
+    InitBoard(b, c.colours);
+    ReplayMoves(b, c.moves, c.reach, settings.lightcolour);
     EXPECT_EQ(LitLights(), c.lit) << c.name;
-    EXPECT_EQ(std::string(gamerecord, kRecordSize), std::string(kRecordSize, ' ')) << c.name;
+    EXPECT_EQ(std::string(b.gamerecord, kRecordSize), std::string(kRecordSize, ' ')) << c.name;
     if (c.colours == 2) {
-      EXPECT_EQ(status[1][1], 2) << c.name;
+      EXPECT_EQ(b.status[1][1], 2) << c.name;
     }
   }
 }

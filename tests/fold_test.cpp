@@ -68,9 +68,9 @@ class TouringHost : public ScriptedHost {
 
 // The presses that undo the scramble of the board being played: with one colour each press is
 // its own undoing, so the recorded presses themselves.
-std::string Solution() {
+std::string Solution(const Board& b) {
   std::string keys;
-  for (int i = 1; i < kRecordSize && gamerecord[i] != ' '; ++i) keys += static_cast<char>(gamerecord[i] - 'A' + 'a');
+  for (int i = 1; i < kRecordSize && b.gamerecord[i] != ' '; ++i) keys += static_cast<char>(b.gamerecord[i] - 'A' + 'a');
   return keys;
 }
 
@@ -96,14 +96,14 @@ TEST_F(FoldTest, NoScreenOfTheGameHoldsSomethingOnBothOfItsLastTwoRows) {
       {pause, Keys("\r")},
       // A normal game: a level solved, a life lost on the next, then a place on the top ten.
       {menu, Keys("1")},
-      {move, Solution},
+      {move, [this] { return Solution(b); }},
       {move, Keys("aaaaaaaaaaaaaaaaaaaa")},
       {move, Keys("z")},
       {"Please enter your name, oh worthy one:", Keys("Tourist\r")},
       {pause, Keys("\r")},
       // Practice: the hint followed once, then out.
       {menu, Keys("2")},
-      {move, Solution},
+      {move, [this] { return Solution(b); }},
       {move, Keys("z")},
       {pause, Keys("\r")},
       // The board designer and the wildcat designer.
@@ -136,7 +136,7 @@ TEST_F(FoldTest, NoScreenOfTheGameHoldsSomethingOnBothOfItsLastTwoRows) {
       {"Thank you for playing.", Keys("\r")},
   };
   try {
-    GameMain();
+    GameMain(game);
   } catch (const ProcessEnded&) {
   } catch (const ScriptExhausted&) {
     ADD_FAILURE() << "the tour stopped at stop " << tour.next;

@@ -27,11 +27,6 @@ void GameTest::SetUp() {
   std::filesystem::current_path(directory);
   SetHost(&host);
   SetSpeakerMuted(false);
-  // The settings as a fresh start gives them, and the globals as the main loop sets them.
-  lightcolour[0] = 8;
-  for (const SettingInfo& setting : kSettings) *setting.value = setting.fallback;
-  score = levels = lives = 0;
-  movex = movey = 0;
   TextColour(7);
   ClearScreen();
   SetCursorVisible(false);

@@ -1,6 +1,5 @@
 // The scripted world of a test: its own directory for the game's files, the scripted host
-// installed, the game's globals as the main loop leaves them before a menu choice, and views of
-// the 80x25 cells.
+// installed, the game's state as a fresh start has it, and views of the 80x25 cells.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "support/scripted_host.h"
 
 class GameTest : public ::testing::Test {
@@ -42,6 +42,12 @@ class GameTest : public ::testing::Test {
 
   ScriptedHost host;
   std::filesystem::path directory;
+  // What the game plays with, as a fresh start has it: the default settings, a board not yet set
+  // up and no run; and each of its parts by itself.
+  Game game;
+  Settings& settings = game.settings;
+  Board& b = game.board;
+  GameRun& run = game.run;
 
  private:
   std::filesystem::path previous_;

@@ -38,7 +38,7 @@ std::string DefaultFile(int colours) {
 class HighScoresTest : public GameTest {
  protected:
   using Entry = TopTenPlace;
-  static std::vector<Entry> Table() { return {champs.begin(), champs.end()}; }
+  std::vector<Entry> Table() const { return {champs.begin(), champs.end()}; }
   static std::vector<Entry> DefaultTable(int colours) {
     std::vector<Entry> table;
     for (int i = 0; i <= 9; ++i)
@@ -46,7 +46,23 @@ class HighScoresTest : public GameTest {
     return table;
   }
   // Fills the table with something no file holds, so that a load must replace all of it.
-  static void Scribble() { champs.fill({"scribble", -7, -7}); }
+  void Scribble() { champs.fill({"scribble", -7, -7}); }
+  // The table of the difficulty in force, loaded, saved, or saved with a new place.
+  FileState Load() {
+    scores.nocolours = settings.nocolours;
+    return GetHighScores(scores);
+  }
+  bool Save() {
+    scores.nocolours = settings.nocolours;
+    return PutHighScores(scores);
+  }
+  SaveOutcome SavePlace(const std::optional<TopTenPlace>& entry, int& place) {
+    scores.nocolours = settings.nocolours;
+    return SaveNewPlace(scores, entry, place);
+  }
+
+  HighScores scores;
+  TopTenTable& champs = scores.champs;
 };
 
 TEST_F(HighScoresTest, EachDifficultyGetsItsOwnDefaultFile) {
@@ -54,9 +70,9 @@ TEST_F(HighScoresTest, EachDifficultyGetsItsOwnDefaultFile) {
   EXPECT_EQ(DefaultFile(1).substr(0, start.size()), start);
   const size_t sizes[] = {179, 180, 183};
   for (int colours = 1; colours <= 3; ++colours) {
-    nocolours = static_cast<short>(colours);
+    settings.nocolours = static_cast<short>(colours);
     Scribble();
-    GetHighScores();
+    Load();
     const std::string name = "highsco" + std::to_string(colours) + ".sav";
     EXPECT_EQ(FileBytes(name), DefaultFile(colours)) << name;
     EXPECT_EQ(FileBytes(name).size(), sizes[colours - 1]) << name;
@@ -67,32 +83,32 @@ TEST_F(HighScoresTest, EachDifficultyGetsItsOwnDefaultFile) {
 }
 
 TEST_F(HighScoresTest, InitHighScoresWritesTheDefaultsAndLeavesTheTableAlone) {
-  nocolours = 3;
+  settings.nocolours = 3;
   WriteFile("highsco3.sav", "old\r\n");
   Scribble();
-  InitHighScores();
+  InitHighScores(settings.nocolours);
   EXPECT_EQ(FileBytes("highsco3.sav"), DefaultFile(3));
   EXPECT_EQ(champs[4].name, "scribble");
   EXPECT_EQ(champs[9].score, -7);
 }
 
 TEST_F(HighScoresTest, ATableSurvivesASaveAndALoad) {
-  GetHighScores();
+  Load();
   // A loaded table saved again gives the same file.
-  PutHighScores();
+  Save();
   EXPECT_EQ(FileBytes("highsco1.sav"), DefaultFile(1));
   champs[0] = {"Nineteen characters", -5, -32768};
   champs[3] = {"  two blanks, then!", 142, 32767};  // deeper than the two characters the format foresees
   champs[9] = {"x", 99, 0};
   const std::vector<Entry> saved = Table();
-  PutHighScores();
+  Save();
   const std::string bytes = FileBytes("highsco1.sav");
   EXPECT_EQ(bytes.substr(0, 33), "Nineteen characters\r\n-5\r\n-32768\r\n");
   EXPECT_EQ(bytes.substr(bytes.size() - 10), "x\r\n99\r\n0\r\n");
   Scribble();
-  GetHighScores();
+  Load();
   EXPECT_EQ(Table(), saved);
-  PutHighScores();
+  Save();
   EXPECT_EQ(FileBytes("highsco1.sav"), bytes);
 }
 
@@ -119,33 +135,33 @@ TEST_F(HighScoresTest, ADamagedFileIsReadIntoAFullTable) {
   for (const Case& c : cases) {
     WriteFile("highsco1.sav", c.file);
     Scribble();
-    GetHighScores();
+    Load();
     std::vector<Entry> expected = DefaultTable(1);
     for (const auto& [place, entry] : c.changed) expected[place] = entry;
     EXPECT_EQ(Table(), expected) << c.name;
     EXPECT_EQ(FileBytes("highsco1.sav"), c.file) << c.name << ": loading does not write";
     // What was read saves as a well-formed file of thirty lines.
-    PutHighScores();
+    Save();
     const std::string saved = FileBytes("highsco1.sav");
     int lines = 0;
     for (size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
     EXPECT_EQ(lines, 30) << c.name;
     Scribble();
-    GetHighScores();
+    Load();
     EXPECT_EQ(Table(), expected) << c.name << ": reloaded";
   }
 }
 
 TEST_F(HighScoresTest, AFileThatCannotBeMadeLeavesTheDefaultTableAndTheGameGoing) {
-  nocolours = 2;
+  settings.nocolours = 2;
   std::filesystem::create_directory("highsco2.sav");
   Scribble();
-  GetHighScores();
+  Load();
   EXPECT_EQ(Table(), DefaultTable(2));
-  PutHighScores();
+  Save();
   EXPECT_TRUE(std::filesystem::is_directory("highsco2.sav"));
   host.Type("\r");
-  TopTen();
+  TopTen(settings);
   EXPECT_EQ(Text(2, 3, 9), "The Champ");
   EXPECT_EQ(Text(77, 22, 1), "0");
 }
@@ -167,9 +183,9 @@ TEST_F(HighScoresTest, AFileThatCannotBeReadIsNeverReplaced) {
     std::string firstplace;  // row 3 of the top ten: the defaults' first place
   };
   const Case cases[] = {
-      {"the top ten", [] { TopTen(); }, "\r", 23, notice,
+      {"the top ten", [this] { TopTen(settings); }, "\r", 23, notice,
        Line({{2, "The Champ"}, {27, "10"}, {32, "45"}, {61, "1-COLOUR MODE"}})},
-      {"a game over", [] { PlayGame(); },
+      {"a game over", [this] { PlayGame(settings, b, run); },
        "z\r", 23, "The top-ten file cannot be read, so it is left as it is: no place is kept.", ""},
   };
   for (const Case& c : cases) {
@@ -207,9 +223,9 @@ TEST_F(HighScoresTest, ATableTooLongToReadIsToldAndLeftAsItIs) {
     std::string text;  // row 23
   };
   const Case cases[] = {
-      {"the top ten", [] { TopTen(); }, "\r",
+      {"the top ten", [this] { TopTen(settings); }, "\r",
        "highsco1.sav is too long and is left as it is: this is the default table."},
-      {"a game over", [] { PlayGame(); }, "z\r",
+      {"a game over", [this] { PlayGame(settings, b, run); }, "z\r",
        "The top-ten file is too long, so it is left as it is: no place is kept."},
   };
   for (const Case& c : cases) {
@@ -220,12 +236,14 @@ TEST_F(HighScoresTest, ATableTooLongToReadIsToldAndLeftAsItIs) {
     c.routine();
     EXPECT_EQ(host.keysleft(), 0u);
     EXPECT_EQ(Row(23), c.text);
+    // The table the routine went by: the defaults.
+    EXPECT_EQ(Load(), FileState::kDamaged);
     EXPECT_EQ(Table(), DefaultTable(1));
     EXPECT_EQ(FileBytes("highsco1.sav"), bytes);
   }
   // Nor does a save of a place replace it.
   int place = -1;
-  EXPECT_EQ(SaveNewPlace(TopTenPlace{"Bea", 2, 500}, place), SaveOutcome::kDamaged);
+  EXPECT_EQ(SavePlace(TopTenPlace{"Bea", 2, 500}, place), SaveOutcome::kDamaged);
   EXPECT_EQ(FileBytes("highsco1.sav"), bytes);
 }
 
@@ -236,19 +254,19 @@ TEST_F(HighScoresTest, AHugeFileIsDamagedAndRefusedAtOnce) {
   std::filesystem::resize_file("highsco1.sav", 1ull << 30);
   Scribble();
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(GetHighScores(), FileState::kDamaged);
+  EXPECT_EQ(Load(), FileState::kDamaged);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(ms, 50.0);
   EXPECT_EQ(Table(), DefaultTable(1));
   EXPECT_EQ(std::filesystem::file_size("highsco1.sav"), 1ull << 30);
   int place = -1;
-  EXPECT_EQ(SaveNewPlace(TopTenPlace{"Bea", 2, 50}, place), SaveOutcome::kDamaged);
+  EXPECT_EQ(SavePlace(TopTenPlace{"Bea", 2, 50}, place), SaveOutcome::kDamaged);
   EXPECT_EQ(std::filesystem::file_size("highsco1.sav"), 1ull << 30);
 }
 
 TEST_F(HighScoresTest, TheTopTenScreenOfAFreshStart) {
   host.Type("\r");
-  TopTen();
+  TopTen(settings);
   EXPECT_EQ(FileBytes("highsco1.sav"), DefaultFile(1));
   EXPECT_EQ(Row(1), "");
   EXPECT_EQ(Row(2), Line({{2, std::string(20, '*')}, {60, "HIGH SCORES FOR"}}));
@@ -276,12 +294,12 @@ TEST_F(HighScoresTest, TheTopTenScreenOfAFreshStart) {
 }
 
 TEST_F(HighScoresTest, TheTopTenScreenShowsTheCurrentDifficultyInItsHighestColour) {
-  nocolours = 3;
-  lightcolour[3] = 13;
+  settings.nocolours = 3;
+  settings.lightcolour[3] = 13;
   WriteFile("highsco1.sav", "Someone else\r\n1\r\n999\r\n");
   WriteFile("highsco3.sav", "Zed\r\n12\r\n300\r\n" + DefaultFile(3).substr(0, DefaultFile(3).size() - 17));
   host.Type("\r");
-  TopTen();
+  TopTen(settings);
   EXPECT_EQ(Row(3), Line({{2, "Zed"}, {27, "12"}, {32, "300"}, {61, "3-COLOUR MODE"}}));
   EXPECT_EQ(Row(9), Line({{21, "2"}, {25, "The Champ"}, {50, "10"}, {55, "135"}}));
   EXPECT_EQ(Row(22), Line({{43, "10"}, {47, "The Champ"}, {72, "2"}, {77, "15"}}));

@@ -44,7 +44,7 @@ class InstructionsTest : public GameTest {
   void ExpectPages(const std::vector<Page>& pages, const std::string& what) {
     for (size_t shown = 0; shown < pages.size(); ++shown) {
       host.Type(std::string(shown, '\r'));
-      RunUntilKeysRunOut([] { Instructions(); });
+      RunUntilKeysRunOut([&] { Instructions(); });
       ExpectPage(pages[shown], what + ", page " + std::to_string(shown + 1));
     }
     host.Type(std::string(pages.size(), '\r'));
@@ -128,7 +128,7 @@ TEST_F(InstructionsTest, TheRulesOfTheGamePageWell) {
   // Shown from the current directory, the first page opens with the title, and every page the
   // viewer waits on, the last one too, shows some text: walked until ENTER leaves the rules.
   WriteFile("rules.txt", bytes);
-  RunUntilKeysRunOut([] { Instructions(); });
+  RunUntilKeysRunOut([&] { Instructions(); });
   EXPECT_NE(Row(1).find("QUENDARIUM"), std::string::npos);
   const int pages = 1 + (lines - 20 + 17) / 18;
   int page = 2;

@@ -222,23 +222,23 @@ TEST_F(ListingTest, TheBoardPlayerTakesANameAsTheListingShowsItOrAClickOnIt) {
     host.Type("");
     if (c.column != 0) host.Click(c.column, c.row);
     host.Type(c.typed);
-    RunUntilKeysRunOut([] { BoardPlay(); });
+    RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
     EXPECT_EQ(Text(20, 1, 5), "Cross");
     EXPECT_EQ(Row(22), "MOVE?");
   }
   // A name no board can have is not a valid filename.
   host.Type("a.b\r");
-  RunUntilKeysRunOut([] { BoardPlay(); });
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
   EXPECT_EQ(Row(22), "That is not a valid filename.  Try Again? (y/n)");
 }
 
 TEST_F(ListingTest, TheDesignerTakesANameWithItsEndingAndAsksAgainForOneNoBoardCanHave) {
   host.Type("a.b\r");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_EQ(Row(23), "A board's name is one to eight letters, digits or '!'.");
   EXPECT_EQ(Row(22), "Please Enter the filename of your board:");
   host.Type("a.b\rmine.BRD\rMine\raz");
-  RunUntilKeysRunOut([] { BoardGen(BoardVersion::kNormal); });
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_TRUE(FileExists("mine.brd"));
   EXPECT_FALSE(FileExists("mine.BRD.brd"));
 }

@@ -19,10 +19,10 @@ class MouseTest : public GameTest {
     NewBoard();
   }
 
-  static void NewBoard() {
+  void NewBoard() {
     ClearScreen();
-    InitBoard(nocolours);
-    DisplayBoard(BoardLayout::kBoardPlayer, 0, 0, 0);
+    InitBoard(b, settings.nocolours);
+    DisplayBoard(BoardLayout::kBoardPlayer);
   }
 
   // The cells (column, row) where the board screen shows light `letter` ('A'..'Y'): the
@@ -46,13 +46,13 @@ class MouseTest : public GameTest {
   };
   After Move() {
     host.ClearTones();
-    const char move = GetMove(Reach::kCross);
+    const char move = GetMove(b, Reach::kCross, settings.lightcolour);
     return {move, ScreenText(), host.tones()};
   }
 };
 
 TEST_F(MouseTest, AClickOnAnyCellOfALightPressesItAsItsLetterDoes) {
-  for (nocolours = 1; nocolours <= 3; ++nocolours) {
+  for (settings.nocolours = 1; settings.nocolours <= 3; ++settings.nocolours) {
     for (char letter = 'A'; letter <= 'Y'; ++letter) {
       NewBoard();
       host.Type(std::string(1, letter));

@@ -55,11 +55,11 @@ class NormalGameTest : public GameTest {
   }
 
   // The letters that solve the scramble of this depth, as keys: the game will draw the same one.
-  static std::string Solution(int depth) {
-    InitBoard(nocolours);
-    GenerateGame(depth);
+  std::string Solution(int depth) {
+    InitBoard(b, settings.nocolours);
+    GenerateGame(b, depth, settings.lightcolour);
     std::string keys;
-    for (int i = 1; i < kRecordSize && gamerecord[i] != ' '; ++i) keys += Lcase(gamerecord[i]);
+    for (int i = 1; i < kRecordSize && b.gamerecord[i] != ' '; ++i) keys += Lcase(b.gamerecord[i]);
     // The screen as the main menu leaves it.
     TextColour(7);
     ClearScreen();
@@ -67,7 +67,7 @@ class NormalGameTest : public GameTest {
   }
 
   // A key that does not solve the scramble of this depth by itself.
-  static char Filler(int depth) { return Solution(depth) == "y" ? 'a' : 'y'; }
+  char Filler(int depth) { return Solution(depth) == "y" ? 'a' : 'y'; }
 
   // The pictures taken at every wait of this length.
   std::vector<Screen> PicturesAt(int milliseconds) const {
@@ -77,8 +77,8 @@ class NormalGameTest : public GameTest {
     return found;
   }
 
-  static void PlayToNextPrompt() {
-    RunUntilKeysRunOut([] { PlayGame(); });
+  void PlayToNextPrompt() {
+    RunUntilKeysRunOut([&] { PlayGame(settings, b, run); });
   }
 
   WatchingHost watcher;
@@ -94,26 +94,26 @@ TEST_F(NormalGameTest, TheAllowanceOfALevel) {
       {3, 2, 39, 119},  {3, 2, 45, 119},  // the scramble is no deeper than 39 presses
   };
   for (const Case& c : cases) {
-    nocolours = static_cast<short>(c.colours);
-    GRACE = static_cast<short>(c.grace);
-    firstlevel = static_cast<short>(c.level);
+    settings.nocolours = static_cast<short>(c.colours);
+    settings.GRACE = static_cast<short>(c.grace);
+    settings.firstlevel = static_cast<short>(c.level);
     PlayToNextPrompt();
     EXPECT_EQ(Row(2), At(50, "Remaining Moves: " + std::to_string(c.allowance)))
         << c.colours << " colours, level " << c.level;
-    EXPECT_EQ(levels, c.level);
+    EXPECT_EQ(run.levels, c.level);
   }
 }
 
 TEST_F(NormalGameTest, TheLevelScreenShowsTheLegendOfTheColoursInPlay) {
-  nocolours = 3;
-  firstlevel = 2;
+  settings.nocolours = 3;
+  settings.firstlevel = 2;
   PlayToNextPrompt();
   EXPECT_EQ(Row(1), "Level: 2" + At(60 - 8, "Score: 0"));
   EXPECT_EQ(Row(8).substr(0, 15), "ACTIVE COLOURS:");
   EXPECT_EQ(ColourAt(1, 8), 7);
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(Text(5, 8 + 2 * k, 1), "█");
-    EXPECT_EQ(ColourAt(5, 8 + 2 * k), lightcolour[k]);
+    EXPECT_EQ(ColourAt(5, 8 + 2 * k), settings.lightcolour[k]);
   }
   EXPECT_EQ(Row(25), At(55, "Lives: Ω Ω Ω"));
   EXPECT_EQ(Row(22), "MOVE?");
@@ -124,9 +124,9 @@ TEST_F(NormalGameTest, SolvingALevelScoresTheMovesLeftAndGoesOneDeeper) {
   const std::string keys = Solution(1);
   watcher.Type(keys);
   PlayToNextPrompt();
-  EXPECT_EQ(score, 8);
-  EXPECT_EQ(levels, 2);
-  EXPECT_EQ(lives, 3);
+  EXPECT_EQ(run.score, 8);
+  EXPECT_EQ(run.levels, 2);
+  EXPECT_EQ(run.lives, 3);
   EXPECT_EQ(Row(1), "Level: 2" + At(60 - 8, "Score: 8"));
   EXPECT_EQ(Text(67, 2, 3), "10 ");
   EXPECT_EQ(Text(77, 19, 1), std::string(1, Ucase(keys[0]))) << "the last move's letter stays";
@@ -145,28 +145,28 @@ TEST_F(NormalGameTest, SolvingALevelScoresTheMovesLeftAndGoesOneDeeper) {
 }
 
 TEST_F(NormalGameTest, TheLastAllowedMoveThatSolvesCountsAsASolve) {
-  GRACE = 2;
+  settings.GRACE = 2;
   const std::string keys = Solution(1);
   const char filler = Filler(1);
   watcher.Type(std::string(2, filler) + keys);
   PlayToNextPrompt();
-  EXPECT_EQ(score, 0);
-  EXPECT_EQ(levels, 2);
-  EXPECT_EQ(lives, 3);
+  EXPECT_EQ(run.score, 0);
+  EXPECT_EQ(run.levels, 2);
+  EXPECT_EQ(run.lives, 3);
   EXPECT_EQ(PicturesAt(1500).size(), 0u) << "no loss was held";
 }
 
 TEST_F(NormalGameTest, RunningOutOfMovesCostsALifeAndReplaysTheSameDepth) {
-  GRACE = 2;
+  settings.GRACE = 2;
   const char filler = Filler(1);
   watcher.Type(std::string(3, filler));
   PlayToNextPrompt();
-  EXPECT_EQ(lives, 2);
-  EXPECT_EQ(levels, 1);
-  EXPECT_EQ(score, 0);
+  EXPECT_EQ(run.lives, 2);
+  EXPECT_EQ(run.levels, 1);
+  EXPECT_EQ(run.score, 0);
   EXPECT_EQ(Row(2), At(50, "Remaining Moves: 3")) << "the full allowance again";
   EXPECT_EQ(Row(25), At(55, "Lives: Ω Ω"));
-  EXPECT_EQ(Check(), 0);
+  EXPECT_EQ(Check(b), 0);
   // The moment of the loss: the lost life's mark and the empty allowance blink.
   const std::vector<Screen> held = PicturesAt(1500);
   ASSERT_EQ(held.size(), 1u);
@@ -181,13 +181,13 @@ TEST_F(NormalGameTest, RunningOutOfMovesCostsALifeAndReplaysTheSameDepth) {
 }
 
 TEST_F(NormalGameTest, EveryXlifeLevelsSolvedGiveAnExtraLife) {
-  firstlevel = 5;
+  settings.firstlevel = 5;
   const std::string keys = Solution(5);
   watcher.Type(keys);
   PlayToNextPrompt();
-  EXPECT_EQ(lives, 5);
-  EXPECT_EQ(levels, 6);
-  EXPECT_EQ(score, 13 - 5);
+  EXPECT_EQ(run.lives, 5);
+  EXPECT_EQ(run.levels, 6);
+  EXPECT_EQ(run.score, 13 - 5);
   const std::vector<Screen> held = PicturesAt(1100);
   ASSERT_EQ(held.size(), 2u);
   EXPECT_EQ(RowOf(held[0], 25), At(55, "Lives: Ω Ω Ω Ω Ω"));
@@ -200,16 +200,16 @@ TEST_F(NormalGameTest, EveryXlifeLevelsSolvedGiveAnExtraLife) {
 
 TEST_F(NormalGameTest, MoreThanNineLivesShowTheirCountAndNeverReachTheLastColumn) {
   // Only a hand-made setting gives this many lives: first level 7, an extra life every level.
-  XLIFE = 1;
-  firstlevel = 7;
-  GRACE = 2;
+  settings.XLIFE = 1;
+  settings.firstlevel = 7;
+  settings.GRACE = 2;
   const std::string seven = Solution(7);
   const char filler = Filler(8);
   // Start with ten lives, solve level 7 (eleven lives), lose level 8 twice (ten, nine lives),
   // then lose once more.
   watcher.Type(seven + std::string(3 * (8 + 2), filler));
   PlayToNextPrompt();
-  EXPECT_EQ(lives, 8);
+  EXPECT_EQ(run.lives, 8);
   const std::string nine = At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω Ω");
   const std::string eight = At(55, "Lives: Ω Ω Ω Ω Ω Ω Ω Ω");
   ASSERT_FALSE(watcher.pictures.empty());
@@ -237,14 +237,14 @@ TEST_F(NormalGameTest, MoreThanNineLivesShowTheirCountAndNeverReachTheLastColumn
 }
 
 TEST_F(NormalGameTest, AScrambleThatSolvedItselfCountsAsSolvedAtZ) {
-  nocolours = 2;
-  firstlevel = 3;
+  settings.nocolours = 2;
+  settings.firstlevel = 3;
   long second = 0;
   for (long candidate = 1; candidate < 200000 && second == 0; ++candidate) {
     watcher.calendar = candidate;
-    InitBoard(nocolours);
-    GenerateGame(3);
-    if (Check() == 1) second = candidate;
+    InitBoard(b, settings.nocolours);
+    GenerateGame(b, 3, settings.lightcolour);
+    if (Check(b) == 1) second = candidate;
   }
   ASSERT_NE(second, 0) << "no second draws a scramble that undoes itself";
   watcher.calendar = second;
@@ -252,13 +252,13 @@ TEST_F(NormalGameTest, AScrambleThatSolvedItselfCountsAsSolvedAtZ) {
   ClearScreen();
   watcher.Type("z");
   PlayToNextPrompt();
-  EXPECT_EQ(score, 2 * 3 + 8);
-  EXPECT_EQ(levels, 4);
-  EXPECT_EQ(lives, 3);
+  EXPECT_EQ(run.score, 2 * 3 + 8);
+  EXPECT_EQ(run.levels, 4);
+  EXPECT_EQ(run.lives, 3);
 }
 
 TEST_F(NormalGameTest, AWholeGameFromTheFirstLevelToTheTopTen) {
-  firstlevel = 4;
+  settings.firstlevel = 4;
   const std::string four = Solution(4);
   const std::string five = Solution(5);
   const char filler = Filler(4);
@@ -266,17 +266,19 @@ TEST_F(NormalGameTest, AWholeGameFromTheFirstLevelToTheTopTen) {
   watcher.Type(std::string(12, filler) + four + five + "Z");
   watcher.Type("Ada Lovelace\r");
   watcher.Type("\r");
-  PlayGame();
-  EXPECT_EQ(score, 16);
-  EXPECT_EQ(levels, 6);
-  EXPECT_EQ(lives, 3) << "the lives left are not counted";
+  PlayGame(settings, b, run);
+  EXPECT_EQ(run.score, 16);
+  EXPECT_EQ(run.levels, 6);
+  EXPECT_EQ(run.lives, 3) << "the lives left are not counted";
   // 16 beats the 15 of seventh place.
   const std::string fresh = TableFile({45, 40, 35, 30, 25, 20, 15, 10, 5, 0});
   std::string expected = fresh.substr(0, fresh.find("The Champ\r\n4\r\n15\r\n"));
   expected += "Ada Lovelace\r\n6\r\n16\r\n";
   expected += "The Champ\r\n4\r\n15\r\nThe Champ\r\n3\r\n10\r\nThe Champ\r\n2\r\n5\r\n";
   EXPECT_EQ(FileBytes("highsco1.sav"), expected);
-  EXPECT_EQ(champs[6].name, "Ada Lovelace");
+  HighScores table{.nocolours = 1};
+  EXPECT_EQ(GetHighScores(table), FileState::kRead);
+  EXPECT_EQ(table.champs[6].name, "Ada Lovelace");
   // The messages of the entry, each held.
   std::vector<std::string> messages;
   for (const Screen& screen : PicturesAt(1500)) messages.push_back(RowOf(screen, 22));
@@ -299,7 +301,7 @@ TEST_F(NormalGameTest, TheNameIsTypedAfterThePromptOnTheMessageRow) {
   watcher.Type("z");
   WriteFile("highsco1.sav", TableFile({9, 8, 7, 6, 5, 4, 3, 2, 1, -1}));
   watcher.Type("Bo");
-  RunUntilKeysRunOut([] { PlayGame(); });
+  RunUntilKeysRunOut([&] { PlayGame(settings, b, run); });
   EXPECT_EQ(Row(22), "Please enter your name, oh worthy one: Bo");
   EXPECT_TRUE(TheScreen().cursorvisible());
 }
@@ -330,21 +332,21 @@ TEST_F(NormalGameTest, TheScoreEntersTheTableOnlyAboveAStrictlyLowerScore) {
     watcher.Type("z");
     if (c.place != 0) watcher.Type("Bea\r");
     watcher.Type("\r");
-    PlayGame();
+    PlayGame(settings, b, run);
     std::vector<int> scores = c.table;
     std::string expected;
     if (c.place == 0) {
       expected = TableFile(c.table);
     } else {
       const int i = c.place - 1;
-      scores.insert(scores.begin() + i, score);
+      scores.insert(scores.begin() + i, run.score);
       scores.pop_back();
       for (int j = 0; j <= 9; ++j) {
         std::string name = "The Champ";
         int level = j < i ? 10 - j : 11 - j;
         if (j == i) {
           name = "Bea";
-          level = levels;
+          level = run.levels;
         }
         expected += name + "\r\n" + std::to_string(level) + "\r\n" + std::to_string(scores[j]) + "\r\n";
       }
@@ -378,7 +380,7 @@ TEST_F(NormalGameTest, AnEntryThatCannotBeSavedIsSaidSoAndTheOldTableKept) {
     if (c.entry) watcher.Type(Solution(1) + "zBea\r");
     else watcher.Type("z");
     watcher.Type("\r");
-    PlayGame();
+    PlayGame(settings, b, run);
     EXPECT_EQ(FileBytes("highsco1.sav"), table) << c.name;
     EXPECT_EQ(Row(22), "                                    GAME OVER") << c.name;
     EXPECT_EQ(Row(23), c.entry ? "Your place on the top ten could not be saved: the table on disk is unchanged."

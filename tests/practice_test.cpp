@@ -41,9 +41,9 @@ class PracticeTest : public GameTest {
   // The presses, upper case, that a scramble of `depth` makes at the current calendar second: the
   // same ones the practice game will make.
   std::string Scramble(int depth) {
-    InitBoard(nocolours);
-    GenerateGame(depth);
-    return std::string(gamerecord + 1, std::min(depth, kMostScramble));
+    InitBoard(b, settings.nocolours);
+    GenerateGame(b, depth, settings.lightcolour);
+    return std::string(b.gamerecord + 1, std::min(depth, kMostScramble));
   }
 
   // The hinted presses, lower case, from the top of the scramble down until the board is solved.
@@ -51,22 +51,22 @@ class PracticeTest : public GameTest {
     std::string record = Scramble(depth);
     std::string keys;
     for (int k = static_cast<int>(record.size()); k >= 1; --k) {
-      Press(record[k - 1]);
+      PressLetter(record[k - 1]);
       keys += static_cast<char>(std::tolower(record[k - 1]));
-      if (Check() != 0) break;
+      if (Check(b) != 0) break;
     }
     return keys;
   }
 
-  static void Press(char letter) {
+  void PressLetter(char letter) {
     int n = std::tolower(letter) - 'a';
     int x = n % 5 + 1;
     int y = n / 5 + 1;
-    Update(y, x);
-    Update(y + 1, x);
-    Update(y - 1, x);
-    Update(y, x + 1);
-    Update(y, x - 1);
+    Update(b, y, x, settings.lightcolour);
+    Update(b, y + 1, x, settings.lightcolour);
+    Update(b, y - 1, x, settings.lightcolour);
+    Update(b, y, x + 1, settings.lightcolour);
+    Update(b, y, x - 1, settings.lightcolour);
   }
 
   // A letter of a light that is none of `used`.
@@ -88,7 +88,7 @@ class PracticeTest : public GameTest {
 
   ScriptedHost& host() { return watcher; }
   void Type(const std::string& keys) { watcher.Type(keys); }
-  void RunOut() { RunUntilKeysRunOut([] { PlayPrac(); }); }
+  void RunOut() { RunUntilKeysRunOut([&] { PlayPrac(settings, b, run); }); }
   std::string Hint() const { return Text(69, 8, 1); }
   std::string Count() const {
     std::string count = Text(67, 2, 2);
@@ -105,8 +105,8 @@ class PracticeTest : public GameTest {
 TEST_F(PracticeTest, FollowingEveryHintSolvesTheLevelWithAnyNumberOfColours) {
   for (short colours : {1, 2, 3}) {
     SCOPED_TRACE(colours);
-    nocolours = colours;
-    firstlevel = 5;
+    settings.nocolours = colours;
+    settings.firstlevel = 5;
     const std::string record = Scramble(5);
     const std::string keys = HintsThatSolve(5);
     ASSERT_LE(keys.size(), 5u);
@@ -130,22 +130,22 @@ TEST_F(PracticeTest, FollowingEveryHintSolvesTheLevelWithAnyNumberOfColours) {
     EXPECT_TRUE(Saw(kSuccess));
     EXPECT_EQ(Row(1), "Level: 6");
     EXPECT_EQ(Count(), "6");
-    EXPECT_EQ(levels, 6);
-    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(run.levels, 6);
+    EXPECT_EQ(Check(b), 0);
     // 'z' ends the game: the board screen again, GAME OVER and Enter back to the menu.
     Type(keys + "z\r");
-    PlayPrac();
+    PlayPrac(settings, b, run);
     EXPECT_EQ(Row(22), kGameOver);
     EXPECT_EQ(ColourAt(37, 22), 7);
     EXPECT_EQ(Row(1), "Level: 6");
     EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(lives, 0);
+    EXPECT_EQ(run.score, 0);
+    EXPECT_EQ(run.lives, 0);
   }
 }
 
 TEST_F(PracticeTest, WithOneColourAPressAgainstTheHintIsHintedNextAndUndone) {
-  firstlevel = 3;
+  settings.firstlevel = 3;
   const std::string record = Scramble(3);
   const char other = LetterNotIn(record);
   const std::string press(1, static_cast<char>(std::tolower(other)));
@@ -161,13 +161,13 @@ TEST_F(PracticeTest, WithOneColourAPressAgainstTheHintIsHintedNextAndUndone) {
   // The board is back where the scramble left it, so the hints solve it as before.
   Type(press + press + HintsThatSolve(3));
   RunOut();
-  EXPECT_EQ(levels, 4);
+  EXPECT_EQ(run.levels, 4);
   EXPECT_EQ(Row(1), "Level: 4");
 }
 
 TEST_F(PracticeTest, WithTwoColoursTheStackEmptiesBeforeTheBoardIsSolved) {
-  nocolours = 2;
-  firstlevel = 2;
+  settings.nocolours = 2;
+  settings.firstlevel = 2;
   const std::string record = Scramble(2);
   const char other = LetterNotIn(record);
   const std::string press(1, static_cast<char>(std::tolower(other)));
@@ -184,12 +184,12 @@ TEST_F(PracticeTest, WithTwoColoursTheStackEmptiesBeforeTheBoardIsSolved) {
   RunOut();
   EXPECT_EQ(Hint(), " ");
   EXPECT_EQ(Count(), "0");
-  EXPECT_EQ(levels, 2);
-  EXPECT_EQ(Check(), 0);
+  EXPECT_EQ(run.levels, 2);
+  EXPECT_EQ(Check(b), 0);
   // A third press of it comes round to off: the level is solved with the stack one deep.
   Type(press + press + hints + press);
   RunOut();
-  EXPECT_EQ(levels, 3);
+  EXPECT_EQ(run.levels, 3);
   EXPECT_EQ(Row(1), "Level: 3");
 }
 
@@ -203,7 +203,7 @@ TEST_F(PracticeTest, StartingDepthsOutsideTheRecordAreKeptWithinIt) {
   const Case cases[] = {{0, "Level: 1", "1"}, {-3, "Level: 1", "1"}, {39, "Level: 39", "39"},
                         {45, "Level: 45", "39"}};
   for (const Case& c : cases) {
-    firstlevel = c.first;
+    settings.firstlevel = c.first;
     RunOut();
     EXPECT_EQ(Row(1), c.level) << c.first;
     EXPECT_EQ(Count(), c.count) << c.first;
@@ -214,8 +214,8 @@ TEST_F(PracticeTest, StartingDepthsOutsideTheRecordAreKeptWithinIt) {
 TEST_F(PracticeTest, AFullHintStackIsToldAndTheHintsThenFollowTheFewestPresses) {
   for (short colours : {1, 3}) {
     SCOPED_TRACE(colours);
-    nocolours = colours;
-    firstlevel = 45;
+    settings.nocolours = colours;
+    settings.firstlevel = 45;
     const std::string record = Scramble(45);
     ASSERT_EQ(record.size(), 39u);
     const char top = record[38];
@@ -225,12 +225,12 @@ TEST_F(PracticeTest, AFullHintStackIsToldAndTheHintsThenFollowTheFewestPresses) 
     RunOut();
     EXPECT_EQ(Row(23), "The hint stack is full: from now on the hint follows the fewest presses.");
     EXPECT_EQ(Text(77, 19, 1), std::string(1, other));
-    EXPECT_EQ(std::string(gamerecord + 1, 39), record);
+    EXPECT_EQ(std::string(b.gamerecord + 1, 39), record);
     // The lights did move: the scramble's board with that cross pressed on top.
-    InitBoard(nocolours);
-    GenerateGame(39);
-    Press(other);
-    const Solution fewest = FewestPresses(LightsNow());
+    InitBoard(b, settings.nocolours);
+    GenerateGame(b, 39, settings.lightcolour);
+    PressLetter(other);
+    const Solution fewest = FewestPresses(LightsNow(b));
     ASSERT_TRUE(fewest.solvable);
     EXPECT_EQ(Hint(), std::string(1, FirstPress(fewest)));
     EXPECT_EQ(Count(), std::to_string(fewest.presses));
@@ -255,8 +255,8 @@ TEST_F(PracticeTest, AFullHintStackIsToldAndTheHintsThenFollowTheFewestPresses) 
 }
 
 TEST_F(PracticeTest, TheFewestPressesStandForTheBoardOnScreenAfterEveryPress) {
-  nocolours = 2;
-  firstlevel = 3;
+  settings.nocolours = 2;
+  settings.firstlevel = 3;
   // Any presses: the number stands for the board as each leaves it.
   const std::string keys = "amyaag";
   for (size_t k = 0; k <= keys.size(); ++k) {
@@ -266,7 +266,7 @@ TEST_F(PracticeTest, TheFewestPressesStandForTheBoardOnScreenAfterEveryPress) {
     EXPECT_EQ(Text(61, 10, 8), "Fewest: ");
     std::string shown = Text(69, 10, 3);
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-    EXPECT_EQ(shown, std::to_string(FewestPresses(LightsNow()).presses)) << "after " << k << " presses";
+    EXPECT_EQ(shown, std::to_string(FewestPresses(LightsNow(b)).presses)) << "after " << k << " presses";
     if (k == 0) {
       EXPECT_TRUE(ScreenMatches("practice_fewest"));
     }
@@ -275,17 +275,17 @@ TEST_F(PracticeTest, TheFewestPressesStandForTheBoardOnScreenAfterEveryPress) {
 
 TEST_F(PracticeTest, ZOnABoardTheScrambleLeftSolvedCountsAsSuccessFirst) {
   // With two colours three presses of one light come round to off again.
-  nocolours = 2;
-  firstlevel = 3;
-  FindCalendar(3, [](const std::string&) { return Check() != 0; });
+  settings.nocolours = 2;
+  settings.firstlevel = 3;
+  FindCalendar(3, [this](const std::string&) { return Check(b) != 0; });
   Type("z\r");
-  PlayPrac();
+  PlayPrac(settings, b, run);
   const auto success = std::find(watcher.messages.begin(), watcher.messages.end(), kSuccess);
   const auto over = std::find(watcher.messages.begin(), watcher.messages.end(), kGameOver);
   ASSERT_NE(success, watcher.messages.end());
   ASSERT_NE(over, watcher.messages.end());
   EXPECT_LT(success, over);
-  EXPECT_EQ(levels, 4);
+  EXPECT_EQ(run.levels, 4);
   EXPECT_EQ(Row(1), "Level: 4");
   // The hold after the success: 1.5 s, then the click; no cue of the normal game.
   const std::vector<ToneStep> expected = {{0, 1500}, {220, 20}, {0, 40}, {220, 24}, {400, 70}, {300, 42}};
@@ -293,8 +293,8 @@ TEST_F(PracticeTest, ZOnABoardTheScrambleLeftSolvedCountsAsSuccessFirst) {
 }
 
 TEST_F(PracticeTest, ALevelEndsEarlyWhenTheScramblePassedThroughTheSolvedBoard) {
-  nocolours = 2;
-  firstlevel = 4;
+  settings.nocolours = 2;
+  settings.firstlevel = 4;
   FindCalendar(4, [](const std::string& r) { return r[0] == r[1] && r[1] == r[2] && r[2] != r[3]; });
   const std::string record = Scramble(4);
   Type(std::string(1, static_cast<char>(std::tolower(record[3]))));
@@ -327,8 +327,8 @@ std::vector<int> MarksOnScreen(int colours) {
 TEST_F(PracticeTest, TheWayMarkedIsAFewestPressSolutionOfTheBoardOnScreenAfterEveryPress) {
   for (short colours : {1, 2, 3}) {
     SCOPED_TRACE(colours);
-    nocolours = colours;
-    firstlevel = 6;
+    settings.nocolours = colours;
+    settings.firstlevel = 6;
     const std::string record = Scramble(6);
     const char other = static_cast<char>(std::tolower(LetterNotIn(record)));
     // Marked at once, then after a press against the hint and a press of the hint.
@@ -339,16 +339,16 @@ TEST_F(PracticeTest, TheWayMarkedIsAFewestPressSolutionOfTheBoardOnScreenAfterEv
       RunOut();
       ASSERT_EQ(Row(1), "Level: 6");
       const std::vector<int> marks = MarksOnScreen(colours);
-      const Lights before = LightsNow();
+      const Lights before = LightsNow(b);
       const Solution fewest = FewestPresses(before);
       int presses = 0;
       for (int k = 0; k < 25; ++k) {
         ASSERT_GE(marks[k], 0) << "light " << static_cast<char>('A' + k);
         presses += marks[k];
-        for (int t = 0; t < marks[k]; ++t) Press(static_cast<char>('a' + k));
+        for (int t = 0; t < marks[k]; ++t) PressLetter(static_cast<char>('a' + k));
       }
       EXPECT_EQ(presses, fewest.presses);
-      EXPECT_EQ(Check(), 1) << "the marked presses leave the board unsolved";
+      EXPECT_EQ(Check(b), 1) << "the marked presses leave the board unsolved";
       EXPECT_EQ(ColourAt(LightColumn(1) + 1, LightRow(1) + 1), kYellow);
     }
     // Struck again, the marks go.
@@ -359,14 +359,14 @@ TEST_F(PracticeTest, TheWayMarkedIsAFewestPressSolutionOfTheBoardOnScreenAfterEv
 }
 
 TEST_F(PracticeTest, TheWayStaysMarkedOnTheNextLevel) {
-  firstlevel = 2;
+  settings.firstlevel = 2;
   Type("?" + HintsThatSolve(2));
   RunOut();
   ASSERT_EQ(Row(1), "Level: 3");
   const std::vector<int> marks = MarksOnScreen(1);
   int presses = 0;
   for (int mark : marks) presses += mark;
-  EXPECT_EQ(presses, FewestPresses(LightsNow()).presses);
+  EXPECT_EQ(presses, FewestPresses(LightsNow(b)).presses);
   EXPECT_GT(presses, 0);
 }
 
@@ -379,7 +379,7 @@ TEST_F(PracticeTest, StartingAgainBringsBackTheScrambleItsHintsAndTheFewestPress
   // whose notice then goes.
   for (const Case& c : {Case{3, true}, Case{45, false}}) {
     SCOPED_TRACE(c.first);
-    firstlevel = c.first;
+    settings.firstlevel = c.first;
     const std::string record = Scramble(c.first);
     const int depth = std::min<int>(c.first, kMostScramble);
     RunOut();
@@ -393,11 +393,11 @@ TEST_F(PracticeTest, StartingAgainBringsBackTheScrambleItsHintsAndTheFewestPress
     Type(keys + "!");
     RunOut();
     EXPECT_EQ(ScreenText(), start);
-    EXPECT_EQ(std::string(gamerecord + 1, depth), record);
+    EXPECT_EQ(std::string(b.gamerecord + 1, depth), record);
     // The hints solve it as they did from the start.
     Type(keys + "!" + HintsThatSolve(c.first));
     RunOut();
-    EXPECT_EQ(levels, c.first + 1);
+    EXPECT_EQ(run.levels, c.first + 1);
   }
 }
 
@@ -409,8 +409,8 @@ TEST_F(PracticeTest, ThePracticeKeysChangeNothingInTheNormalGameOrTheBoardPlayer
     std::string keys, withpractice;
   };
   const std::vector<Case> cases = {
-      {"normal game", [] { PlayGame(); }, "ab", "?a!?b!"},
-      {"board player", [] { BoardPlay(); }, "Cross\rm", "Cross\r?!m"},
+      {"normal game", [this] { PlayGame(settings, b, run); }, "ab", "?a!?b!"},
+      {"board player", [this] { BoardPlay(settings, b); }, "Cross\rm", "Cross\r?!m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -420,7 +420,7 @@ TEST_F(PracticeTest, ThePracticeKeysChangeNothingInTheNormalGameOrTheBoardPlayer
     for (const std::string& keys : {c.keys, c.withpractice}) {
       WriteFile("Cross.brd", "Cross\r\n11M 100\r\n\r\n");
       host().calendar = 7;
-      InitBoard(1);
+      InitBoard(b, 1);
       TextColour(7);
       ClearScreen();
       ScriptedHost fresh;

@@ -46,7 +46,7 @@ std::string SettingsFault(const std::string& bytes) {
   long values[7];
   for (int i = 0; i < 7; ++i) {
     if (!IsDecimal(lines[i], values[i])) return "line " + std::to_string(i + 1) + " is not a number";
-    if (values[i] < kSettings[i].least || values[i] > kSettings[i].most)
+    if (values[i] < kSettingInfo[i].least || values[i] > kSettingInfo[i].most)
       return "line " + std::to_string(i + 1) + " is out of range";
   }
   for (int i = 0; i < 3; ++i)

@@ -207,14 +207,16 @@ class DirectoryWatch {
   int fd_ = -1;
 };
 
-void CheckPlayState() {
+void CheckPlayState(const Game& game) {
+  const Board& b = game.board;
+  const Settings& settings = game.settings;
   // Until the first board is set up every state is 0.
   bool untouched = true;
   for (int y = 1; y <= 5; ++y)
-    for (int x = 1; x <= 5; ++x) untouched = untouched && status[y][x] == 0;
+    for (int x = 1; x <= 5; ++x) untouched = untouched && b.status[y][x] == 0;
   for (int y = 0; y <= 6 && !untouched; ++y)
     for (int x = 0; x <= 6; ++x) {
-      const int s = status[y][x];
+      const int s = b.status[y][x];
       const bool border = y == 0 || y == 6 || x == 0 || x == 6;
       if (border ? s != 0 : !(s == -1 || (s >= 1 && s <= 3)))
         throw MonkeyFailure{"a light's state is out of bounds"};
@@ -223,14 +225,14 @@ void CheckPlayState() {
   if (TheScreen().RowText(22).find("MOVE?") != std::string::npos)
     for (int y = 1; y <= 5; ++y)
       for (int x = 1; x <= 5; ++x)
-        if (status[y][x] > boardcolours) throw MonkeyFailure{"a light is beyond the colours in play"};
+        if (b.status[y][x] > b.boardcolours) throw MonkeyFailure{"a light is beyond the colours in play"};
   // Until the first record is begun every entry is 0.
-  const bool blank = std::all_of(std::begin(gamerecord), std::end(gamerecord), [](char c) { return c == 0; });
-  for (char entry : gamerecord)
+  const bool blank = std::all_of(std::begin(b.gamerecord), std::end(b.gamerecord), [](char c) { return c == 0; });
+  for (char entry : b.gamerecord)
     if (!blank && entry != ' ' && !((entry >= 'A' && entry <= 'Y') || (entry >= 'a' && entry <= 'y')))
       throw MonkeyFailure{"the move record holds something other than a light"};
-  if (nocolours < 1 || nocolours > 3) throw MonkeyFailure{"the number of colours is out of range"};
-  if (lives < 0) throw MonkeyFailure{"the lives went below zero"};
+  if (settings.nocolours < 1 || settings.nocolours > 3) throw MonkeyFailure{"the number of colours is out of range"};
+  if (game.run.lives < 0) throw MonkeyFailure{"the lives went below zero"};
 }
 
 class MonkeyTest : public GameTest, public ::testing::WithParamInterface<unsigned> {};
@@ -246,7 +248,7 @@ TEST_P(MonkeyTest, RandomKeysLeaveEveryFileWellFormed) {
   ASSERT_TRUE(watch.watching());
   monkey.checker = [&] {
     watch.Look();
-    CheckPlayState();
+    CheckPlayState(game);
   };
 
   const int open = OpenDescriptors();
@@ -256,7 +258,7 @@ TEST_P(MonkeyTest, RandomKeysLeaveEveryFileWellFormed) {
     for (;;) {
       ++starts;
       try {
-        GameMain();
+        GameMain(game);
       } catch (const ProcessEnded& ended) {
         if (ended.status != 0) throw MonkeyFailure{"the game ended with status " + std::to_string(ended.status)};
       }

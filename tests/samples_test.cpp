@@ -94,8 +94,8 @@ TEST_F(SamplesTest, EachSampleIsPutInAndPlaysBackSolvedInTheFewestPressesTheRead
     // the fewest, and the board player says so.
     const std::string typed = claim.name.substr(0, claim.name.size() - 4);
     host.Type(typed + "\r");
-    RunUntilKeysRunOut([] { BoardPlay(); });
-    const Solution way = FewestPresses(LightsNow());
+    RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+    const Solution way = FewestPresses(LightsNow(b));
     ASSERT_TRUE(way.solvable);
     EXPECT_GT(way.presses, 0) << "already solved";
     EXPECT_EQ(way.presses, claim.fewest);
@@ -103,7 +103,7 @@ TEST_F(SamplesTest, EachSampleIsPutInAndPlaysBackSolvedInTheFewestPressesTheRead
 
     // Won in those presses, the board keeps its record.
     host.Type(typed + "\r" + Presses(way) + "Ann\r\r");
-    BoardPlay();
+    BoardPlay(settings, b);
     EXPECT_EQ(host.keysleft(), 0u);
     ASSERT_EQ(ReadBoardBytes(FileBytes(claim.name), file), nullptr);
     EXPECT_EQ(file.Best(), claim.fewest);

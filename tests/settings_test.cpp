@@ -14,26 +14,26 @@ const std::string kDefaultBytes = "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n";
 class SettingsTest : public GameTest {
  protected:
   std::vector<int> Values() const {
-    return {lightcolour[1], lightcolour[2], lightcolour[3], nocolours, firstlevel, GRACE, XLIFE};
+    return {settings.lightcolour[1], settings.lightcolour[2], settings.lightcolour[3], settings.nocolours, settings.firstlevel, settings.GRACE, settings.XLIFE};
   }
 };
 
 TEST_F(SettingsTest, FirstStartWritesTheDefaultFile) {
-  lightcolour[0] = 3;
-  nocolours = 2;
-  GetSettings();
+  settings.lightcolour[0] = 3;
+  settings.nocolours = 2;
+  GetSettings(settings);
   EXPECT_EQ(Values(), (std::vector<int>{9, 12, 14, 1, 1, 8, 5}));
-  EXPECT_EQ(lightcolour[0], 8);
+  EXPECT_EQ(settings.lightcolour[0], 8);
   EXPECT_EQ(FileBytes("vornix.cfg"), kDefaultBytes);
   EXPECT_EQ(kDefaultBytes.size(), 23u);
 }
 
 TEST_F(SettingsTest, AFileIsLoadedAsItStands) {
   WriteFile("vornix.cfg", "10\r\n12\r\n14\r\n3\r\n15\r\n15\r\n15\r\n");
-  lightcolour[0] = 0;
-  GetSettings();
+  settings.lightcolour[0] = 0;
+  GetSettings(settings);
   EXPECT_EQ(Values(), (std::vector<int>{10, 12, 14, 3, 15, 15, 15}));
-  EXPECT_EQ(lightcolour[0], 8);
+  EXPECT_EQ(settings.lightcolour[0], 8);
   EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n12\r\n14\r\n3\r\n15\r\n15\r\n15\r\n");
 }
 
@@ -57,22 +57,22 @@ TEST_F(SettingsTest, BadValuesTakeTheirDefaultsInMemoryOnly) {
   };
   for (const Case& c : cases) {
     WriteFile("vornix.cfg", c.file);
-    GetSettings();
+    GetSettings(settings);
     EXPECT_EQ(Values(), c.values) << c.name;
     EXPECT_EQ(FileBytes("vornix.cfg"), c.file) << c.name;
   }
 }
 
 TEST_F(SettingsTest, SavingReplacesTheFileWholeAndReportsFailure) {
-  GetSettings();
-  nocolours = 3;
-  GRACE = 12;
-  EXPECT_TRUE(SaveSettings());
+  GetSettings(settings);
+  settings.nocolours = 3;
+  settings.GRACE = 12;
+  EXPECT_TRUE(SaveSettings(settings));
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n3\r\n1\r\n12\r\n5\r\n");
   // A file its owner made read-only is left as it was, and the save says so.
   ::chmod("vornix.cfg", 0444);
-  nocolours = 2;
-  EXPECT_FALSE(SaveSettings());
+  settings.nocolours = 2;
+  EXPECT_FALSE(SaveSettings(settings));
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n3\r\n1\r\n12\r\n5\r\n");
   // No temporary file is left behind.
   int entries = 0;
@@ -92,8 +92,8 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
   ASSERT_EQ(::chmod("vornix.cfg", 0200), 0);
   // Start-up, then the editor walked through with one change (two colours).
   const std::string screen = ScreenOfOrdinaryUser(" \r\r\r\r\r\r", [this] {
-    if (GetSettings() != FileState::kUnreadable || Values() != std::vector<int>{9, 12, 14, 1, 1, 8, 5}) return;
-    PutSettings();
+    if (GetSettings(settings) != FileState::kUnreadable || Values() != std::vector<int>{9, 12, 14, 1, 1, 8, 5}) return;
+    PutSettings(settings);
   });
   ASSERT_NE(screen, "");
   EXPECT_NE(screen.find("\nThe settings file cannot be read, so it is left as it is.\nThese settings last until you quit.\n"),
@@ -113,14 +113,14 @@ TEST_F(SettingsTest, AHugeFileIsDamagedAndRefusedAtOnce) {
     out << "10\r\n";
   }
   std::filesystem::resize_file("vornix.cfg", 1ull << 30);
-  nocolours = 3;
+  settings.nocolours = 3;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(GetSettings(), FileState::kDamaged);
+  EXPECT_EQ(GetSettings(settings), FileState::kDamaged);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(ms, 50.0);
   EXPECT_EQ(Values(), (std::vector<int>{9, 12, 14, 1, 1, 8, 5}));
   EXPECT_EQ(std::filesystem::file_size("vornix.cfg"), 1ull << 30);
-  EXPECT_TRUE(SaveSettings());
+  EXPECT_TRUE(SaveSettings(settings));
   EXPECT_EQ(FileBytes("vornix.cfg"), kDefaultBytes);
 }
 

@@ -49,7 +49,7 @@ TEST_F(ShellTest, AWholeRunFromTitleToFarewellEndsWithStatusZero) {
   host.Type("0");    // quit
   host.Type("\r");   // the farewell's pause
   try {
-    GameMain();
+    GameMain(game);
     FAIL() << "the game came back";
   } catch (const ProcessEnded& ended) {
     EXPECT_EQ(ended.status, 0);
@@ -72,7 +72,7 @@ TEST_F(ShellTest, AMutedSpeakerSoundsNothingAndKeepsEveryWait) {
     host.ClearTones();
     host.now = 0;
     host.Type("\r0\r");
-    EXPECT_THROW(GameMain(), ProcessEnded);
+    EXPECT_THROW(GameMain(game), ProcessEnded);
     long total = 0;
     for (const ToneStep& step : host.tones()) {
       total += step.milliseconds;
@@ -95,10 +95,10 @@ TEST_F(ShellTest, ABoardFromTheCommandLineIsPlayedAfterTheTitleAndTheMenuFollows
   host.Type("\r");         // the title's pause
   host.Type("agmAnn\r");   // solved in three, a record for Ann
   host.Type("\r");         // the board's pause
-  RunUntilKeysRunOut([this] { GameMain(FirstBoard{(directory / "far" / "Cross.brd").string(), "", 0}); });
+  RunUntilKeysRunOut([this] { GameMain(game, FirstBoard{(directory / "far" / "Cross.brd").string(), "", 0}); });
   EXPECT_EQ(Row(4), "1 - Play a normal game of QUENDARIUM!") << "the menu comes after the board";
   EXPECT_EQ(FileBytes("far/Cross.brd"), "Cross\r\n11AGM 3    Ann" + std::string(17, ' '));
-  EXPECT_EQ(nocolours, 1);
+  EXPECT_EQ(settings.nocolours, 1);
 }
 
 TEST_F(ShellTest, FarewellScreenWaitsForEnter) {
@@ -109,14 +109,14 @@ TEST_F(ShellTest, FarewellScreenWaitsForEnter) {
     EXPECT_EQ(ended.status, 0);
   }
   host.Type("q");
-  RunUntilKeysRunOut([] { EndProgram(); });
+  RunUntilKeysRunOut([&] { EndProgram(); });
   EXPECT_EQ(Text(10, 12, 50), "Thank you for playing.  Have a pleasant existence.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
 }
 
-// Each choice comes after a normal game left at once with 'z', which leaves its level and three
-// lives behind: the main loop clears them before the menu, so no other mode shows a lives row.
-TEST_F(ShellTest, EveryChoiceResetsTheGameGlobalsAndPlaysTheThreeNoteCue) {
+// Each choice comes after a normal game left at once with 'z', which ended with a level and three
+// lives: no other mode shows them, and each choice starts with the three-note cue.
+TEST_F(ShellTest, EveryChoicePlaysTheThreeNoteCue) {
   const std::vector<ToneStep> threenote = {{0, 40}, {220, 24}, {400, 70}, {300, 42}};
   for (char choice = '2'; choice <= '8'; ++choice) {
     SCOPED_TRACE(std::string("choice ") + choice);
@@ -124,19 +124,14 @@ TEST_F(ShellTest, EveryChoiceResetsTheGameGlobalsAndPlaysTheThreeNoteCue) {
     host.Type("1z\r");  // a normal game given up at once, and its closing pause
     host.Type(std::string(1, choice));
     host.ClearTones();
-    RunUntilKeysRunOut([] { GameMain(); });
+    RunUntilKeysRunOut([&] { GameMain(game); });
     // The mode now waits for its first key: its cue was the last sound.
     const std::vector<ToneStep>& tones = host.tones();
     ASSERT_GE(tones.size(), threenote.size());
     EXPECT_EQ(std::vector<ToneStep>(tones.end() - 4, tones.end()), threenote);
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(lives, 0);
     if (choice == '2') {
-      EXPECT_EQ(levels, 1) << "the practice game sets its own level";
-      EXPECT_EQ(Row(1).substr(0, 8), "Level: 1");
+      EXPECT_EQ(Row(1).substr(0, 8), "Level: 1") << "the practice game sets its own level";
       EXPECT_EQ(Row(25), "") << "a practice board has no lives row";
-    } else {
-      EXPECT_EQ(levels, 0);
     }
   }
 }

@@ -274,20 +274,20 @@ TEST(SolverTest, TheFirstPressIsTheFirstLightTheWayPresses) {
 class SolverBoardTest : public GameTest {};
 
 TEST_F(SolverBoardTest, TheBoardNowIsReadFromTheLightsAndTheColours) {
-  InitBoard(3);
+  InitBoard(b, 3);
   // Light A pressed once, its cross moved one place on; then light X moved alone.
-  Update(1, 1);
-  Update(2, 1);
-  Update(1, 2);
-  Lights now = LightsNow();
+  Update(b, 1, 1, settings.lightcolour);
+  Update(b, 2, 1, settings.lightcolour);
+  Update(b, 1, 2, settings.lightcolour);
+  Lights now = LightsNow(b);
   EXPECT_EQ(now.colours, 3);
   EXPECT_EQ(now.state[0][0], 1);
   EXPECT_EQ(now.state[1][0], 1);
   EXPECT_EQ(now.state[0][2], -1);
   EXPECT_EQ(FewestPresses(now).presses, 3);
   EXPECT_EQ(FewestPresses(now).times[0][0], 3);
-  Update(5, 4);
-  now = LightsNow();
+  Update(b, 5, 4, settings.lightcolour);
+  now = LightsNow(b);
   EXPECT_EQ(now.state[4][3], 1);
   EXPECT_FALSE(FewestPresses(now).solvable);
 }
@@ -302,13 +302,13 @@ TEST_F(SolverBoardTest, PressesOfLettersLeaveWhatTheBoardShowsAndTheirFewestPres
     for (int round = 0; round < 200; ++round) {
       std::string moves;
       for (int n = static_cast<int>(random() % 40); n > 0; --n) moves += letters[random() % letters.size()];
-      InitBoard(colours);
+      InitBoard(b, colours);
       for (char c : moves) {
         const int n = c >= 'a' ? c - 'a' : c - 'A';
-        if (n >= 0 && n < 25) Press(n / 5 + 1, n % 5 + 1, Reach::kCross);
+        if (n >= 0 && n < 25) Press(b, n / 5 + 1, n % 5 + 1, Reach::kCross, settings.lightcolour);
       }
       const Lights after = LightsAfter(moves, colours);
-      const Lights now = LightsNow();
+      const Lights now = LightsNow(b);
       ASSERT_EQ(after.colours, colours);
       for (int i = 0; i < 25; ++i) ASSERT_EQ(after.state[i / 5][i % 5], now.state[i / 5][i % 5]) << moves << ", light " << i;
       ASSERT_EQ(FewestPressesAfter(moves, colours), FewestPresses(after).presses) << colours << " colours: " << moves;

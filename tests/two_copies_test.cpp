@@ -112,7 +112,7 @@ std::string LowTable(int low = 2) {
 
 TEST_F(TwoCopiesTest, TwoGamesEndingTogetherBothKeepTheirPlaceOnTheTopTen) {
   WriteFile("highsco1.sav", LowTable());
-  const auto game = [] { PlayGame(); };
+  const auto game = [this] { PlayGame(settings, b, run); };
   // Each quits its first level at once (score 0) and is held at the name prompt.
   Copy ann(host, game, "z", "Ann\r\r");
   Copy bob(host, game, "z", "Bob\r\r");
@@ -129,7 +129,7 @@ TEST_F(TwoCopiesTest, TwoGamesEndingTogetherBothKeepTheirPlaceOnTheTopTen) {
 
 TEST_F(TwoCopiesTest, AScoreEqualledMeanwhileIsToldAsEqualled) {
   WriteFile("highsco1.sav", LowTable(1));
-  const auto game = [] { PlayGame(); };
+  const auto game = [this] { PlayGame(settings, b, run); };
   // Both score 0 for the one place a 0 makes: the first to save keeps it.
   Copy ann(host, game, "z", "Ann\r\r");
   Copy bob(host, game, "z", "Bob\r\r");
@@ -164,7 +164,7 @@ TEST_F(TwoCopiesTest, ABoardsRecordIsWrittenOnlyIfItBeatsTheOneNowInTheFile) {
   };
   for (const BoardRace& race : races) {
     WriteFile("cross.brd", board);
-    const auto play = [] { BoardPlay(); };
+    const auto play = [this] { BoardPlay(settings, b); };
     Copy first(host, play, "cross\r", race.first);
     Copy second(host, play, race.secondstart, race.secondrest);
     ASSERT_TRUE(first.Ready()) << race.name;
@@ -187,7 +187,7 @@ TEST_F(TwoCopiesTest, ABoardSharedByTwoGameDirectoriesKeepsTheBetterRecord) {
   std::filesystem::create_directory(directory / "bob");
   const auto play = [&] {
     std::filesystem::current_path(directory / "bob");
-    BoardPlay(board);
+    BoardPlay(settings, b, board);
   };
   // Bob solves the board in 5 and is held at the name prompt.
   Copy bob(host, play, "aaagm", "Bob\r\r");
@@ -208,9 +208,9 @@ TEST_F(TwoCopiesTest, ABoardSharedByTwoGameDirectoriesKeepsTheBetterRecord) {
 
 TEST_F(TwoCopiesTest, TwoSettingsEditorsBothKeepTheirChanges) {
   WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
-  const auto editor = [] {
-    GetSettings();
-    PutSettings();
+  const auto editor = [this] {
+    GetSettings(settings);
+    PutSettings(settings);
   };
   // Each opens the editor at the same time; one gives one more extra move a level, the other one
   // more level between extra lives. The second to save is told that the first one's change holds

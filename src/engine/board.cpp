@@ -1,14 +1,11 @@
 // The board model and its one rule: a light moves one step along its colour cycle.
 #include "engine/engine.h"
 #include "platform/platform.h"
-#include "records/records.h"
 
-char board[7][7];
-signed char status[7][7];
-int boardcolours = 1;
-
-void InitBoard(int colours) {
-  boardcolours = colours;
+void InitBoard(Board& b, int colours) {
+  auto& board = b.board;
+  auto& status = b.status;
+  b.boardcolours = colours;
   for (int i = 0; i <= 6; ++i) {
     board[i][6] = board[6][i] = board[i][0] = board[0][i] = ' ';
     status[i][6] = status[6][i] = status[i][0] = status[0][i] = 0;
@@ -21,14 +18,14 @@ void InitBoard(int colours) {
   }
 }
 
-void InitGameRecord() {
-  for (char& entry : gamerecord) entry = ' ';
+void InitGameRecord(Board& b) {
+  for (char& entry : b.gamerecord) entry = ' ';
 }
 
-int Check() {
+int Check(const Board& b) {
   for (int y = 1; y <= 5; ++y)
     for (int x = 1; x <= 5; ++x)
-      if (status[y][x] != -1) return 0;
+      if (b.status[y][x] != -1) return 0;
   return 1;
 }
 
@@ -45,20 +42,20 @@ std::span<const LightStep> ReachOf(Reach reach) {
   return {kCross, reach == Reach::kSingleLight ? 1u : 5u};
 }
 
-void Update(int y, int x) {
+void Update(Board& b, int y, int x, LightColours lightcolour) {
   if (y < 1 || y > 5 || x < 1 || x > 5) return;
-  signed char& s = status[y][x];
-  s = StepOn(s, boardcolours);
-  ShowLight(y, x);
+  signed char& s = b.status[y][x];
+  s = StepOn(s, b.boardcolours);
+  ShowLight(b, y, x, lightcolour);
 }
 
-void ShowLight(int y, int x) {
-  const signed char s = status[y][x];
+void ShowLight(const Board& b, int y, int x, LightColours lightcolour) {
+  const signed char s = b.status[y][x];
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
-  CPrintf("%c%c%c", kLeftBar, board[y][x], kRightBar);
+  CPrintf("%c%c%c", kLeftBar, b.board[y][x], kRightBar);
 }
 
-void Press(int y, int x, Reach reach) {
-  for (const LightStep& step : ReachOf(reach)) Update(y + step.dy, x + step.dx);
+void Press(Board& b, int y, int x, Reach reach, LightColours lightcolour) {
+  for (const LightStep& step : ReachOf(reach)) Update(b, y + step.dy, x + step.dx, lightcolour);
 }

@@ -5,9 +5,6 @@
 #include "engine/engine.h"
 #include "platform/platform.h"
 
-int movex = 0;
-int movey = 0;
-
 namespace {
 
 constexpr int kLightWidth = 3;    // a bar, the letter, a bar
@@ -21,6 +18,10 @@ char MoveLetter(const Input& input) {
   if (input.action == Action::kClick) return LightAt(input.column, input.row);
   return Lcase(static_cast<char>(input.key));
 }
+
+// The board screen of `layout`: the level in the two games, the score in the normal game, and a
+// lives row while `lives` is not 0.
+void DrawBoardScreen(BoardLayout layout, int level, int score, int lives);
 
 }  // namespace
 
@@ -37,7 +38,15 @@ char LightAt(int column, int row) {
   return 0;
 }
 
-void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
+void DisplayBoard(BoardLayout layout) { DrawBoardScreen(layout, 0, 0, 0); }
+
+void DisplayGameBoard(BoardLayout layout, int level, int score, int lives) {
+  DrawBoardScreen(layout, level, score, lives);
+}
+
+namespace {
+
+void DrawBoardScreen(BoardLayout layout, int level, int score, int lives) {
   TextColour(kLightGrey);
   switch (layout) {
     case BoardLayout::kNormalGame:
@@ -112,7 +121,9 @@ void DisplayBoard(BoardLayout layout, int level, int score, int lives) {
   CPrintf("LAST MOVE: ");
 }
 
-char GetMove(Reach reach, std::string_view others) {
+}  // namespace
+
+char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view others) {
   Statement(22);
   ShowCursor();
   Printf("MOVE? ");
@@ -128,9 +139,9 @@ char GetMove(Reach reach, std::string_view others) {
   } while ((letter < 'a' || letter > 'z') && others.find(letter) == others.npos);
   if (letter >= 'a' && letter < 'z') {
     int n = letter - 'a';
-    movex = n % 5 + 1;
-    movey = n / 5 + 1;
-    Press(movey, movex, reach);
+    b.movex = n % 5 + 1;
+    b.movey = n / 5 + 1;
+    Press(b, b.movey, b.movex, reach, lightcolour);
     Tune(Cue::kClick);
   }
   HideCursor();

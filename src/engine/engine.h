@@ -2,6 +2,7 @@
 // making of a puzzle by random scramble or by replay of a board file.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,25 +10,40 @@
 #include "platform/platform.h"
 
 // ---- board.cpp: the board model and the light rule ----
-// The letter of each light ('A'..'Y'), indexed [row][column]; the border ring holds spaces.
-extern char board[7][7];
-// The state of each light: -1 off, 1..boardcolours on; the border ring holds 0.
-extern signed char status[7][7];
-// The number of ON colours (1..3) of the board in play: the length of each light's cycle.
-extern int boardcolours;
+// The number of entries of the move record.
+constexpr int kRecordSize = 40;
+// A board in play: its lights, the colours they cycle through, the last move and the move record.
+// A plain value: a copy is the board as it stood, to go back to. Until InitBoard every light's
+// state and every entry of the record is 0.
+struct Board {
+  // The letter of each light ('A'..'Y'), indexed [row][column]; the border ring holds spaces.
+  char board[7][7] = {};
+  // The state of each light: -1 off, 1..boardcolours on; the border ring holds 0.
+  signed char status[7][7] = {};
+  // The number of ON colours (1..3) of the board: the length of each light's cycle.
+  int boardcolours = 1;
+  // Column and row of the most recent move.
+  int movex = 0, movey = 0;
+  // The move record: after a scramble entry 0 is blank and entries 1..depth hold the presses; the
+  // practice game keeps its hint stack here, the designer the designed presses from entry 0.
+  char gamerecord[kRecordSize] = {};
+};
+// The text colour each light state is drawn in: entry 0 (off), then the three ON colours (the
+// settings' lightcolour). An off light is always drawn in dark grey.
+using LightColours = std::span<const short, 4>;
 // Every light off, letters in place, a cycle of `colours` ON colours. Draws nothing.
-void InitBoard(int colours);
+void InitBoard(Board& b, int colours);
 // Every entry of the move record blank.
-void InitGameRecord();
+void InitGameRecord(Board& b);
 // 1 when every light is off, else 0.
-int Check();
+int Check(const Board& b);
 // The light rule: a state (-1 off, 1..colours on) one step on along a cycle of `colours` ON
 // colours: off, then each ON colour in turn, then off again.
 signed char StepOn(signed char state, int colours);
 // Moves light (y, x) one step on along its colour cycle and redraws it; outside the grid, nothing.
-void Update(int y, int x);
+void Update(Board& b, int y, int x, LightColours lightcolour);
 // Draws light (y, x) as its state stands: in its ON colour, or in the off colour.
-void ShowLight(int y, int x);
+void ShowLight(const Board& b, int y, int x, LightColours lightcolour);
 // What one press reaches: the light and its four neighbours, or the light alone.
 enum class Reach { kCross, kSingleLight };
 // A light a press reaches, as rows down and columns right of the light pressed.
@@ -37,11 +53,9 @@ struct LightStep {
 // The lights a press with `reach` moves on: the light itself, then below, above, right and left.
 std::span<const LightStep> ReachOf(Reach reach);
 // Presses light (y, x): Update on each light ReachOf(reach) names.
-void Press(int y, int x, Reach reach);
+void Press(Board& b, int y, int x, Reach reach, LightColours lightcolour);
 
 // ---- boardscreen.cpp: the board screen and move entry ----
-// Column and row of the most recent move.
-extern int movex, movey;
 // The head of the board screen, one for each mode that shows a board.
 enum class BoardLayout { kNormalGame, kPractice, kDesigner, kWildcatDesigner, kBoardPlayer };
 // The bottom row has room for nine life marks, at columns 62 to 78; more lives than that are
@@ -55,9 +69,11 @@ void ShowLives(int lives, int colour);
 // Life k's mark (counted from 1; past nine, the ninth) in `colour`, or blank where `shown` is
 // false: the one mark that blinks when a life is gained or lost.
 void ShowLifeMark(int k, int colour, bool shown);
-// Draws the board screen of `layout`, every light in the off colour: the level in the two games,
-// the score in the normal game, and a lives row while `lives` is not 0.
-void DisplayBoard(BoardLayout layout, int level, int score, int lives);
+// Draws the board screen of the designers or the board player, every light in the off colour.
+void DisplayBoard(BoardLayout layout);
+// Draws the board screen of one of the two games (kNormalGame, kPractice), every light in the off
+// colour: the level, the score in the normal game, and a lives row while `lives` is not 0.
+void DisplayGameBoard(BoardLayout layout, int level, int score, int lives);
 // A light's three cells in its colour: a bar on the outer half of the first and last cell (the
 // left and the right half block) and its letter between, so that no font runs the letter's ink
 // into a bar.
@@ -70,26 +86,22 @@ int LightRow(int y);
 // cell.
 char LightAt(int column, int row);
 // Prompts "MOVE? ", waits for a letter (or a click on a light, which is its letter), presses it
-// with `reach`, clicks and returns it in lower case; 'z' presses nothing. A key of `others` (the
-// mode's own keys) is returned as it is and presses nothing either.
-char GetMove(Reach reach, std::string_view others = {});
+// on `b` with `reach`, keeps it as the last move, clicks and returns it in lower case; 'z'
+// presses nothing. A key of `others` (the mode's own keys) is returned as it is and presses
+// nothing either.
+char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view others = {});
 // The letter of the last move at column 77 of row 19, in light grey.
 void ShowLastMove(char letter);
 
 // ---- generate.cpp: scramble and replay ----
-// The number of entries of the move record.
-constexpr int kRecordSize = 40;
-// The move record: after a scramble entry 0 is blank and entries 1..depth hold the presses; the
-// practice game keeps its hint stack here, the designer the designed presses from entry 0.
-extern char gamerecord[kRecordSize];
 // The most presses a scramble applies and records (entries 1 to 39).
 constexpr int kMostScramble = kRecordSize - 1;
 // Scrambles the board by min(level, 39) random crosses, recorded in gamerecord from entry 1.
 // Keys struck meanwhile are thrown away.
-void GenerateGame(int level);
+void GenerateGame(Board& b, int level, LightColours lightcolour);
 // Replays the letters of a board file's move record, each pressed with `reach`; other characters
 // press nothing, and the record is left blank. Keys struck meanwhile are thrown away.
-void ReplayMoves(std::string_view moves, Reach reach);
+void ReplayMoves(Board& b, std::string_view moves, Reach reach, LightColours lightcolour);
 
 // ---- solve.cpp: the fewest presses that switch a board off ----
 // A position to solve: each light's state as `status` holds it (-1 off, 1..colours on), indexed
@@ -112,7 +124,7 @@ Solution FewestPresses(const Lights& lights);
 // board can always be solved).
 int FewestPressesAfter(std::string_view moves, int colours);
 // The position on the board now: `status` with `boardcolours` ON colours.
-Lights LightsNow();
+Lights LightsNow(const Board& b);
 // The position that ordinary presses of these letters ('A'..'Y', either case), one after
 // another, leave on a dark board with `colours` ON colours; other characters press nothing.
 Lights LightsAfter(std::string_view moves, int colours);

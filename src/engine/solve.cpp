@@ -353,11 +353,11 @@ Solution FewestPresses(const Lights& lights) { return Chosen().solve[Kind(lights
 
 int FewestPressesAfter(std::string_view moves, int colours) { return Chosen().after[Kind(colours)](moves); }
 
-Lights LightsNow() {
+Lights LightsNow(const Board& b) {
   Lights lights{};
-  lights.colours = boardcolours;
+  lights.colours = b.boardcolours;
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 5; ++x) lights.state[y][x] = status[y + 1][x + 1];
+    for (int x = 0; x < 5; ++x) lights.state[y][x] = b.status[y + 1][x + 1];
   return lights;
 }
 

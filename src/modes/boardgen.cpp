@@ -73,11 +73,11 @@ enum class Verdict { kSave, kDesignOn, kDrop };
 // leaves them nothing to do, is saved only when the designer says so; otherwise designing goes
 // on, or, with the record full and nothing more to press, the design is dropped. What is said
 // stands on the board's note row, clear of the code that the save shows.
-Verdict JudgeDesign(const BoardHead& head) {
+Verdict JudgeDesign(const Board& b, const BoardHead& head) {
   const bool wildcat = head.version == '0' + static_cast<int>(BoardVersion::kWildcat);
   const int depth = static_cast<int>(head.moves.size());
   const int row = BoardNoteRow(head);
-  const Solution fewest = FewestPresses(LightsNow());
+  const Solution fewest = FewestPresses(LightsNow(b));
   if (fewest.solvable && fewest.presses > 0) {
     SayFewest(row, fewest, wildcat, depth);
     return Verdict::kSave;
@@ -94,18 +94,19 @@ Verdict JudgeDesign(const BoardHead& head) {
 
 // Records the designer's presses until 'z' or a full record; `depth` (the letters recorded) and
 // `lastmove` carry on from an earlier round of designing.
-void DesignPresses(BoardVersion version, int& depth, char& lastmove) {
+void DesignPresses(const Settings& settings, Board& b, BoardVersion version, int& depth,
+                   char& lastmove) {
   char thismove;
   do {
-    thismove = GetMove(ReplayReach(version));
+    thismove = GetMove(b, ReplayReach(version), settings.lightcolour);
     if (thismove != 'z') {
-      if (nocolours == 1 && depth != 0 && thismove == lastmove) {
+      if (settings.nocolours == 1 && depth != 0 && thismove == lastmove) {
         // With one colour the press has undone the last recorded one: the record forgets both.
         --depth;
-        gamerecord[depth] = ' ';
-        lastmove = depth != 0 ? Lcase(gamerecord[depth - 1]) : ' ';
+        b.gamerecord[depth] = ' ';
+        lastmove = depth != 0 ? Lcase(b.gamerecord[depth - 1]) : ' ';
       } else {
-        gamerecord[depth] = Ucase(thismove);
+        b.gamerecord[depth] = Ucase(thismove);
         ++depth;
         lastmove = thismove;
       }
@@ -124,7 +125,7 @@ Reach ReplayReach(BoardVersion version) {
   return version == BoardVersion::kWildcat ? Reach::kSingleLight : Reach::kCross;
 }
 
-void BoardGen(BoardVersion version) {
+void BoardGen(BoardVersion version, const Settings& settings, Board& b) {
   int depth = 0;
   char lastmove = ' ';
   ClearScreen();
@@ -132,12 +133,11 @@ void BoardGen(BoardVersion version) {
   // Escape at a name prompt goes straight back to the menu.
   std::string filename;
   if (!AskBoardName(filename)) return;
-  InitGameRecord();
-  InitBoard(nocolours);
+  InitGameRecord(b);
+  InitBoard(b, settings.nocolours);
   ClearScreen();
   const bool wildcat = version == BoardVersion::kWildcat;
-  DisplayBoard(wildcat ? BoardLayout::kWildcatDesigner : BoardLayout::kDesigner, levels, score,
-               lives);
+  DisplayBoard(wildcat ? BoardLayout::kWildcatDesigner : BoardLayout::kDesigner);
   char title[41];
   Statement(22);
   Printf("Please Enter the title of your board: ");
@@ -146,10 +146,11 @@ void BoardGen(BoardVersion version) {
   BoardHead head;
   Verdict verdict;
   do {
-    DesignPresses(version, depth, lastmove);
+    DesignPresses(settings, b, version, depth, lastmove);
     head = BoardHead{title, static_cast<char>('0' + static_cast<int>(version)),
-                     static_cast<char>('0' + nocolours), std::string(gamerecord, gamerecord + depth)};
-  } while ((verdict = JudgeDesign(head)) == Verdict::kDesignOn);
+                     static_cast<char>('0' + settings.nocolours),
+                     std::string(b.gamerecord, b.gamerecord + depth)};
+  } while ((verdict = JudgeDesign(b, head)) == Verdict::kDesignOn);
 
   if (verdict == Verdict::kDrop) {
     Statement(22);

@@ -165,13 +165,14 @@ struct OpenBoard {
 
 // Draws the board screen and rebuilds the board by replaying the record read from the bytes that
 // were checked.
-void RebuildBoard(OpenBoard& b) {
+void RebuildBoard(OpenBoard& b, Board& lights, LightColours lightcolour) {
   const BoardHead& head = b.file.head;
   ClearScreen();
-  InitBoard(head.colours - '0');
-  DisplayBoard(BoardLayout::kBoardPlayer, levels, score, lives);
-  ReplayMoves(head.moves, ReplayReach(static_cast<BoardVersion>(head.version - '0')));
-  b.fewest = FewestPresses(LightsNow());
+  InitBoard(lights, head.colours - '0');
+  DisplayBoard(BoardLayout::kBoardPlayer);
+  ReplayMoves(lights, head.moves, ReplayReach(static_cast<BoardVersion>(head.version - '0')),
+              lightcolour);
+  b.fewest = FewestPresses(LightsNow(lights));
 }
 
 // What the board file holds now, against the board that was played.
@@ -220,7 +221,7 @@ void ShowRecordNow(const OpenBoard& b) {
 }
 
 // The title, the board's colours, its best score and champion, and no moves used yet.
-void ShowBoardHead(const OpenBoard& b) {
+void ShowBoardHead(const OpenBoard& b, LightColours lightcolour) {
   GotoXY(20, 1);
   TextColour(kCyan);
   CPrintf("%s", b.file.head.title.c_str());
@@ -272,16 +273,16 @@ void ShowMatch(const OpenBoard& b, int depth) {
 
 // Moves until the board is solved or the player presses 'z'; returns the moves used, with `won`
 // set only by a press that solves the board (giving up on one already solved wins nothing).
-int PlayMoves(bool& won) {
+int PlayMoves(Board& lights, LightColours lightcolour, bool& won) {
   int depth = 0;
   won = false;
   for (;;) {
-    if (GetMove(Reach::kCross) == 'z') break;
-    ShowLastMove(board[movey][movex]);
+    if (GetMove(lights, Reach::kCross, lightcolour) == 'z') break;
+    ShowLastMove(lights.board[lights.movey][lights.movex]);
     ++depth;
     GotoXY(57, 3);
     Printf("  \b\b%d", depth);
-    if ((won = Check() != 0)) break;
+    if ((won = Check(lights) != 0)) break;
   }
   return depth;
 }
@@ -382,7 +383,7 @@ void Completed(OpenBoard& b, int depth) {
 
 }  // namespace
 
-int BoardPlay(const std::string& given) {
+int BoardPlay(const Settings& settings, Board& lights, const std::string& given) {
   ClearScreen();
   TextColour(kLightGrey);
   const BoardListing listing = ShowBoards();
@@ -392,12 +393,12 @@ int BoardPlay(const std::string& given) {
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {
-    RebuildBoard(b);
-    ShowBoardHead(b);
+    RebuildBoard(b, lights, settings.lightcolour);
+    ShowBoardHead(b, settings.lightcolour);
     // A board that cannot be won may be left before play; then nothing is said of the player.
     if (PlayAnyway(b)) {
       bool won = false;
-      const int depth = PlayMoves(won);
+      const int depth = PlayMoves(lights, settings.lightcolour, won);
       if (won) {
         Completed(b, depth);
         moves = depth;

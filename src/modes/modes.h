@@ -8,25 +8,36 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "records/records.h"
 
 // ---- normalgame.cpp: the normal game ----
-// The running score, the level being played (also its scramble depth) and the lives left.
-extern short score, levels, lives;
-void PlayGame();
+// A run of one of the two games: the running score, the level being played (also its scramble
+// depth) and the lives left. The practice game keeps only its level; its score and lives stay 0.
+struct GameRun {
+  short score = 0;
+  short levels = 0;
+  short lives = 0;
+};
+// The normal game, played by `settings` on `b`; `run` is set up at its start, and holds how the
+// game stood when it ended.
+void PlayGame(const Settings& settings, Board& b, GameRun& run);
 // What both games say on the message row when a level is solved.
 void SayLevelSolved();
-// The end of both games: the board screen of `layout` drawn again, and "GAME OVER" below it.
-void ShowGameOver(BoardLayout layout);
+// The end of both games: the board screen of `layout` drawn again for `run`, and "GAME OVER"
+// below it.
+void ShowGameOver(BoardLayout layout, const GameRun& run);
 
 // ---- practice.cpp: the practice game with hints ----
-void PlayPrac();
+// The practice game, played by `settings` on `b`; `run` is set up at its start.
+void PlayPrac(const Settings& settings, Board& b, GameRun& run);
 
 // ---- boardgen.cpp: the board designer ----
 // The version digit of a board file: made with ordinary presses, or one light per press.
 enum class BoardVersion { kNormal = 1, kWildcat = 2 };
 // What a press of the designer reaches, and so what each replayed move of its board reaches.
 Reach ReplayReach(BoardVersion version);
-void BoardGen(BoardVersion version);
+// The designer, with the colours of `settings`, designing on `b`.
+void BoardGen(BoardVersion version, const Settings& settings, Board& b);
 
 // ---- boardfile.cpp: the board file, read and written in one place ----
 // A board file is the title and a line end, the version digit ('1' normal, '2' wildcat), the
@@ -114,10 +125,11 @@ void PutSampleBoards();
 // ---- boardplay.cpp: the board player ----
 // What the designer and the board player say of a board that no presses switch off.
 extern const char kUnwinnableBoard[];
-// Asks for a board of the listing and plays it. `given` (a path) is a board named on the command
-// line: tried first, with the same checks and refusals as a board typed at the prompt. Returns the
-// moves used when the board was completed, -1 otherwise.
-int BoardPlay(const std::string& given = "");
+// Asks for a board of the listing and plays it on `b`, shown in the colours of `settings`. `given`
+// (a path) is a board named on the command line: tried first, with the same checks and refusals
+// as a board typed at the prompt. Returns the moves used when the board was completed, -1
+// otherwise.
+int BoardPlay(const Settings& settings, Board& b, const std::string& given = "");
 // What the board file `filename` holds, read without opening it for writing: nullptr, with its
 // head in `head`, for a sound board; otherwise why not ("there is no such file", the check's
 // fault ...), in the words of the board player's messages.

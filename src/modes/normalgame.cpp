@@ -9,10 +9,6 @@
 #include "platform/platform.h"
 #include "records/records.h"
 
-short score = 0;
-short levels = 0;
-short lives = 0;
-
 namespace {
 
 // The allowance of one colour is sized as for level 17 at most, and of any difficulty as for the
@@ -33,9 +29,9 @@ void ShowMovesLeft(int depth, int colour) {
 
 // Life k has just been gained or lost: its mark in `colour` (blank when not `shown`), or, while
 // the row shows a count instead of marks, the count of the lives now.
-void ShowLifeChange(int k, int colour, bool shown) {
+void ShowLifeChange(const GameRun& run, int k, int colour, bool shown) {
   if (k > kMostLifeMarks)
-    ShowLives(lives, colour);
+    ShowLives(run.lives, colour);
   else
     ShowLifeMark(k, colour, shown);
 }
@@ -49,16 +45,17 @@ short Raised(short value, int by) {
 // asked for, and the entry goes into the table as its file holds it by then (another copy may
 // have saved meanwhile). The table is saved whether or not the score placed. `depth` is the count of moves left when the game ended. A table file
 // that cannot be read, or is too long to be a table, takes no entry and is left as it is.
-SaveOutcome EnterTopTen(int depth) {
-  const FileState state = GetHighScores();
+SaveOutcome EnterTopTen(const Settings& settings, const GameRun& run, int depth) {
+  HighScores scores{.nocolours = settings.nocolours};
+  const FileState state = GetHighScores(scores);
   ShowMovesLeft(depth, kLightGrey);
   if (state == FileState::kUnreadable) return SaveOutcome::kUnreadable;
   if (state == FileState::kDamaged) return SaveOutcome::kDamaged;
-  int place = PlaceFor(champs, score);
+  int place = PlaceFor(scores.champs, run.score);
   if (place > 9) {
     // The table is saved again even when the score makes no place; nothing of the player's is
     // lost when that fails.
-    SaveNewPlace(std::nullopt, place);
+    SaveNewPlace(scores, std::nullopt, place);
     return SaveOutcome::kSaved;
   }
   Message("While you are no longer competing, you have established yourself . . .");
@@ -72,28 +69,29 @@ SaveOutcome EnterTopTen(int depth) {
   Message("Please enter your name, oh worthy one: ");
   char playername[kMostNameCharacters + 1];
   GetString(kMostNameCharacters + 1, InputKind::kFreeText, playername);
-  return SaveNewPlace(TopTenPlace{playername, levels, score}, place);
+  return SaveNewPlace(scores, TopTenPlace{playername, run.levels, run.score}, place);
 }
 
 // The moves allowed on the level being played.
-int Allowance() {
-  int LEVELS = levels;
-  if (nocolours == 1 && levels >= kOneColourLevelsHeld) LEVELS = kOneColourLevelsHeld;
+int Allowance(const Settings& settings, const GameRun& run) {
+  const short nocolours = settings.nocolours;
+  int LEVELS = run.levels;
+  if (nocolours == 1 && run.levels >= kOneColourLevelsHeld) LEVELS = kOneColourLevelsHeld;
   if (LEVELS > kMostScramble) LEVELS = kMostScramble;
-  return nocolours * LEVELS + GRACE;
+  return nocolours * LEVELS + settings.GRACE;
 }
 
 // A fresh board screen with the level's scramble, and the ON colours at its left.
-void StartLevel() {
-  InitBoard(nocolours);
-  DisplayBoard(BoardLayout::kNormalGame, levels, score, lives);
-  GenerateGame(levels);
+void StartLevel(const Settings& settings, Board& b, const GameRun& run) {
+  InitBoard(b, settings.nocolours);
+  DisplayGameBoard(BoardLayout::kNormalGame, run.levels, run.score, run.lives);
+  GenerateGame(b, run.levels, settings.lightcolour);
   TextColour(kLightGrey);
   GotoXY(1, 8);
   CPrintf("ACTIVE COLOURS:");
-  for (int k = 1; k <= nocolours; ++k) {
+  for (int k = 1; k <= settings.nocolours; ++k) {
     GotoXY(5, 8 + 2 * k);
-    TextColour(lightcolour[k]);
+    TextColour(settings.lightcolour[k]);
     CPrintf("\xDB");
   }
   TextColour(kLightGrey);
@@ -101,29 +99,29 @@ void StartLevel() {
 
 // Moves until the board is solved, the allowance `depth` is spent or the player presses 'z';
 // returns the moves left.
-int PlayLevel(int depth) {
+int PlayLevel(const Settings& settings, Board& b, int depth) {
   char button;
   do {
     ShowMovesLeft(depth, kLightGrey);
-    button = GetMove(Reach::kCross);
+    button = GetMove(b, Reach::kCross, settings.lightcolour);
     if (button == 'z') break;
-    ShowLastMove(board[movey][movex]);
+    ShowLastMove(b.board[b.movey][b.movex]);
     --depth;
-  } while (Check() == 0 && depth != 0);
+  } while (Check(b) == 0 && depth != 0);
   return depth;
 }
 
 // The moves left join the score, every XLIFE levels a life is gained, and the next level is one
 // press deeper.
-void LevelSolved(int depth) {
+void LevelSolved(const Settings& settings, GameRun& run, int depth) {
   Tune(Cue::kThreeNote);
-  score = Raised(score, depth);
+  run.score = Raised(run.score, depth);
   ShowMovesLeft(depth, kBlinkingLightGrey);
-  if (levels % XLIFE == 0) {
-    lives = Raised(lives, 1);
-    ShowLifeChange(lives, kBlinkingLightGrey, true);
+  if (run.levels % settings.XLIFE == 0) {
+    run.lives = Raised(run.lives, 1);
+    ShowLifeChange(run, run.lives, kBlinkingLightGrey, true);
   }
-  levels = Raised(levels, 1);
+  run.levels = Raised(run.levels, 1);
   SayLevelSolved();
   Wait(1100);
   GotoXY(67, 2);
@@ -131,23 +129,23 @@ void LevelSolved(int depth) {
   CPrintf("   ");
   GotoXY(67, 1);
   TextColour(kBlinkingLightGrey);
-  CPrintf("   \b\b\b%d", score);
+  CPrintf("   \b\b\b%d", run.score);
   Wait(1100);
   // A life just gained stops blinking.
-  ShowLifeChange(lives, kLightGrey, true);
+  ShowLifeChange(run, run.lives, kLightGrey, true);
 }
 
 // The allowance is spent: a life is lost and the level is played again.
-void LifeLost(int depth) {
+void LifeLost(GameRun& run, int depth) {
   Tune(Cue::kTwoNote);
-  --lives;
+  --run.lives;
   // Past nine marks the count itself blinks, with the lives now left.
-  ShowLifeChange(lives + 1, kBlinkingLightGrey, true);
+  ShowLifeChange(run, run.lives + 1, kBlinkingLightGrey, true);
   ShowMovesLeft(depth, kBlinkingLightGrey);
   Message("There has been a loss of life.  Let us bow our heads . . .");
   Hold();
   // The lost life's mark goes; a count stops blinking, or gives way to nine marks.
-  ShowLifeChange(lives + 1, kLightGrey, false);
+  ShowLifeChange(run, run.lives + 1, kLightGrey, false);
 }
 
 // What the game-over screen says on row 23 of the player's place on the top ten; nullptr when the
@@ -174,30 +172,30 @@ const char* EntryNote(SaveOutcome entry) {
 
 void SayLevelSolved() { Message("Success!  We will proceed to greater challenges . . ."); }
 
-void ShowGameOver(BoardLayout layout) {
-  DisplayBoard(layout, levels, score, lives);
+void ShowGameOver(BoardLayout layout, const GameRun& run) {
+  DisplayGameBoard(layout, run.levels, run.score, run.lives);
   Message("                                    GAME OVER");
 }
 
-void PlayGame() {
+void PlayGame(const Settings& settings, Board& b, GameRun& run) {
   ClearScreen();
-  score = 0;
-  levels = firstlevel;
-  lives = static_cast<short>(firstlevel / XLIFE + 3);
+  run.score = 0;
+  run.levels = settings.firstlevel;
+  run.lives = static_cast<short>(settings.firstlevel / settings.XLIFE + 3);
   int depth = 0;
   bool quit = false;
-  while (lives > 0 && !quit) {
-    StartLevel();
-    depth = PlayLevel(Allowance());
-    if (Check() != 0)
-      LevelSolved(depth);
+  while (run.lives > 0 && !quit) {
+    StartLevel(settings, b, run);
+    depth = PlayLevel(settings, b, Allowance(settings, run));
+    if (Check(b) != 0)
+      LevelSolved(settings, run, depth);
     else if (depth == 0)
-      LifeLost(depth);
+      LifeLost(run, depth);
     else
       quit = true;
   }
-  const SaveOutcome entry = EnterTopTen(depth);
-  ShowGameOver(BoardLayout::kNormalGame);
+  const SaveOutcome entry = EnterTopTen(settings, run, depth);
+  ShowGameOver(BoardLayout::kNormalGame, run);
   const char* note = EntryNote(entry);
   if (note != nullptr) {
     Statement(23);

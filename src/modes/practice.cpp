@@ -16,7 +16,6 @@
 // scramble.
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "console/console.h"
 #include "engine/engine.h"
@@ -41,13 +40,13 @@ constexpr char kWayMark = '\x18';
 
 // Under each light, the presses of `way` when `shown` (its mark with one colour, else how many
 // times), blank otherwise.
-void ShowWay(const Solution& way, bool shown) {
+void ShowWay(const Board& b, const Solution& way, bool shown) {
   TextColour(kYellow);
   for (int y = 1; y <= 5; ++y) {
     for (int x = 1; x <= 5; ++x) {
       const signed char times = way.times[y - 1][x - 1];
       char mark = ' ';
-      if (shown && times > 0) mark = boardcolours == 1 ? kWayMark : static_cast<char>('0' + times);
+      if (shown && times > 0) mark = b.boardcolours == 1 ? kWayMark : static_cast<char>('0' + times);
       GotoXY(LightColumn(x) + 1, LightRow(y) + 1);
       CPrintf("%c", mark);
     }
@@ -63,91 +62,89 @@ void ShowPracticeKeys() {
 
 }  // namespace
 
-void PlayPrac() {
+void PlayPrac(const Settings& settings, Board& b, GameRun& run) {
+  const LightColours lightcolour = settings.lightcolour;
+  short& levels = run.levels;
   ClearScreen();
-  score = 0;
+  run = GameRun{};
   // A starting depth below 1 would replay a board file instead of scrambling.
-  levels = std::max<short>(firstlevel, 1);
+  levels = std::max<short>(settings.firstlevel, 1);
   bool getout = false;
   bool wayshown = false;  // '?' on: the way stays marked from level to level
   for (;;) {
     // A level deeper than the record is scrambled as deep as the record holds.
     short depth = static_cast<short>(std::min<int>(levels, kMostScramble));
-    InitBoard(nocolours);
-    DisplayBoard(BoardLayout::kPractice, levels, score, lives);
-    GenerateGame(depth);
+    InitBoard(b, settings.nocolours);
+    DisplayGameBoard(BoardLayout::kPractice, levels, run.score, run.lives);
+    GenerateGame(b, depth, lightcolour);
     ShowPracticeKeys();
     // The level as its scramble left it, for '!'.
     const short scrambled = depth;
-    signed char start[7][7];
-    char startrecord[kRecordSize];
-    std::memcpy(start, status, sizeof start);
-    std::memcpy(startrecord, gamerecord, sizeof startrecord);
+    const Board start = b;
     TextColour(kLightGrey);
     GotoXY(62, 8);
     CPrintf("Hint: ");
     GotoXY(61, 10);
     CPrintf("Fewest: ");
-    Solution fewest = FewestPresses(LightsNow());
+    Solution fewest = FewestPresses(LightsNow(b));
     ShowFewest(fewest);
-    if (wayshown) ShowWay(fewest, true);
+    if (wayshown) ShowWay(b, fewest, true);
     bool stackfull = false;
     for (;;) {
       TextColour(kLightGrey);
       GotoXY(69, 8);
-      CPrintf("%c", stackfull ? FirstPress(fewest) : gamerecord[depth]);
+      CPrintf("%c", stackfull ? FirstPress(fewest) : b.gamerecord[depth]);
       GotoXY(67, 2);
       CPrintf("  \b\b%d", stackfull ? fewest.presses : depth);
-      char button = GetMove(Reach::kCross, kPracticeKeys);
+      char button = GetMove(b, Reach::kCross, lightcolour, kPracticeKeys);
       if (button == 'z') {
         getout = true;
         break;
       }
       if (button == kWayKey) {
         wayshown = !wayshown;
-        ShowWay(fewest, wayshown);
+        ShowWay(b, fewest, wayshown);
         continue;
       }
       if (button == kAgainKey) {
-        std::memcpy(status, start, sizeof start);
-        std::memcpy(gamerecord, startrecord, sizeof startrecord);
+        b = start;
         depth = scrambled;
         for (int y = 1; y <= 5; ++y)
-          for (int x = 1; x <= 5; ++x) ShowLight(y, x);
+          for (int x = 1; x <= 5; ++x) ShowLight(b, y, x, lightcolour);
         if (stackfull) Statement(23);
         stackfull = false;
         ShowLastMove(' ');
-        fewest = FewestPresses(LightsNow());
+        fewest = FewestPresses(LightsNow(b));
         ShowFewest(fewest);
-        if (wayshown) ShowWay(fewest, true);
+        if (wayshown) ShowWay(b, fewest, true);
         continue;
       }
       char letter = Ucase(button);
       if (!stackfull) {
-        if (letter == gamerecord[depth]) {
+        if (letter == b.gamerecord[depth]) {
           --depth;
         } else if (depth < kMostScramble) {
-          gamerecord[++depth] = letter;
+          b.gamerecord[++depth] = letter;
         } else {
           stackfull = true;
           Statement(23);
           Printf("The hint stack is full: from now on the hint follows the fewest presses.");
         }
       }
-      ShowLastMove(board[movey][movex]);
-      fewest = FewestPresses(LightsNow());
+      ShowLastMove(b.board[b.movey][b.movex]);
+      fewest = FewestPresses(LightsNow(b));
       ShowFewest(fewest);
-      if (wayshown) ShowWay(fewest, true);
-      if (Check() != 0) break;
+      if (wayshown) ShowWay(b, fewest, true);
+      if (Check(b) != 0) break;
     }
     if (stackfull) Statement(23);
     // 'z' on a board that is already solved still counts the level as solved.
-    if (Check() == 0) break;
+    if (Check(b) == 0) break;
     if (levels < SHRT_MAX) ++levels;
     SayLevelSolved();
     Hold();
     if (getout) break;
   }
-  ShowGameOver(BoardLayout::kPractice);
+  ShowGameOver(BoardLayout::kPractice, run);
   Pause();
 }

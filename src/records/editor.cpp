@@ -26,21 +26,21 @@ constexpr Counter kLaterCounters[] = {
 
 // A counter's label at column 1 of its row and its value just after the label; returns the
 // value's column.
-int DrawCounter(const Counter& counter) {
+int DrawCounter(const Settings& settings, const Counter& counter) {
   TextColour(kLightGrey);
   GotoXY(1, counter.row);
   CPrintf("%s", counter.label);
   const int column = 1 + static_cast<int>(std::strlen(counter.label));
   GotoXY(column, counter.row);
-  CPrintf("%d ", *kSettings[Slot(counter.setting)].value);
+  CPrintf("%d ", settings.Value(counter.setting));
   return column;
 }
 
 // A counter: SPACE adds one and wraps from the top of its range to the bottom.
-void EditCounter(const Counter& counter) {
-  const SettingInfo& setting = kSettings[Slot(counter.setting)];
-  const int column = DrawCounter(counter);
-  short& value = *setting.value;
+void EditCounter(Settings& settings, const Counter& counter) {
+  const SettingInfo& setting = kSettingInfo[Slot(counter.setting)];
+  const int column = DrawCounter(settings, counter);
+  short& value = settings.Value(counter.setting);
   int key;
   do {
     GotoXY(column, counter.row);
@@ -57,9 +57,10 @@ void EditCounter(const Counter& counter) {
 
 // The next colour for ON state i: the next of 1..15 in circular order that is neither light grey,
 // dark grey nor the colour of another state. The five passes let one skip lead to another.
-void StepColour(int i) {
-  short& value = lightcolour[i];
-  const SettingInfo& setting = kSettings[Slot(OnColour(i))];
+void StepColour(Settings& settings, int i) {
+  const auto& lightcolour = settings.lightcolour;
+  short& value = settings.lightcolour[i];
+  const SettingInfo& setting = kSettingInfo[Slot(OnColour(i))];
   ++value;
   for (int pass = 0; pass < 5; ++pass) {
     if (value > setting.most) value = setting.least;
@@ -70,8 +71,8 @@ void StepColour(int i) {
   }
 }
 
-void DrawSample(int row, int i) {
-  TextColour(lightcolour[i]);
+void DrawSample(const Settings& settings, int row, int i) {
+  TextColour(settings.lightcolour[i]);
   GotoXY(17, row);
   CPrintf("\xDB");
 }
@@ -79,32 +80,32 @@ void DrawSample(int row, int i) {
 int ColourRow(int i) { return 2 * i + 3; }
 
 // The label of ON colour i and its sample.
-void DrawColour(int i) {
+void DrawColour(const Settings& settings, int i) {
   TextColour(kLightGrey);
   GotoXY(1, ColourRow(i));
   CPrintf("\"ON\" colour #%d: ", i);
-  DrawSample(ColourRow(i), i);
+  DrawSample(settings, ColourRow(i), i);
 }
 
-void EditColour(int i) {
+void EditColour(Settings& settings, int i) {
   const int row = ColourRow(i);
-  DrawColour(i);
+  DrawColour(settings, i);
   int key;
   do {
     key = ReadKey();
     if (key == kSpace) {
       Tune(Cue::kClick);
-      StepColour(i);
+      StepColour(settings, i);
     }
-    DrawSample(row, i);
+    DrawSample(settings, row, i);
   } while (key != kEnter);
   Tune(Cue::kThreeNote);
 }
 
 }  // namespace
 
-void PutSettings() {
-  const SettingValues before = CurrentSettings();
+void PutSettings(Settings& settings) {
+  const SettingValues before = CurrentSettings(settings);
   ClearScreen();
   TextColour(kLightGrey);
   GotoXY(1, 1);
@@ -117,26 +118,26 @@ void PutSettings() {
     TextColour(kLightGrey);
     CPrintf("These settings replace it once you accept the last one.");
   }
-  EditCounter(kColoursCounter);
-  for (int i = 1; i <= nocolours; ++i) EditColour(i);
-  for (const Counter& counter : kLaterCounters) EditCounter(counter);
-  const SettingValues chosen = CurrentSettings();
+  EditCounter(settings, kColoursCounter);
+  for (int i = 1; i <= settings.nocolours; ++i) EditColour(settings, i);
+  for (const Counter& counter : kLaterCounters) EditCounter(settings, counter);
+  const SettingValues chosen = CurrentSettings(settings);
   // The new settings hold until the game ends either way; the player is told when they will not
   // last.
-  switch (SaveChangedSettings(before)) {
+  switch (SaveChangedSettings(settings, before)) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kOutdone:
     case SaveOutcome::kEqualled:
     case SaveOutcome::kDamaged:
-      if (CurrentSettings() == chosen) return;
+      if (CurrentSettings(settings) == chosen) return;
       // Another copy saved settings this player left alone: the saved ones hold now, and the
       // screen shows them.
-      DrawCounter(kColoursCounter);
+      DrawCounter(settings, kColoursCounter);
       for (int i = 1; i <= 3; ++i) {
         Statement(ColourRow(i));
-        if (i <= nocolours) DrawColour(i);
+        if (i <= settings.nocolours) DrawColour(settings, i);
       }
-      for (const Counter& counter : kLaterCounters) DrawCounter(counter);
+      for (const Counter& counter : kLaterCounters) DrawCounter(settings, counter);
       Message("Another copy of the game changed other settings meanwhile: they are kept too.");
       break;
     case SaveOutcome::kFailed:

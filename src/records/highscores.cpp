@@ -8,19 +8,17 @@
 #include "platform/platform.h"
 #include "records/records.h"
 
-TopTenTable champs;
-
 namespace {
 
 // "highsco1.sav" with the difficulty digit in its eighth character.
-std::string TableFileName() {
+std::string TableFileName(short nocolours) {
   std::string filename = "highsco1.sav";
   filename[7] = static_cast<char>('0' + nocolours);
   return filename;
 }
 
-// The table of the current difficulty before anyone has played.
-TopTenTable DefaultTable() {
+// The table of the difficulty before anyone has played.
+TopTenTable DefaultTable(short nocolours) {
   TopTenTable table;
   for (int i = 0; i <= 9; ++i)
     table[i] = {"The Champ", static_cast<short>(10 - i),
@@ -28,9 +26,9 @@ TopTenTable DefaultTable() {
   return table;
 }
 
-// Writes `table` as the file of the current difficulty; false when the old file had to be kept.
-bool WriteTable(const TopTenTable& table) {
-  const std::string filename = TableFileName();
+// Writes `table` as the file of the difficulty; false when the old file had to be kept.
+bool WriteTable(short nocolours, const TopTenTable& table) {
+  const std::string filename = TableFileName(nocolours);
   TextStream file;
   if (!file.Open(filename.c_str(), "w")) return false;
   for (const TopTenPlace& place : table) {
@@ -53,7 +51,7 @@ std::string StoredName(const std::string& line) {
 
 }  // namespace
 
-void InitHighScores() { WriteTable(DefaultTable()); }
+void InitHighScores(short nocolours) { WriteTable(nocolours, DefaultTable(nocolours)); }
 
 int PlaceFor(const TopTenTable& table, short score) {
   int place = 0;
@@ -67,11 +65,11 @@ namespace {
 // end, make 330 bytes at the most; a hand edit may add a little.
 constexpr long kTableFileMost = 512;
 
-// Reads the current difficulty's file into `table`: the defaults where it gives nothing, and
-// all of them when it cannot be read or is too long to be a table.
-FileState ReadTable(TopTenTable& table) {
-  table = DefaultTable();
-  const std::string filename = TableFileName();
+// Reads the difficulty's file into `table`: the defaults where it gives nothing, and all of them
+// when it cannot be read or is too long to be a table.
+FileState ReadTable(short nocolours, TopTenTable& table) {
+  table = DefaultTable(nocolours);
+  const std::string filename = TableFileName(nocolours);
   TextStream file;
   if (!file.Open(filename.c_str(), "r", kTableFileMost)) return StateOfFault(file.Fault());
   std::string line;
@@ -84,31 +82,31 @@ FileState ReadTable(TopTenTable& table) {
     table[i].score = DecimalValue(line.c_str());
   }
   if (file.Fault() == FileFault::kNone) return FileState::kRead;
-  table = DefaultTable();
+  table = DefaultTable(nocolours);
   return StateOfFault(file.Fault());
 }
 
 }  // namespace
 
-FileState GetHighScores() {
-  FileState state = ReadTable(champs);
+FileState GetHighScores(HighScores& scores) {
+  FileState state = ReadTable(scores.nocolours, scores.champs);
   if (state == FileState::kMissing) {
     // Another copy may make the file first; then that one is read.
     SaveLock lock;
-    state = ReadTable(champs);
+    state = ReadTable(scores.nocolours, scores.champs);
     if (state == FileState::kMissing && lock.Held()) {
-      InitHighScores();
-      ReadTable(champs);
+      InitHighScores(scores.nocolours);
+      ReadTable(scores.nocolours, scores.champs);
     }
   }
   return state;
 }
 
-SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
+SaveOutcome SaveNewPlace(HighScores& scores, const std::optional<TopTenPlace>& entry, int& place) {
   SaveLock lock;
   if (!lock.Held()) return SaveOutcome::kFailed;
   TopTenTable now;
-  switch (ReadTable(now)) {
+  switch (ReadTable(scores.nocolours, now)) {
     case FileState::kUnreadable: return SaveOutcome::kUnreadable;
     case FileState::kDamaged: return SaveOutcome::kDamaged;
     default: break;
@@ -122,19 +120,19 @@ SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place) {
       now[place] = *entry;
     }
   }
-  champs = now;
-  if (!PutHighScores()) return SaveOutcome::kFailed;
+  scores.champs = now;
+  if (!PutHighScores(scores)) return SaveOutcome::kFailed;
   if (!entry || place <= 9) return SaveOutcome::kSaved;
   return now[9].score == entry->score ? SaveOutcome::kEqualled : SaveOutcome::kOutdone;
 }
 
 // A save that fails leaves the old table on disk; the game goes on with the one in memory.
-bool PutHighScores() { return WriteTable(champs); }
+bool PutHighScores(const HighScores& scores) { return WriteTable(scores.nocolours, scores.champs); }
 
 namespace {
 
 // Place i + 1 of the table on `row`: its number from `column`, then the name, level and score.
-void ShowPlace(int i, int column, int row) {
+void ShowPlace(const TopTenTable& champs, int i, int column, int row) {
   GotoXY(column, row);
   CPrintf("%d", i + 1);
   GotoXY(column + 4, row);
@@ -147,14 +145,16 @@ void ShowPlace(int i, int column, int row) {
 
 }  // namespace
 
-void TopTen() {
-  const FileState state = GetHighScores();
+void TopTen(const Settings& settings) {
+  HighScores scores{.nocolours = settings.nocolours};
+  const FileState state = GetHighScores(scores);
+  const TopTenTable& champs = scores.champs;
   ClearScreen();
-  TextColour(lightcolour[nocolours]);
+  TextColour(settings.lightcolour[settings.nocolours]);
   GotoXY(60, 2);
   CPrintf("HIGH SCORES FOR");
   GotoXY(60, 3);
-  CPrintf(" %d-COLOUR MODE", nocolours);
+  CPrintf(" %d-COLOUR MODE", settings.nocolours);
   // First place stands apart between two rows of stars, without its number.
   TextColour(kLightRed);
   GotoXY(2, 2);
@@ -168,17 +168,17 @@ void TopTen() {
   GotoXY(2, 4);
   CPrintf("********************");
   TextColour(kRed);
-  for (int i = 1; i <= 4; ++i) ShowPlace(i, 21, i + 8);
+  for (int i = 1; i <= 4; ++i) ShowPlace(champs, i, 21, i + 8);
   TextColour(kCyan);
-  for (int i = 5; i <= 9; ++i) ShowPlace(i, 43, i + 13);
+  for (int i = 5; i <= 9; ++i) ShowPlace(champs, i, 43, i + 13);
   TextColour(kLightGrey);
   // Under the last place, on the second message row of the game's screens.
   GotoXY(1, 23);
   if (state == FileState::kUnreadable)
     CPrintf("%s cannot be read and is left as it is: this is the default table.",
-            TableFileName().c_str());
+            TableFileName(settings.nocolours).c_str());
   else if (state == FileState::kDamaged)
     CPrintf("%s is too long and is left as it is: this is the default table.",
-            TableFileName().c_str());
+            TableFileName(settings.nocolours).c_str());
   Pause();
 }

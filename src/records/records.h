@@ -27,21 +27,6 @@ enum class SaveOutcome {
 };
 // What a stream's fault says about the file it was reading.
 FileState StateOfFault(FileFault fault);
-// The number of ON colours, the difficulty (1..3).
-extern short nocolours;
-// The text colour of each light state: entry 0 (off) is 8, entries 1..3 the ON colours.
-extern short lightcolour[4];
-// The depth of the starting level, the extra moves allowed on each level, the levels between
-// extra lives.
-extern short firstlevel, GRACE, XLIFE;
-// The seven stored settings in the order of the file, with their defaults and the ranges that the
-// loader repairs to and the editor wraps within.
-struct SettingInfo {
-  short* value;
-  short fallback;
-  short least;
-  short most;
-};
 // Each stored setting, named by its place in the file.
 enum class Setting {
   kOnColour1,
@@ -53,37 +38,60 @@ enum class Setting {
   kExtraLife
 };
 constexpr size_t kSettingCount = 7;
-// The entry of a setting in kSettings and in SettingValues.
+// The entry of a setting in kSettingInfo and in SettingValues.
 constexpr size_t Slot(Setting setting) { return static_cast<size_t>(setting); }
 // The setting of ON colour i (1..3).
 constexpr Setting OnColour(int i) {
   return static_cast<Setting>(static_cast<int>(Setting::kOnColour1) + i - 1);
 }
-extern const SettingInfo kSettings[kSettingCount];
+// The five settings in force: the number of ON colours (the difficulty), the ON colours, the depth
+// of the starting level, the extra moves allowed on each level and the levels between extra
+// lives. A plain value; the game keeps one, loaded from the settings file at start.
+struct Settings {
+  // The number of ON colours, the difficulty (1..3).
+  short nocolours = 1;
+  // The text colour of each light state: entry 0 (off) is 8, entries 1..3 the ON colours.
+  std::array<short, 4> lightcolour = {kDarkGrey, kLightBlue, kLightRed, kYellow};
+  // The depth of the starting level, the extra moves allowed on each level, the levels between
+  // extra lives.
+  short firstlevel = 1, GRACE = 8, XLIFE = 5;
+  // The stored setting `which`.
+  short& Value(Setting which);
+  short Value(Setting which) const;
+  bool operator==(const Settings&) const = default;
+};
+// The seven stored settings in the order of the file, with their defaults and the ranges that the
+// loader repairs to and the editor wraps within.
+struct SettingInfo {
+  short fallback;
+  short least;
+  short most;
+};
+extern const SettingInfo kSettingInfo[kSettingCount];
 // The seven stored values, in the order of the file.
 using SettingValues = std::array<short, kSettingCount>;
-SettingValues CurrentSettings();
+SettingValues CurrentSettings(const Settings& settings);
 // All settings to their defaults, and the file written with them.
-void InitSettings();
-// Loads the settings file, or creates it with the defaults when there is none; bad values take
-// their defaults. A file that cannot be read, or is too long to be a settings file, leaves the
-// defaults in force.
-FileState GetSettings();
+void InitSettings(Settings& settings);
+// Loads the settings file into `settings`, or creates it with the defaults when there is none; bad
+// values take their defaults. A file that cannot be read, or is too long to be a settings file,
+// leaves the defaults in force.
+FileState GetSettings(Settings& settings);
 // What the settings file is now: read (its bad values aside), missing, damaged or unreadable.
 FileState SettingsFileState();
 // Writes the seven settings lines to the settings file; false when it could not be saved.
-bool SaveSettings();
-// Saves the settings as the editor leaves them, against the file as it is now, under the save
+bool SaveSettings(const Settings& settings);
+// Saves `settings` as the editor leaves them, against the file as it is now, under the save
 // lock: a setting changed since `before` is saved as it is here, every other keeps the value
 // the file holds now (so that a change another copy saved meanwhile stays), and once saved the
 // merged values are the ones in force. A file that cannot be read is left as it is.
-SaveOutcome SaveChangedSettings(const SettingValues& before);
+SaveOutcome SaveChangedSettings(Settings& settings, const SettingValues& before);
 // Reads one whole line of `file`, its line feed dropped; false when the file had ended. A line is
 // always taken whole, so an overlong field never shifts the ones after it.
 bool ReadWholeLine(TextStream& file, std::string& line);
 
 // ---- editor.cpp: the settings editor ----
-void PutSettings();
+void PutSettings(Settings& settings);
 
 // ---- highscores.cpp: the top-ten tables ----
 // One place of a top-ten table: the name (at most 19 characters, no control codes), the level
@@ -97,21 +105,27 @@ struct TopTenPlace {
 // The most characters of a name in the table.
 constexpr int kMostNameCharacters = 19;
 using TopTenTable = std::array<TopTenPlace, 10>;
-// The table of the difficulty loaded last, index 0 first place.
-extern TopTenTable champs;
+// The top-ten table of one difficulty, as its file ("highsco1.sav" to "highsco3.sav") holds it.
+struct HighScores {
+  short nocolours = 1;   // the difficulty (1..3) whose table this is
+  TopTenTable champs{};  // index 0 first place
+};
 // The place (0 first) that `score` takes in `table`: the first whose score is lower; 10 when it
 // beats none.
 int PlaceFor(const TopTenTable& table, short score);
-void InitHighScores();
-// Loads the table of the current difficulty into `champs`: the defaults where the file gives
-// nothing, or when it cannot be read or is too long to be a table; a missing file is made.
-FileState GetHighScores();
-// Saves the table of the current difficulty; false when the old file had to be kept.
-bool PutHighScores();
-// Saves the table of the current difficulty as its file holds it now, under the save lock, with
-// `entry` (when there is one) entered at the first place whose score is lower, the places below
-// moving one down; `champs` is then that table and `place` the index the entry took. A file that
+// The default table of the difficulty, written to its file.
+void InitHighScores(short nocolours);
+// Loads the table of the difficulty `scores.nocolours` into `scores.champs`: the defaults where the
+// file gives nothing, or when it cannot be read or is too long to be a table; a missing file is
+// made.
+FileState GetHighScores(HighScores& scores);
+// Saves the table; false when the old file had to be kept.
+bool PutHighScores(const HighScores& scores);
+// Saves the table of the difficulty as its file holds it now, under the save lock, with `entry`
+// (when there is one) entered at the first place whose score is lower, the places below moving
+// one down; `scores.champs` is then that table and `place` the index the entry took. A file that
 // cannot be read, or is too long to be a table, is left as it is; kOutdone when the entry no
 // longer makes the table, kEqualled when the last place now has the entry's score.
-SaveOutcome SaveNewPlace(const std::optional<TopTenPlace>& entry, int& place);
-void TopTen();
+SaveOutcome SaveNewPlace(HighScores& scores, const std::optional<TopTenPlace>& entry, int& place);
+// The top-ten screen of the difficulty in force.
+void TopTen(const Settings& settings);

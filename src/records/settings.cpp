@@ -4,26 +4,35 @@
 #include "platform/platform.h"
 #include "records/records.h"
 
-short nocolours = 1;
-short lightcolour[4] = {kDarkGrey, kLightBlue, kLightRed, kYellow};
-short firstlevel = 1;
-short GRACE = 8;
-short XLIFE = 5;
-
 namespace {
 constexpr const char* kSettingsFile = "vornix.cfg";
 }
 
 // In the order of Setting.
-const SettingInfo kSettings[kSettingCount] = {
-    {&lightcolour[1], kLightBlue, 1, 15},
-    {&lightcolour[2], kLightRed, 1, 15},
-    {&lightcolour[3], kYellow, 1, 15},
-    {&nocolours, 1, 1, 3},
-    {&firstlevel, 1, 1, 15},
-    {&GRACE, 8, 2, 15},
-    {&XLIFE, 5, 5, 15},
+const SettingInfo kSettingInfo[kSettingCount] = {
+    {kLightBlue, 1, 15},  // lightcolour[1]
+    {kLightRed, 1, 15},   // lightcolour[2]
+    {kYellow, 1, 15},     // lightcolour[3]
+    {1, 1, 3},            // nocolours
+    {1, 1, 15},           // firstlevel
+    {8, 2, 15},           // GRACE
+    {5, 5, 15},           // XLIFE
 };
+
+short& Settings::Value(Setting which) {
+  switch (which) {
+    case Setting::kOnColour1: return lightcolour[1];
+    case Setting::kOnColour2: return lightcolour[2];
+    case Setting::kOnColour3: return lightcolour[3];
+    case Setting::kColours: return nocolours;
+    case Setting::kFirstLevel: return firstlevel;
+    case Setting::kGrace: return GRACE;
+    case Setting::kExtraLife: break;
+  }
+  return XLIFE;
+}
+
+short Settings::Value(Setting which) const { return const_cast<Settings&>(*this).Value(which); }
 
 namespace {
 
@@ -37,7 +46,7 @@ bool UsableOnColour(short colour) {
 
 SettingValues Defaults() {
   SettingValues values;
-  for (size_t i = 0; i < values.size(); ++i) values[i] = kSettings[i].fallback;
+  for (size_t i = 0; i < values.size(); ++i) values[i] = kSettingInfo[i].fallback;
   return values;
 }
 
@@ -45,13 +54,13 @@ SettingValues Defaults() {
 // that cannot be an ON colour, or two equal ON colours (all three then).
 void Repair(SettingValues& values) {
   for (size_t i = 0; i < values.size(); ++i)
-    if (values[i] < kSettings[i].least || values[i] > kSettings[i].most)
-      values[i] = kSettings[i].fallback;
+    if (values[i] < kSettingInfo[i].least || values[i] > kSettingInfo[i].most)
+      values[i] = kSettingInfo[i].fallback;
   const size_t one = Slot(OnColour(1)), two = Slot(OnColour(2)), three = Slot(OnColour(3));
   for (size_t i : {one, two, three})
-    if (!UsableOnColour(values[i])) values[i] = kSettings[i].fallback;
+    if (!UsableOnColour(values[i])) values[i] = kSettingInfo[i].fallback;
   if (values[one] == values[two] || values[one] == values[three] || values[two] == values[three])
-    for (size_t i : {one, two, three}) values[i] = kSettings[i].fallback;
+    for (size_t i : {one, two, three}) values[i] = kSettingInfo[i].fallback;
 }
 
 // Reads the settings file into `values`, repaired; the defaults when it gives none.
@@ -71,9 +80,9 @@ FileState ReadSettingsFile(SettingValues& values) {
   return FileState::kRead;
 }
 
-void PutInForce(const SettingValues& values) {
-  lightcolour[0] = kDarkGrey;
-  for (size_t i = 0; i < values.size(); ++i) *kSettings[i].value = values[i];
+void PutInForce(Settings& settings, const SettingValues& values) {
+  settings.lightcolour[0] = kDarkGrey;
+  for (size_t i = 0; i < values.size(); ++i) settings.Value(static_cast<Setting>(i)) = values[i];
 }
 
 // Writes `values` as the settings file; false when the old file had to be kept.
@@ -103,25 +112,25 @@ bool ReadWholeLine(TextStream& file, std::string& line) {
   return c != EOF || !line.empty();
 }
 
-SettingValues CurrentSettings() {
+SettingValues CurrentSettings(const Settings& settings) {
   SettingValues values;
-  for (size_t i = 0; i < values.size(); ++i) values[i] = *kSettings[i].value;
+  for (size_t i = 0; i < values.size(); ++i) values[i] = settings.Value(static_cast<Setting>(i));
   return values;
 }
 
-bool SaveSettings() { return WriteSettingsFile(CurrentSettings()); }
+bool SaveSettings(const Settings& settings) { return WriteSettingsFile(CurrentSettings(settings)); }
 
 FileState SettingsFileState() {
   SettingValues values;
   return ReadSettingsFile(values);
 }
 
-void InitSettings() {
-  PutInForce(Defaults());
-  SaveSettings();
+void InitSettings(Settings& settings) {
+  PutInForce(settings, Defaults());
+  SaveSettings(settings);
 }
 
-FileState GetSettings() {
+FileState GetSettings(Settings& settings) {
   SettingValues values;
   FileState state = ReadSettingsFile(values);
   if (state == FileState::kMissing) {
@@ -130,17 +139,17 @@ FileState GetSettings() {
     state = ReadSettingsFile(values);
     if (state == FileState::kMissing && lock.Held()) WriteSettingsFile(values);
   }
-  PutInForce(values);
+  PutInForce(settings, values);
   return state;
 }
 
-SaveOutcome SaveChangedSettings(const SettingValues& before) {
+SaveOutcome SaveChangedSettings(Settings& settings, const SettingValues& before) {
   SaveLock lock;
   if (!lock.Held()) return SaveOutcome::kFailed;
   SettingValues ondisk;
   const FileState state = ReadSettingsFile(ondisk);
   if (state == FileState::kUnreadable) return SaveOutcome::kUnreadable;
-  const SettingValues ours = CurrentSettings();
+  const SettingValues ours = CurrentSettings(settings);
   SettingValues merged = ours;
   if (state == FileState::kRead) {
     for (size_t i = 0; i < merged.size(); ++i)
@@ -153,6 +162,6 @@ SaveOutcome SaveChangedSettings(const SettingValues& before) {
   }
   if (!WriteSettingsFile(merged)) return SaveOutcome::kFailed;
   // What the file holds now is what this copy plays by.
-  PutInForce(merged);
+  PutInForce(settings, merged);
   return SaveOutcome::kSaved;
 }

@@ -14,34 +14,32 @@ std::string DayResultLine(const std::string& date, int presses, int fewest) {
          " (fewest " + std::to_string(fewest) + ")";
 }
 
-void GameMain(const FirstBoard& first) {
+void GameMain(Game& game, const FirstBoard& first) {
+  Settings& settings = game.settings;
   // Saves an earlier run was stopped in the middle of leave their temporary files behind.
   RemoveStaleTempFiles();
-  GetSettings();
+  GetSettings(settings);
   DisplayIntro();
   Pause();
   ClearScreen();
   if (!first.path.empty()) {
-    const int presses = BoardPlay(first.path);
+    const int presses = BoardPlay(settings, game.board, first.path);
     if (presses >= 0 && !first.day.empty()) SayAfterExit(DayResultLine(first.day, presses, first.fewest));
   }
   MenuChoice mode;
   do {
-    score = 0;
-    levels = 0;
-    lives = 0;
     mode = Menu();
     Tune(mode != MenuChoice::kQuit ? Cue::kThreeNote : Cue::kTwoNote);
     switch (mode) {
       case MenuChoice::kQuit: break;
-      case MenuChoice::kNormalGame: PlayGame(); break;
-      case MenuChoice::kPractice: PlayPrac(); break;
-      case MenuChoice::kDesigner: BoardGen(BoardVersion::kNormal); break;
-      case MenuChoice::kWildcatDesigner: BoardGen(BoardVersion::kWildcat); break;
-      case MenuChoice::kBoardPlayer: BoardPlay(); break;
+      case MenuChoice::kNormalGame: PlayGame(settings, game.board, game.run); break;
+      case MenuChoice::kPractice: PlayPrac(settings, game.board, game.run); break;
+      case MenuChoice::kDesigner: BoardGen(BoardVersion::kNormal, settings, game.board); break;
+      case MenuChoice::kWildcatDesigner: BoardGen(BoardVersion::kWildcat, settings, game.board); break;
+      case MenuChoice::kBoardPlayer: BoardPlay(settings, game.board); break;
       case MenuChoice::kInstructions: Instructions(); break;
-      case MenuChoice::kTopTen: TopTen(); break;
-      case MenuChoice::kSettings: PutSettings(); break;
+      case MenuChoice::kTopTen: TopTen(settings); break;
+      case MenuChoice::kSettings: PutSettings(settings); break;
     }
   } while (mode != MenuChoice::kQuit);
   EndProgram();

@@ -84,5 +84,6 @@ int main(int argc, char** argv) {
   if (!KeepAskedBoard(line, Today(), first, why)) return Refuse(why);
   const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});
   if (terminal == nullptr) return 2;
-  GameMain(first);
+  Game game;
+  GameMain(game, first);
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "modes/modes.h"
+#include "records/records.h"
+
 // ---- game.cpp: start-up, main menu, title and exit screens ----
 // The main-menu choices, by the digit that picks each.
 enum class MenuChoice {
@@ -25,9 +29,17 @@ struct FirstBoard {
   std::string day;   // the board of the day: its date YYYY-MM-DD ("": another board)
   int fewest = 0;    // the board of the day: the fewest presses that solve it
 };
-// Runs the whole game from the settings load to the exit screen; never returns. When the board of
-// the day is won, the shell is told the date, the presses used and the fewest possible.
-[[noreturn]] void GameMain(const FirstBoard& first = {});
+// What the game holds while it runs: the settings in force, the board on screen and the run of
+// the game being played. Whoever runs the game keeps it, and may look at it between keys.
+struct Game {
+  Settings settings;
+  Board board;
+  GameRun run;
+};
+// Runs the whole game in `game` from the settings load to the exit screen; never returns. When
+// the board of the day is won, the shell is told the date, the presses used and the fewest
+// possible.
+[[noreturn]] void GameMain(Game& game, const FirstBoard& first = {});
 // The line the shell is told when the board of the day of `date` is won in `presses`.
 std::string DayResultLine(const std::string& date, int presses, int fewest);
 void DisplayIntro();

@@ -183,5 +183,6 @@ int main(int argc, char** argv) {
     WebRefused(why.c_str());
     return 2;
   }
-  GameMain(first);
+  static Game game;
+  GameMain(game, first);
 }

@@ -83,18 +83,19 @@ int main(int argc, char** argv) {
   InstallRestoreHandlers();
   ScriptedHost host;
   SetHost(&host);
-  InitBoard(nocolours);
-  InitGameRecord();
+  Settings settings;
+  Board board;
+  InitBoard(board, settings.nocolours);
+  InitGameRecord(board);
   short colours = 1;
   if (kind.rfind("highscores", 0) == 0 && kind.size() == 11) colours = static_cast<short>(kind[10] - '0');
   if (colours < 1 || colours > 3) return Usage();
 
   if (step == "prepare") {
     if (kind == "settings") {
-      InitSettings();
+      InitSettings(settings);
     } else if (kind.rfind("highscores", 0) == 0) {
-      nocolours = colours;
-      InitHighScores();
+      InitHighScores(colours);
     } else if (kind == "newboard" || kind == "record") {
       WriteFile("x.brd", "Cross\r\n11AGM 100\r\n\r\n");
     } else {
@@ -109,31 +110,31 @@ int main(int argc, char** argv) {
     // more extra move a level instead, and is told, at a pause, that the first one's change
     // holds as well.
     host.Type(other ? "\r\r\r \r\r\r" : " \r\r\r\r\r\r\r\r");
-    GetSettings();
+    GetSettings(settings);
     Mark();
-    PutSettings();
+    PutSettings(settings);
     Mark();
   } else if (kind.rfind("highscores", 0) == 0) {
-    nocolours = colours;
-    GetHighScores();
+    HighScores scores{.nocolours = colours};
+    GetHighScores(scores);
     // A game over's entry: the table re-read under the lock, the entry put in one of the last
     // places (the other player's just below it: both stay).
     int place = 0;
     Mark();
-    SaveNewPlace(other ? TopTenPlace{"Other", 1, 7} : TopTenPlace{"Driver", 1, 8}, place);
+    SaveNewPlace(scores, other ? TopTenPlace{"Other", 1, 7} : TopTenPlace{"Driver", 1, 8}, place);
     Mark();
   } else if (kind == "newboard") {
     // Named x over the old x.brd, titled New, presses B and C; declines another name if the save
     // fails.
     host.Type("x\rNew\rbcz" "n\r");
     Mark();
-    BoardGen(BoardVersion::kNormal);
+    BoardGen(BoardVersion::kNormal, settings, board);
     Mark();
   } else if (kind == "record") {
     // The Cross board solved in its three presses, a new champion; by the other player in five.
     host.Type(other ? "x\raaagmOther\r\r" : "x\ragmDriver\r\r");
     Mark();
-    BoardPlay();
+    BoardPlay(settings, board);
     Mark();
   } else {
     return Usage();

@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
     if (next < steps.size())
       for (int code : steps[next++]) host.TypeKey(code);
   };
+  Game game;
   try {
-    GameMain(first);
+    GameMain(game, first);
   } catch (const ProcessEnded&) {
     Snapshot();
   } catch (const ScriptExhausted&) {
