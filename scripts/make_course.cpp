@@ -15,6 +15,9 @@
 
 namespace {
 
+// The board player's screen shows a title from column 20 to column 49, before its colours.
+constexpr size_t kTitleShown = 30;
+
 struct CourseBoard {
   const char* name;
   BoardHead head;
@@ -30,24 +33,24 @@ const std::vector<CourseBoard>& Course() {
       {"c04.brd", {"Both diagonals", '1', '1', "AGMSYEIQU"}, 9},
       {"c05.brd", {"Corners, twice each", '1', '2', "AAEEUUYY"}, 4},
       {"c06.brd", {"Three across, the centre twice", '1', '2', "KMOM"}, 5},
-      {"c07.brd", {"Three corners and the centre twice", '1', '2', "AEYMM"}, 7},
+      {"c07.brd", {"Three corners, centre twice", '1', '2', "AEYMM"}, 7},
       {"c08.brd", {"Three stripes in two colours", '1', '2', "ABCDEKLMNOUVWXY"}, 12},
       {"c09.brd", {"Three across, the ends thrice", '1', '3', "KKKMOOO"}, 5},
       {"c10.brd", {"The centre twice between two", '1', '3', "MMKO"}, 8},
       {"c11.brd", {"Four corners in three colours", '1', '3', "AEUY"}, 12},
       {"c12.brd", {"Five crosses in three colours", '1', '3', "CKMOW"}, 15},
-      {"c13.brd", {"Wildcat: three down the middle", '2', '1', "CMW"}, 6},
-      {"c14.brd", {"Wildcat: four corners", '2', '1', "AEUY"}, 8},
-      {"c15.brd", {"Wildcat: the centre alone", '2', '1', "M"}, 11},
-      {"c16.brd", {"Wildcat: ring round the centre", '2', '1', "GHILNQRS"}, 14},
-      {"c17.brd", {"Wildcat: two bars in two colours", '2', '2', "GHIQRS"}, 13},
-      {"c18.brd", {"Wildcat: middle row in two colours", '2', '2', "KLMNO"}, 16},
-      {"c19.brd", {"Wildcat: three down in two colours", '2', '2', "HMR"}, 17},
-      {"c20.brd", {"Wildcat: the border in two colours", '2', '2', "ABCDEFJKOPTUVWXY"}, 21},
-      {"c21.brd", {"Wildcat: a plus in three colours", '2', '3', "CHMRWKLNO"}, 21},
-      {"c22.brd", {"Wildcat: five apart in three colours", '2', '3', "AEMUY"}, 25},
-      {"c23.brd", {"Wildcat: four by the centre, 3 colours", '2', '3', "GISQ"}, 28},
-      {"c24.brd", {"Wildcat: middle row in three colours", '2', '3', "KLMNO"}, 33},
+      {"c13.brd", {"Wildcat three down the middle", '2', '1', "CMW"}, 6},
+      {"c14.brd", {"Wildcat four corners", '2', '1', "AEUY"}, 8},
+      {"c15.brd", {"Wildcat centre alone", '2', '1', "M"}, 11},
+      {"c16.brd", {"Wildcat ring round the centre", '2', '1', "GHILNQRS"}, 14},
+      {"c17.brd", {"Wildcat bars in two colours", '2', '2', "GHIQRS"}, 13},
+      {"c18.brd", {"Wildcat row in two colours", '2', '2', "KLMNO"}, 16},
+      {"c19.brd", {"Wildcat stem in two colours", '2', '2', "HMR"}, 17},
+      {"c20.brd", {"Wildcat border in two colours", '2', '2', "ABCDEFJKOPTUVWXY"}, 21},
+      {"c21.brd", {"Wildcat plus in three colours", '2', '3', "CHMRWKLNO"}, 21},
+      {"c22.brd", {"Wildcat five in three colours", '2', '3', "AEMUY"}, 25},
+      {"c23.brd", {"Wildcat four in three colours", '2', '3', "GISQ"}, 28},
+      {"c24.brd", {"Wildcat row in three colours", '2', '3', "KLMNO"}, 33},
   };
   return course;
 }
@@ -78,6 +81,9 @@ int main(int argc, char** argv) {
     const Solution way = FewestPresses(Replayed(board.head));
     if (const char* fault = BoardBytesFault(bytes)) {
       std::fprintf(stderr, "%s: %s\n", board.name, fault);
+      sound = false;
+    } else if (board.head.title.size() > kTitleShown) {
+      std::fprintf(stderr, "%s: the board screen shows only %zu characters of its title\n", board.name, kTitleShown);
       sound = false;
     } else if (!way.solvable || way.presses != board.fewest) {
       std::fprintf(stderr, "%s: the solver finds %s%d presses, not %d\n", board.name,

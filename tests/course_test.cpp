@@ -233,4 +233,98 @@ TEST_F(CourseTest, ARecordFileIsMadeForTheBoardAndKeptWhileItHoldsIt) {
   EXPECT_FALSE(FileExists("course-c09.brd"));
 }
 
+// The presses of a way of solving, as the letters a player types.
+std::string Presses(const Solution& way) {
+  std::string keys;
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) keys += std::string(way.times[y][x], static_cast<char>('a' + 5 * y + x));
+  return keys;
+}
+
+// Every board of the course, typed by its name in the board player: the game's own replay shows
+// the fewest presses the README claims, a win in them keeps the record in the player's folder and
+// marks the board, and the course's files stay as they were.
+TEST_F(CourseTest, EachBoardIsPlayedAsAnyBoardAndItsRecordIsKeptInThePlayersFolder) {
+  const std::vector<Claimed> table = ReadmeTable(kHeading);
+  ASSERT_FALSE(table.empty());
+  std::vector<std::string> before;
+  for (const Claimed& claim : table) before.push_back(Course(claim.name));
+  for (const Claimed& claim : table) {
+    SCOPED_TRACE(claim.name);
+    const std::string typed = claim.name.substr(0, claim.name.size() - 4);
+    host.Type(typed + "\r");
+    RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+    EXPECT_EQ(Text(20, 1, static_cast<int>(claim.title.size())), claim.title);
+    EXPECT_EQ(Text(40, 2, 20), " Fewest Presses: " + std::to_string(claim.fewest) + (claim.fewest < 10 ? "  " : " "));
+    const Solution way = FewestPresses(LightsNow(b));
+    ASSERT_TRUE(way.solvable);
+    EXPECT_EQ(way.presses, claim.fewest);
+    // Nothing is written for a board only looked at.
+    EXPECT_FALSE(FileExists(CourseRecordName(claim.name)));
+
+    host.Type(typed + "\r" + Presses(way) + "Ann\r\r");
+    BoardPlay(settings, b);
+    EXPECT_EQ(host.keysleft(), 0u);
+    EXPECT_EQ(FileBytes(CourseRecordName(claim.name)), Recorded(claim.name, claim.fewest));
+  }
+  for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(Course(table[i].name), before[i]) << table[i].name;
+  for (const CourseStanding& standing : CourseStandings()) EXPECT_TRUE(standing.matched) << standing.name;
+  // None of the record files is among the player's boards.
+  EXPECT_TRUE(BoardNames().empty());
+}
+
+// Played again, a course's board is its record file: a better record is written into it, and a
+// player's own board of the same name comes first.
+TEST_F(CourseTest, TheRecordFileIsPlayedAgainAndAPlayersOwnBoardComesFirst) {
+  WriteFile("course-c02.brd", Recorded("c02.brd", 6));
+  // c02 is HLNR in one colour: its own crosses undo it.
+  host.Type("C02\rhlnrBea\r\r");
+  BoardPlay(settings, b);
+  EXPECT_EQ(host.keysleft(), 0u);
+  std::string mine = Recorded("c02.brd", 4);
+  mine.replace(mine.size() - 20, 20, "Bea" + std::string(17, ' '));
+  EXPECT_EQ(FileBytes("course-c02.brd"), mine);
+
+  WriteFile("C03.brd", "Mine\r\n11M 100\r\n\r\n");
+  host.Type("c03\r");
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+  EXPECT_EQ(Text(20, 1, 4), "Mine");
+}
+
+// The board player's listing holds the course below the player's boards; a record in a board's
+// fewest presses is marked there as in the course, and the designer's listing has no course.
+TEST_F(CourseTest, TheListingHoldsTheCourseAndMarksARecordInTheFewestPresses) {
+  WriteFile("cross.brd", "Cross\r\n11AGM 3    Ann                 ");
+  WriteFile("slow.brd", "Slow\r\n11AGM 5    Bob                 ");
+  WriteFile("course-c01.brd", Recorded("c01.brd", 3));
+  ClearScreen();
+  BoardListing listing = ShowBoards(true);
+  EXPECT_EQ(Row(3), " Name         Title                                    Best Champion");
+  EXPECT_EQ(Row(4), " cross.brd    Cross                                       3*Ann");
+  EXPECT_EQ(Row(5), " slow.brd     Slow                                        5 Bob");
+  EXPECT_EQ(Row(17), " Course, easiest first (*: solved in the fewest presses):");
+  EXPECT_EQ(Row(18), " c01* c02  c03  c04  c05  c06  c07  c08  c09  c10  c11  c12");
+  EXPECT_EQ(Row(19), " c13  c14  c15  c16  c17  c18  c19  c20  c21  c22  c23  c24");
+  EXPECT_EQ(ColourAt(5, 18), kYellow);
+  EXPECT_EQ(listing.NameAt(2, 18), "c01.brd");
+  EXPECT_EQ(listing.NameAt(4, 19), "c13.brd");
+  EXPECT_EQ(listing.NameAt(57, 19), "c24.brd");
+  EXPECT_EQ(listing.NameAt(6, 18), "");
+  ClearScreen();
+  ShowBoards();
+  EXPECT_EQ(Row(17), "");
+  EXPECT_EQ(Row(18), "");
+
+  // The player's boards keep the rows above the course: one a row while 12 fit, then two a row,
+  // the last of them counting the rest.
+  for (int i = 0; i < 30; ++i) WriteFile("b" + std::to_string(10 + i) + ".brd", "B\r\n11M 100\r\n\r\n");
+  ClearScreen();
+  ShowBoards(true);
+  EXPECT_EQ(Row(3).substr(0, 15), " b10.brd      B");
+  EXPECT_EQ(Row(3).substr(41, 9), "b11.brd  ");
+  EXPECT_EQ(Row(15), " ... and 8 more: type the name of any");
+  EXPECT_EQ(Row(16), "");
+  EXPECT_EQ(Row(17), " Course, easiest first (*: solved in the fewest presses):");
+}
+
 }  // namespace

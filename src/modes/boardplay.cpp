@@ -55,6 +55,31 @@ const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::st
   return nullptr;
 }
 
+// The course's board at `path`, which is only read, or the player's record file of it, `record`,
+// when that holds the same board: nullptr, with the bytes to play in `bytes` and `fromcourse` set
+// when they are the course's own; otherwise why the course's board cannot be played.
+const char* ReadCourseBoard(const std::string& path, const std::string& record, std::string& bytes,
+                            bool& fromcourse) {
+  TextStream course;
+  if (!course.Open(path.c_str(), "r", kBoardFileMost) || !course.ReadAll(bytes))
+    return course.Fault() == FileFault::kTooLong ? "it is longer than any board" : "it cannot be read";
+  BoardFile board;
+  if (const char* fault = ReadBoardBytes(bytes, board)) return fault;
+  TextStream disk;
+  std::string kept;
+  bool unopened = false;
+  BoardFile there;
+  const size_t head = static_cast<size_t>(board.scorepos);
+  if (ReadBoardFile(record, disk, kept, unopened) == nullptr && ReadBoardBytes(kept, there) == nullptr &&
+      there.scorepos == board.scorepos && kept.compare(0, head, bytes, 0, head) == 0) {
+    bytes = kept;
+    fromcourse = false;
+  } else {
+    fromcourse = true;
+  }
+  return nullptr;
+}
+
 // How the choice of a board ended: a sound board is open, the player gave up after the retry
 // question, or left the name prompt with Escape.
 enum class Chosen { kOpened, kGaveUp, kLeft };
@@ -80,13 +105,17 @@ void SayBoardChanged(const std::string& filename, const char* outcome) {
 // are kept in `bytes` and are what is played; what they hold is read into `file`. A damaged board
 // is left untouched, and what is wrong stays on row 23. A board named on the command line that
 // may be read but not written (its owner's, another user's, behind a link) is played all the
-// same, with `readonly` set: it keeps no record.
+// same, with `readonly` set: it keeps no record. A name that the player's folder does not hold
+// but the course does is the course's board, with `fromcourse` set while the bytes are the
+// course's own (`filename` is then the record file to be made for a record).
 Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, std::string given,
-                   bool& readonly, const BoardListing& listing) {
+                   bool& readonly, bool& fromcourse, const BoardListing& listing) {
   for (;;) {
     std::string shown;
+    std::string course;
     const bool named = !given.empty();
     readonly = false;
+    fromcourse = false;
     if (named) {
       filename = given;
       shown = ShownName(given);
@@ -106,11 +135,17 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, s
         continue;
       }
       filename = shown = MatchNameIgnoringCase(name);
+      if (!NameTaken(name)) course = CourseBoardPath(name);
+      if (!course.empty()) {
+        shown = course.substr(course.find_last_of('/') + 1);
+        filename = CourseRecordName(shown);
+      }
     }
     Statement(23);
     TextStream disk;
     bool unopened = false;
-    const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+    const char* fault = course.empty() ? ReadBoardFile(filename, disk, bytes, unopened)
+                                       : ReadCourseBoard(course, filename, bytes, fromcourse);
     const FileFault openfault = disk.Fault();
     disk.Close();
     if (named && unopened && (openfault == FileFault::kNotWritable || openfault == FileFault::kNotAFile)) {
@@ -158,6 +193,7 @@ struct OpenBoard {
   std::string filename;
   std::string bytes;
   bool readonly = false;  // the file may be read but not written: no record is kept
+  bool fromcourse = false;  // the course's own bytes: the record file is made for a record
   BoardFile file;
   // The fewest presses that solve the board as the replay left it.
   Solution fewest{};
@@ -359,6 +395,9 @@ void Completed(OpenBoard& b, int depth) {
     Printf("%s%s", ShownName(b.filename, 79 - rest.size()).c_str(), rest.c_str());
     return;
   }
+  // A first record on a course's board: its record file in the player's folder, from the
+  // course's bytes.
+  if (b.fromcourse && depth < b.file.Best()) PrepareCourseRecord(b.filename, b.bytes);
   const BoardFile shown = b.file;
   TextStream disk;
   switch (ReadFileNow(b, disk)) {
@@ -386,10 +425,10 @@ void Completed(OpenBoard& b, int depth) {
 int BoardPlay(const Settings& settings, Board& lights, const std::string& given) {
   ClearScreen();
   TextColour(kLightGrey);
-  const BoardListing listing = ShowBoards();
+  const BoardListing listing = ShowBoards(true);
   OpenBoard b;
   int moves = -1;
-  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly, listing);
+  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly, b.fromcourse, listing);
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {

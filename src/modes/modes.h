@@ -100,12 +100,16 @@ class BoardListing {
     std::string name;
   };
   std::vector<Spot> spots_;
-  friend BoardListing ShowBoards();
+  friend BoardListing ShowBoards(bool withcourse);
 };
 // Draws the boards of the game's folder from row 1 to row 19: how many there are and the folder
 // as the player would type it, then each board's file name and title, one board to a row with
 // its best score and champion while 16 fit, two to a row beyond that; with none, how to get one.
-BoardListing ShowBoards();
+// With `withcourse` (the board player's), the course's names stand below them, a row that heads
+// them above; the player's boards then keep the rows above. A board whose record is a solve in its
+// fewest presses is marked '*' after its best score (after its name, two boards to a row, and in
+// the course).
+BoardListing ShowBoards(bool withcourse = false);
 // The board file a name typed at a prompt stands for: "mine" and "mine.brd" (".brd" in any case)
 // both give "mine.brd"; "" when it is no name a board can have.
 std::string TypedBoardName(const std::string& typed);

@@ -42,7 +42,7 @@ e2e_escape
 e2e_wait_for "Please enter a choice:"
 
 # A player's own board of a course's name is the one played.
-printf 'Mine\r\n11M 100\r\n\r\n' >c02.brd
+printf 'Mine\r\n11M 100\r\n\r\n' >"$E2E_DIR/c02.brd"
 e2e_type 5
 e2e_wait_for "Course, easiest first"
 e2e_type c02
@@ -53,6 +53,6 @@ e2e_wait_for "Press ENTER to continue . . ."
 e2e_keys Enter
 e2e_wait_for "Please enter a choice:"
 e2e_quit
-[ ! -e course-c02.brd ] || e2e_fault "playing the player's own c02.brd made a record file of the course's"
+[ ! -e "$E2E_DIR/course-c02.brd" ] || e2e_fault "playing the player's own c02.brd made a record file of the course's"
 
 [ "$E2E_FAULTS" = 0 ]

@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The page's first start in a browser puts the sample boards in before the board of its link;
-  // so does the tour's.
+  // so does the tour's. The page holds the course; so does the tour, from the same files.
   PutSampleBoards();
+  SetCourseFolder(COURSE_DIR);
   FirstBoard first;
   if (!KeepAskedBoard(line, Date{2000, 1, 1}, first, why)) {
     std::cerr << why << '\n';
