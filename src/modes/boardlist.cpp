@@ -69,7 +69,7 @@ std::string Tail(const std::string& text, size_t width) {
 
 // The mark of a board whose record is a solve in its fewest presses, or a blank.
 void ShowMark(bool matched) {
-  TextColour(kYellow);
+  TextColour(matched ? kYellow : kLightGrey);
   CPrintf("%c", matched ? kMatchedMark : ' ');
   TextColour(kLightGrey);
 }
