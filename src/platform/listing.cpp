@@ -93,8 +93,11 @@ std::vector<std::string> CourseBoardNames() {
   std::vector<std::string> boards;
   const std::string& folder = CourseFolder();
   if (folder.empty()) return boards;
-  for (const std::string& name : DirectoryNames(folder))
-    if (IsTypableBoardName(name) && IsRegularFile(folder + "/" + name)) boards.push_back(name);
+  for (const std::string& name : DirectoryNames(folder)) {
+    std::string path = folder;
+    path.append("/").append(name);
+    if (IsTypableBoardName(name) && IsRegularFile(path)) boards.push_back(name);
+  }
   return boards;
 }
 
