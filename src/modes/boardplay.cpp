@@ -112,6 +112,20 @@ void SayBoardChanged(const std::string& filename, const char* outcome) {
   Printf("%s%s", ShownName(filename, 79 - rest.size()).c_str(), rest.c_str());
 }
 
+// The board file that a name typed at the prompt stands for, into `filename` and, as messages
+// show it, `shown`: the player's own, in any case of its letters, or, when the player's folder has
+// none of that name, the course's. For the course's board its path is returned, and `filename` is
+// its record file in the player's folder; "" otherwise.
+std::string TypedBoardFile(const std::string& name, std::string& filename, std::string& shown) {
+  filename = shown = MatchNameIgnoringCase(name);
+  std::string course = NameTaken(name) ? "" : CourseBoardPath(name);
+  if (!course.empty()) {
+    shown = course.substr(course.find_last_of('/') + 1);
+    filename = CourseRecordName(shown);
+  }
+  return course;
+}
+
 // Asks for boards until one is read and passes the check, into `b`. `given`, when not empty, is
 // tried first as if it had been typed: a board file named on the command line, by its path. The
 // bytes checked are kept in `b.bytes` and are what is played; what they hold is read into
@@ -149,12 +163,7 @@ Chosen ChooseBoard(OpenBoard& b, std::string given, const BoardListing& listing)
         Statement(23);
         continue;
       }
-      filename = shown = MatchNameIgnoringCase(name);
-      if (!NameTaken(name)) course = CourseBoardPath(name);
-      if (!course.empty()) {
-        shown = course.substr(course.find_last_of('/') + 1);
-        filename = CourseRecordName(shown);
-      }
+      course = TypedBoardFile(name, filename, shown);
     }
     Statement(23);
     TextStream disk;
