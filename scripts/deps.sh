@@ -13,7 +13,8 @@ set -euo pipefail
 play_packages=(g++ cmake ninja-build pkg-config libncurses-dev)
 # The sanitizer runtime of the clang that builds the asan preset: libclang-rt-N-dev for clang N;
 # before any clang is here, libclang-rt-dev, the runtime of the default clang that `clang` brings.
-# The package checks need lintian, groff, mandoc, dpkg-dev and devscripts (hardening-check); the
+# The package checks need lintian, groff, mandoc, dpkg-dev, devscripts (hardening-check) and
+# appstream (appstreamcli validates the metainfo); the
 # mouse in a real xterm needs xvfb, xterm and xdotool; the lights in a real xterm need ImageMagick
 # (its import takes the screenshots), DejaVu Sans Mono, Terminus and mkfontdir (a Linux console's
 # font made an X font, where console-setup-linux is installed); the lint test needs clang-tidy.
@@ -24,7 +25,7 @@ bench_packages=("${play_packages[@]}" libvterm-dev libasound2)
 web_packages=(cmake ninja-build python3 emscripten node-acorn xfonts-base)
 # The browser tests and the page's figures: Debian's chromium, npm for their driver.
 test_packages=("${bench_packages[@]}" libgtest-dev tmux python3 clang clang-tidy "$clang_runtime" strace
-  lintian groff mandoc dpkg-dev devscripts xvfb xterm xdotool imagemagick fonts-dejavu-core
+  lintian groff mandoc dpkg-dev devscripts appstream xvfb xterm xdotool imagemagick fonts-dejavu-core
   xfonts-terminus xfonts-utils x11-utils "${web_packages[@]}" chromium npm)
 browser_packages=("${web_packages[@]}" chromium npm)
 

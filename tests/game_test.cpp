@@ -26,6 +26,8 @@ void GameTest::SetUp() {
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
   SetHost(&host);
+  // No course unless a test gives one: the listing is the player's boards alone.
+  SetCourseFolder("");
   SetSpeakerMuted(false);
   TextColour(7);
   ClearScreen();

@@ -61,10 +61,36 @@ struct OpenBoard {
   std::string filename;
   std::string bytes;
   bool readonly = false;  // the file may be read but not written: no record is kept
+  bool fromcourse = false;  // the course's own bytes: the record file is made for a record
   BoardFile file;
   // The fewest presses that solve the board as the replay left it.
   Solution fewest{};
 };
+
+// The course's board at `path`, which is only read, or the player's record file of it, `record`,
+// when that holds the same board: nullptr, with the bytes to play in `bytes` and `fromcourse` set
+// when they are the course's own; otherwise why the course's board cannot be played.
+const char* ReadCourseBoard(const std::string& path, const std::string& record, std::string& bytes,
+                            bool& fromcourse) {
+  TextStream course;
+  if (!course.Open(path.c_str(), "r", kBoardFileMost) || !course.ReadAll(bytes))
+    return course.Fault() == FileFault::kTooLong ? "it is longer than any board" : "it cannot be read";
+  BoardFile board;
+  if (const char* fault = ReadBoardBytes(bytes, board)) return fault;
+  TextStream disk;
+  std::string kept;
+  bool unopened = false;
+  BoardFile there;
+  const size_t head = static_cast<size_t>(board.scorepos);
+  if (ReadBoardFile(record, disk, kept, unopened) == nullptr && ReadBoardBytes(kept, there) == nullptr &&
+      there.scorepos == board.scorepos && kept.compare(0, head, bytes, 0, head) == 0) {
+    bytes = kept;
+    fromcourse = false;
+  } else {
+    fromcourse = true;
+  }
+  return nullptr;
+}
 
 // How the choice of a board ended: a sound board is open, the player gave up after the retry
 // question, or left the name prompt with Escape.
@@ -86,20 +112,39 @@ void SayBoardChanged(const std::string& filename, const char* outcome) {
   Printf("%s%s", ShownName(filename, 79 - rest.size()).c_str(), rest.c_str());
 }
 
+// The board file that a name typed at the prompt stands for, into `filename` and, as messages
+// show it, `shown`: the player's own, in any case of its letters, or, when the player's folder has
+// none of that name, the course's. For the course's board its path is returned, and `filename` is
+// its record file in the player's folder; "" otherwise.
+std::string TypedBoardFile(const std::string& name, std::string& filename, std::string& shown) {
+  filename = shown = MatchNameIgnoringCase(name);
+  std::string course = NameTaken(name) ? "" : CourseBoardPath(name);
+  if (!course.empty()) {
+    shown = course.substr(course.find_last_of('/') + 1);
+    filename = CourseRecordName(shown);
+  }
+  return course;
+}
+
 // Asks for boards until one is read and passes the check, into `b`. `given`, when not empty, is
 // tried first as if it had been typed: a board file named on the command line, by its path. The
 // bytes checked are kept in `b.bytes` and are what is played; what they hold is read into
 // `b.file`. A damaged board is left untouched, and what is wrong stays on row 23. A board named on
 // the command line that may be read but not written (its owner's, another user's, behind a link)
-// is played all the same, with `b.readonly` set: it keeps no record.
+// is played all the same, with `b.readonly` set: it keeps no record. A name that the player's
+// folder does not hold but the course does is the course's board, with `b.fromcourse` set while the
+// bytes are the course's own (`b.filename` is then the record file to be made for a record).
 Chosen ChooseBoard(OpenBoard& b, std::string given, const BoardListing& listing) {
   std::string& filename = b.filename;
   std::string& bytes = b.bytes;
   bool& readonly = b.readonly;
+  bool& fromcourse = b.fromcourse;
   for (;;) {
     std::string shown;
+    std::string course;
     const bool named = !given.empty();
     readonly = false;
+    fromcourse = false;
     if (named) {
       filename = given;
       shown = ShownName(given);
@@ -118,12 +163,13 @@ Chosen ChooseBoard(OpenBoard& b, std::string given, const BoardListing& listing)
         Statement(23);
         continue;
       }
-      filename = shown = MatchNameIgnoringCase(name);
+      course = TypedBoardFile(name, filename, shown);
     }
     Statement(23);
     TextStream disk;
     bool unopened = false;
-    const char* fault = ReadBoardFile(filename, disk, bytes, unopened);
+    const char* fault = course.empty() ? ReadBoardFile(filename, disk, bytes, unopened)
+                                       : ReadCourseBoard(course, filename, bytes, fromcourse);
     const FileFault openfault = disk.Fault();
     disk.Close();
     if (named && unopened && (openfault == FileFault::kNotWritable || openfault == FileFault::kNotAFile)) {
@@ -361,6 +407,9 @@ void Completed(OpenBoard& b, int depth) {
     Printf("%s%s", ShownName(b.filename, 79 - rest.size()).c_str(), rest.c_str());
     return;
   }
+  // A first record on a course's board: its record file in the player's folder, from the
+  // course's bytes.
+  if (b.fromcourse && depth < b.file.Best()) PrepareCourseRecord(b.filename, b.bytes);
   const BoardFile shown = b.file;
   TextStream disk;
   switch (ReadFileNow(b, disk)) {
@@ -388,7 +437,7 @@ void Completed(OpenBoard& b, int depth) {
 int BoardPlay(const Settings& settings, Board& lights, const std::string& given) {
   ClearScreen();
   TextColour(kLightGrey);
-  const BoardListing listing = ShowBoards();
+  const BoardListing listing = ShowBoards(true);
   OpenBoard b;
   int moves = -1;
   const Chosen chosen = ChooseBoard(b, given, listing);

@@ -100,12 +100,16 @@ class BoardListing {
     std::string name;
   };
   std::vector<Spot> spots_;
-  friend BoardListing ShowBoards();
+  friend BoardListing ShowBoards(bool withcourse);
 };
 // Draws the boards of the game's folder from row 1 to row 19: how many there are and the folder
 // as the player would type it, then each board's file name and title, one board to a row with
 // its best score and champion while 16 fit, two to a row beyond that; with none, how to get one.
-BoardListing ShowBoards();
+// With `withcourse` (the board player's), the course's names stand below them, a row that heads
+// them above; the player's boards then keep the rows above. A board whose record is a solve in its
+// fewest presses is marked '*' after its best score (after its name, two boards to a row, and in
+// the course).
+BoardListing ShowBoards(bool withcourse = false);
 // Why a board file offered from outside the game (dropped on the page, say), named `name` with
 // these bytes, may not be added to the game directory: a name the board player's prompt could not
 // take, the name of a file kept already (in any case of its letters), or a board the board player
@@ -179,3 +183,28 @@ int DailyColours(const Date& date);
 BoardHead DailyBoard(const Date& date);
 // The name the day's board is kept under in the game directory ("D261222").
 std::string DailyFileName(const Date& date);
+
+// ---- course.cpp: the course, the boards that come with the game ----
+// The course's boards are the game's data, which it only reads (CourseFolder()). A record set on
+// one is kept in the game directory, in a board file of its own named for it: "course-c01.brd"
+// for "c01.brd", a name the listing leaves out and no player types.
+std::string CourseRecordName(const std::string& name);
+// The path of the course's board that a name typed at a prompt (TypedBoardName) stands for, in
+// any case of its letters; "" when the course has none of that name.
+std::string CourseBoardPath(const std::string& name);
+// The fewest presses that solve a board as the board player replays its moves: crosses for an
+// ordinary board, one light a letter for a wildcat one.
+Solution BoardFewest(const BoardHead& head);
+// Whether a board file's record is a solve in the board's fewest presses.
+bool RecordMatchesFewest(const BoardFile& file);
+// One of the course's boards as the listing shows it: its name, and whether the player's record
+// of it matches its fewest presses.
+struct CourseStanding {
+  std::string name;
+  bool matched = false;
+};
+std::vector<CourseStanding> CourseStandings();
+// Makes the record file of the course's board at `path`, whose checked bytes are `bytes`, ready
+// for a record: written with those bytes, under the save lock, unless it holds that board already
+// (with its record). False when it could not be written.
+bool PrepareCourseRecord(const std::string& path, const std::string& bytes);

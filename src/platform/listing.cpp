@@ -1,5 +1,5 @@
-// The board files of the current directory, the directory as the player would type it, and the
-// matching of typed names to the files there.
+// The board files of the current directory and of the course, the directory as the player would
+// type it, and the matching of typed names to the files there.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
@@ -29,14 +32,35 @@ bool IsRegularFile(const std::string& name) {
   return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::vector<std::string> DirectoryNames() {
+std::vector<std::string> DirectoryNames(const std::string& folder = ".") {
   std::vector<std::string> names;
-  if (DIR* dir = ::opendir(".")) {
+  if (DIR* dir = ::opendir(folder.c_str())) {
     while (dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
     ::closedir(dir);
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The course's folder once it has been looked for, or set.
+std::optional<std::string> course_;
+
+std::string FindCourseFolder() {
+  std::vector<std::string> places;
+#ifdef QUENDARIUM_DATADIR
+  places.push_back(QUENDARIUM_DATADIR "/course");
+#endif
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && program.has_parent_path()) places.push_back((program.parent_path() / "course").string());
+  for (const std::string& place : places)
+    if (IsFolder(place)) return place;
+  return "";
 }
 
 }  // namespace
@@ -55,6 +79,25 @@ std::vector<std::string> BoardNames() {
   std::vector<std::string> boards;
   for (const std::string& name : DirectoryNames())
     if (IsTypableBoardName(name) && IsRegularFile(name)) boards.push_back(name);
+  return boards;
+}
+
+const std::string& CourseFolder() {
+  if (!course_) course_ = FindCourseFolder();
+  return *course_;
+}
+
+void SetCourseFolder(const std::string& folder) { course_ = folder; }
+
+std::vector<std::string> CourseBoardNames() {
+  std::vector<std::string> boards;
+  const std::string& folder = CourseFolder();
+  if (folder.empty()) return boards;
+  for (const std::string& name : DirectoryNames(folder)) {
+    std::string path = folder;
+    path.append("/").append(name);
+    if (IsTypableBoardName(name) && IsRegularFile(path)) boards.push_back(name);
+  }
   return boards;
 }
 

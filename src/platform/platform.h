@@ -130,6 +130,15 @@ bool NameTaken(const std::string& name);
 // A board file name the player could type at the prompt: one to eight letters, digits or '!',
 // then ".brd" in any case.
 bool IsTypableBoardName(const std::string& name);
+// The folder of the course, the boards that come with the game, which the game only reads: the
+// installed one under the game's data folder, else course/ beside the program (a build tree);
+// "" when there is neither. Looked for once.
+const std::string& CourseFolder();
+// Makes `folder` the course's folder ("" for none) in place of the one looked for.
+void SetCourseFolder(const std::string& folder);
+// The names of the course's board files that the player can type, regular files only, in byte
+// order; none without a course.
+std::vector<std::string> CourseBoardNames();
 
 // ---- saves shared with other copies of the game (savefiles.cpp) ----
 // Two copies of the game may share a directory. A read-modify-write of one of its files holds a

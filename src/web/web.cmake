@@ -8,7 +8,7 @@ set(QUENDARIUM_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "The static fo
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
 
 target_compile_definitions(quendarium_core PUBLIC QUENDARIUM_VERSION="${PROJECT_VERSION}")
-# The rules text is part of the program's files, in a folder of its own.
+# The rules text and the course are part of the program's files, in a folder of their own.
 target_compile_definitions(quendarium_core PRIVATE QUENDARIUM_DATADIR="/quendarium-rules")
 
 add_executable(quendarium_web ${web_source}/web_host.cpp)
@@ -27,8 +27,10 @@ target_link_options(quendarium_web PRIVATE
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebBoardRefusal"
   "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
-  --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt)
-set_property(TARGET quendarium_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/rules.txt)
+  --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt
+  "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/data/course@/quendarium-rules/course")
+file(GLOB web_course_boards CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/course/*.brd)
+set_property(TARGET quendarium_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/rules.txt ${web_course_boards})
 
 # The glyphs of code page 437 from the misc-fixed 9x15 font (public domain, Debian's xfonts-base).
 set(QUENDARIUM_WEB_FONT /usr/share/fonts/X11/misc/9x15.pcf.gz CACHE FILEPATH "The PCF font of the page's glyphs")

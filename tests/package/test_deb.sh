@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package, from a fresh build of the deb preset (for /usr, with the distribution's
 # hardening flags): what `cmake --install` lays out, what `cpack -G DEB` packs (control fields and
-# files at the Debian paths), the package unpacked into a scratch root so that nothing on the
-# machine changes, the unpacked program's hardening and the menu entry's icon, the unpacked game
-# asked for its version and its usage with no terminal, and lintian with no error and no warning;
-# neither that build nor the release build prints a compiler warning.
+# files at the Debian paths, the course read-only, every file time the last commit's, the same
+# package from a second cpack), the package unpacked into a scratch root so that nothing on the
+# machine changes, the unpacked program's hardening (hardening-check content), the menu entry's
+# icon and the AppStream metainfo (appstreamcli validate), the unpacked game asked for its version
+# and its usage with no terminal, and lintian with no error and no warning; neither that build nor
+# the release build prints a compiler warning.
 # Every temporary file (lintian's among them) goes into a private TMPDIR that the test removes.
 #   test_deb.sh SOURCE_DIR WORK_DIR VERSION
 # WORK_DIR holds the build and the scratch trees; it is kept so that a second run builds less.
@@ -48,14 +50,23 @@ done
 rm -rf "$destdir"
 step install env DESTDIR="$destdir" cmake --install "$build"
 installed=$(cd "$destdir" && find . -type f | sort)
-expected_installed="./usr/games/quendarium
+# The course's boards and the README's pictures, as the source holds them.
+course=$(cd "$source_dir/data/course" && ls -- *.brd | sed 's|^|./usr/share/games/quendarium/course/|')
+pictures=$(cd "$source_dir/docs" && ls -- *.png | sed 's|^|./usr/share/doc/quendarium/docs/|')
+expected_installed=$(sort <<EOF
+./usr/games/quendarium
 ./usr/share/applications/quendarium.desktop
 ./usr/share/doc/quendarium/LICENSE
 ./usr/share/doc/quendarium/README.md
+$pictures
 ./usr/share/games/quendarium/rules.txt
+$course
 ./usr/share/icons/hicolor/48x48/apps/quendarium.png
 ./usr/share/icons/hicolor/scalable/apps/quendarium.svg
-./usr/share/man/man6/quendarium.6"
+./usr/share/man/man6/quendarium.6
+./usr/share/metainfo/org.example.quendarium.metainfo.xml
+EOF
+)
 [ "$installed" = "$expected_installed" ] ||
   fail "cmake --install laid out:"$'\n'"$installed"$'\n'"instead of:"$'\n'"$expected_installed"
 
@@ -88,21 +99,44 @@ contents=$(dpkg-deb --contents "$deb")
 echo "$contents"
 # Each line: mode owner/group size date time path.
 files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sort)
-expected_files="./usr/games/quendarium
+expected_files=$(sort <<EOF
+./usr/games/quendarium
 ./usr/share/applications/quendarium.desktop
 ./usr/share/doc/quendarium/README.md.gz
 ./usr/share/doc/quendarium/changelog.gz
 ./usr/share/doc/quendarium/copyright
+$pictures
 ./usr/share/games/quendarium/rules.txt
+$course
 ./usr/share/icons/hicolor/48x48/apps/quendarium.png
 ./usr/share/icons/hicolor/scalable/apps/quendarium.svg
-./usr/share/man/man6/quendarium.6.gz"
+./usr/share/man/man6/quendarium.6.gz
+./usr/share/metainfo/org.example.quendarium.metainfo.xml
+EOF
+)
 [ "$files" = "$expected_files" ] ||
   fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected_files"
 awk '$2 != "root/root" { bad = 1 } END { exit bad }' <<<"$contents" ||
   fail "some files are not owned by root/root"
 grep -q '^-rwxr-xr-x .* \./usr/games/quendarium$' <<<"$contents" ||
   fail "/usr/games/quendarium is not mode 0755"
+# The course is the game's data, which no player can write (a record set on one of its boards goes
+# into the player's own folder).
+awk '$6 ~ /\/course\/.*\.brd$/ && $1 != "-rw-r--r--" { bad = 1 } END { exit bad }' <<<"$contents" ||
+  fail "the course's boards are not mode 0644"
+# Every file time is the last commit's (SOURCE_DATE_EPOCH), not the build's, in the files and in
+# the control archive, so that the same sources make the same package.
+if epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
+  stamp=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
+  times=$( (dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv; dpkg-deb --ctrl-tarfile "$deb" | TZ=UTC tar -tv) |
+    awk '{ print $4, $5 }' | sort -u)
+  [ "$times" = "$stamp" ] || fail "the package's file times are not the last commit's ($stamp):"$'\n'"$times"
+  cp "$deb" "$work/first.deb"
+  step cpack-again bash -c "cd '$build' && cpack -G DEB"
+  cmp -s "$deb" "$work/first.deb" || fail "a second cpack of the same build made another package"
+else
+  echo "SKIP: the file times: the sources are not a git checkout"
+fi
 
 # ---- the package unpacked into a scratch root ----
 rm -rf "$root"
@@ -115,6 +149,21 @@ zcat "$root/usr/share/man/man6/quendarium.6.gz" | cmp -s - "$source_dir/man/quen
   fail "the packed manual page is not man/quendarium.6"
 cmp -s "$root/usr/share/games/quendarium/rules.txt" "$source_dir/data/rules.txt" ||
   fail "the packed rules are not data/rules.txt"
+for board in "$source_dir"/data/course/*.brd; do
+  cmp -s "$board" "$root/usr/share/games/quendarium/course/$(basename "$board")" ||
+    fail "the packed course board $(basename "$board") is not data/course/$(basename "$board")"
+done
+# What software centres read: valid AppStream metainfo of a terminal game with a screenshot,
+# naming the packed menu entry and program.
+metainfo=$root/usr/share/metainfo/org.example.quendarium.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate finds the metainfo invalid"; }
+for element in '<category>ConsoleOnly</category>' '<category>Game</category>' \
+  '<launchable type="desktop-id">quendarium.desktop</launchable>' '<binary>quendarium</binary>' \
+  "<release version=\"$version\""; do
+  grep -qF "$element" "$metainfo" || fail "the metainfo lacks $element"
+done
+grep -Eq '<image>https://[^<]+\.png</image>' "$metainfo" || fail "the metainfo links no screenshot"
 desktop=$root/usr/share/applications/quendarium.desktop
 for line in Terminal=true 'Categories=Game;LogicGame;' Type=Application Exec=quendarium Icon=quendarium; do
   grep -qx "$line" "$desktop" || fail "the desktop entry lacks $line"
@@ -131,10 +180,21 @@ grep -q '^<svg xmlns="http://www.w3.org/2000/svg"' "$root/usr/share/icons/hicolo
 # at start (relro, BIND_NOW), the stack protected, the C library's checked functions (FORTIFY).
 echo "== hardening"
 hardening=$(hardening-check "$game" 2>&1)
+hardening_status=$?
 echo "$hardening"
 for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
-  "Read-only relocations" "Immediate binding"; do
+  "Read-only relocations" "Immediate binding" "Control flow integrity"; do
   grep -q "^ $feature: yes" <<<"$hardening" || fail "the program lacks: $feature"
+done
+# The stack-clash probes are found only in a function whose frame passes a page, which the game
+# may not have: its compile commands say whether it was built with them.
+grep -Eq "^ Stack clash protection: (yes|unknown, no -fstack-clash-protection instructions found)" <<<"$hardening" ||
+  fail "the program lacks: Stack clash protection"
+[ "$hardening_status" = 0 ] || fail "hardening-check exits with status $hardening_status"
+commands=$(grep -c '"command"' "$build/compile_commands.json")
+for flag in -fstack-clash-protection -fcf-protection; do
+  [ "$(grep '"command"' "$build/compile_commands.json" | grep -c -- "$flag")" = "$commands" ] ||
+    fail "not every source of the package is compiled with $flag"
 done
 copyright=$root/usr/share/doc/quendarium/copyright
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||

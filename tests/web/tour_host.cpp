@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(argv[1], error);
   std::filesystem::copy_file(argv[2], std::filesystem::path(argv[1]) / "rules.txt", error);
+  // The page holds the course; so does the tour, from the same files.
+  SetCourseFolder(COURSE_DIR);
   ScriptedHost host;
   size_t next = 0;
   host.onkeysrunout = [&] {
