@@ -85,10 +85,17 @@ int LightRow(int y);
 // The letter ('a'..'y') of the light one of whose three cells is (column, row); 0 for every other
 // cell.
 char LightAt(int column, int row);
+// The key that has the board said in words at the move prompt: for a player who hears the
+// screen, which reads no colour. It costs no move, and nothing shows until it is pressed.
+constexpr char kHearBoardKey = '.';
+// The lit lights of `b` in words, in board order: "Lit: A C G" with one ON colour, "Lit in colour
+// 1: A C; 2: G" with more, "All lights off" when none is lit. At most 80 characters.
+std::string LitLightsText(const Board& b);
 // Prompts "MOVE? ", waits for a letter (or a click on a light, which is its letter), presses it
 // on `b` with `reach`, keeps it as the last move, clicks and returns it in lower case; 'z'
 // presses nothing. A key of `others` (the mode's own keys) is returned as it is and presses
-// nothing either.
+// nothing either. kHearBoardKey writes LitLightsText over the message row and leaves the cursor
+// at its start until the next key is taken, when "MOVE? " stands there again.
 char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view others = {});
 // The letter of the last move at column 77 of row 19, in light grey.
 void ShowLastMove(char letter);
