@@ -28,9 +28,18 @@ struct Board {
   // practice game keeps its hint stack here, the designer the designed presses from entry 0.
   char gamerecord[kRecordSize] = {};
 };
-// The text colour each light state is drawn in: entry 0 (off), then the three ON colours (the
-// settings' lightcolour). An off light is always drawn in dark grey.
-using LightColours = std::span<const short, 4>;
+// How the lights are drawn: the text colour of each state, entry 0 (off) then the three ON
+// colours (the settings' lightcolour), and whether a lit light also shows its state without
+// colour, its colour's number in place of its two bars ("2G2"), for a player who cannot tell the
+// colours apart. An off light is always drawn in dark grey, with its bars.
+struct LightColours {
+  LightColours(const std::array<short, 4>& colours, bool numbers = false)
+      : colour(colours), numbered(numbers) {}
+  // The text colour of state `state` (0 off, 1..3 the ON colours).
+  short operator[](size_t state) const { return colour[state]; }
+  std::span<const short, 4> colour;
+  bool numbered;
+};
 // Every light off, letters in place, a cycle of `colours` ON colours. Draws nothing.
 void InitBoard(Board& b, int colours);
 // Every entry of the move record blank.
@@ -42,7 +51,8 @@ int Check(const Board& b);
 signed char StepOn(signed char state, int colours);
 // Moves light (y, x) one step on along its colour cycle and redraws it; outside the grid, nothing.
 void Update(Board& b, int y, int x, LightColours lightcolour);
-// Draws light (y, x) as its state stands: in its ON colour, or in the off colour.
+// Draws light (y, x) as its state stands: in its ON colour, or in the off colour; numbered, a lit
+// light shows its colour's number on either side of its letter.
 void ShowLight(const Board& b, int y, int x, LightColours lightcolour);
 // What one press reaches: the light and its four neighbours, or the light alone.
 enum class Reach { kCross, kSingleLight };
