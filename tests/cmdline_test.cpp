@@ -43,6 +43,8 @@ TEST(CommandLineTest, ArgumentsGiveTheirRequest) {
       {{"--Mute"}, bad, "", "", false, true},
       {{"--mute=yes"}, bad, "", "", false, true},
       {{"--dir"}, bad, "", "", false, true},
+      {{"--dir", "a", "--dir"}, bad, "", "", false, true},
+      {{"--dir=a", "--dir="}, bad, "", "", false, true},
       {{"--dir="}, bad, "", "", false, true},
       {{"--dir", ""}, bad, "", "", false, true},
       {{"one.brd", "two.brd"}, bad, "", "", false, true},
@@ -97,6 +99,11 @@ TEST(CommandLineTest, ABoardComesAsAFileACodeOrADay) {
       {{"--day"}, bad, "", "", "", false},
       {{"--code"}, bad, "", "", "", false},
       {{"--code="}, bad, "", "", "", false},
+      // an option's value missing at the end even after one given before
+      {{"--code", "AgZD", "--code"}, bad, "", "", "", false},
+      {{"--day", "2026-12-22", "--day"}, bad, "", "", "", false},
+      {{"--code", "AgZD", "--code", "BhZD"}, play, "", "BhZD", "", false},  // a later one replaces it
+      {{"--codex", "AgZD"}, bad, "", "", "", false},
       {{"--daily", "--day", "2026-12-22"}, bad, "", "", "", false},
       {{"x.brd", "--code", "AgZD"}, bad, "", "", "", false},
       {{"--daily", "x.brd"}, bad, "", "", "", false},
@@ -220,6 +227,32 @@ TEST_F(GameDirectoryTest, ItTellsWhetherTheDirectoryItselfWasJustMade) {
   bool made = true;
   ASSERT_TRUE(EnterDirectory((directory / "new/deeper/game").string(), why, &made));
   EXPECT_FALSE(made);
+}
+
+// The page's first start is told by a game folder that holds nothing once the browser's storage
+// is loaded into it: anything in it, of any kind, makes a later start.
+TEST_F(GameDirectoryTest, ItTellsWhetherTheDirectoryHoldsNothing) {
+  std::filesystem::create_directories("old/empty");
+  struct Case {
+    const char* path;
+    std::function<void()> put;  // what is put in it before it is looked at
+    bool empty;
+  };
+  const Case cases[] = {
+      {"new/deeper/game", [] {}, true},
+      {"old/empty", [] {}, true},
+      {"old/file", [] { std::ofstream("notes"); }, false},
+      {"old/hidden", [] { std::ofstream(".hidden"); }, false},
+      {"old/link", [] { ASSERT_EQ(::symlink("nowhere", "dangling"), 0); }, false},
+      {"old/folder", [] { std::filesystem::create_directory("inner"); }, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::current_path(directory);
+    std::string why;
+    ASSERT_TRUE(EnterDirectory(c.path, why)) << c.path << ": " << why;
+    c.put();
+    EXPECT_EQ(DirectoryEmpty(), c.empty) << c.path;
+  }
 }
 
 TEST_F(GameDirectoryTest, ADirectoryThatCannotBeMadeOrEnteredIsNamedWithTheReason) {

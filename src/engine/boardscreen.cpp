@@ -16,7 +16,7 @@ constexpr const char* kLifeMark = "\xEA ";
 // The letter a key or a click stands for at the move prompt (in lower case), or 0.
 char MoveLetter(const Input& input) {
   if (input.action == Action::kClick) return LightAt(input.column, input.row);
-  return Lcase(static_cast<char>(input.key));
+  return LowerCaseLetter(static_cast<char>(input.key));
 }
 
 // The board screen of `layout`: the level in the two games, the score in the normal game, and a
@@ -150,22 +150,24 @@ char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view o
   // Whether the message row holds the lit lights in words, the cursor at its start to read from.
   bool heard = false;
   char letter;
-  do {
+  for (;;) {
     GotoXY(heard ? 1 : 7, 22);
     const Input input = ReadInput();
     if (input.action == Action::kKey && input.key == kHearBoardKey) {
       Statement(22);
       Printf("%s", LitLightsText(b).c_str());
       heard = true;
-      letter = 0;
       continue;
     }
-    letter = MoveLetter(input);
-    // The mode's own keys as they are typed (Lcase would move them).
+    // The mode's own keys, looked up on the key itself.
     if (input.action == Action::kKey && input.key > 0 && input.key < 128 &&
-        others.find(static_cast<char>(input.key)) != others.npos)
+        others.find(static_cast<char>(input.key)) != others.npos) {
       letter = static_cast<char>(input.key);
-  } while ((letter < 'a' || letter > 'z') && others.find(letter) == others.npos);
+      break;
+    }
+    letter = MoveLetter(input);
+    if (letter >= 'a' && letter <= 'z') break;
+  }
   if (heard) {
     // The words stood for the board before this key: the prompt again, as the mode left it.
     Statement(22);

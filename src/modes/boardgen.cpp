@@ -104,9 +104,9 @@ void DesignPresses(const Settings& settings, Board& b, BoardVersion version, int
         // With one colour the press has undone the last recorded one: the record forgets both.
         --depth;
         b.gamerecord[depth] = ' ';
-        lastmove = depth != 0 ? Lcase(b.gamerecord[depth - 1]) : ' ';
+        lastmove = depth != 0 ? LowerCaseLetter(b.gamerecord[depth - 1]) : ' ';
       } else {
-        b.gamerecord[depth] = Ucase(thismove);
+        b.gamerecord[depth] = UpperCaseLetter(thismove);
         ++depth;
         lastmove = thismove;
       }
@@ -114,7 +114,7 @@ void DesignPresses(const Settings& settings, Board& b, BoardVersion version, int
     if (version != BoardVersion::kWildcat) {
       GotoXY(67, 2);
       Printf("  \b\b%d", depth);
-      ShowLastMove(Ucase(lastmove));
+      ShowLastMove(UpperCaseLetter(lastmove));
     }
   } while (thismove != 'z' && depth < kRecordSize - 1);
 }
@@ -172,4 +172,5 @@ void BoardGen(BoardVersion version, const Settings& settings, Board& b) {
   }
   if (saved) ShowBoardCode(head);
   Pause();
+  WithdrawBoardCode();
 }

@@ -119,7 +119,7 @@ void PlayPrac(const Settings& settings, Board& b, GameRun& run) {
         if (wayshown) ShowWay(b, fewest, true);
         continue;
       }
-      char letter = Ucase(button);
+      char letter = UpperCaseLetter(button);
       if (!stackfull) {
         if (letter == b.gamerecord[depth]) {
           --depth;
