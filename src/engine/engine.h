@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/platform.h"
 
@@ -28,6 +29,7 @@ struct Board {
   // practice game keeps its hint stack here, the designer the designed presses from entry 0.
   char gamerecord[kRecordSize] = {};
 };
+static_assert(std::is_trivially_copyable_v<Board>, "a board is kept and restored by copying it");
 // How the lights are drawn: the text colour of each state, entry 0 (off) then the three ON
 // colours (the settings' lightcolour), and whether a lit light also shows its state without
 // colour, its colour's number in place of its two bars ("2G2"), for a player who cannot tell the
