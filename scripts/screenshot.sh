@@ -6,6 +6,9 @@
 #   board     screenshot-board.png    the board player on a three-colour board, in DejaVu Sans
 #                                     Mono with the DOS palette (256 colours)
 #   practice  screenshot-practice.png practice with three colours, its way marked ('?')
+#   numbers   lights-numbers.png      the board player's board with the light numbers on (each lit
+#                                     light shows its colour's number), in DejaVu Sans Mono
+#   numbers-fixed lights-numbers-fixed.png the same in xterm as it comes (not made by default)
 #   listing   screenshot-listing.png  the board player's listing in a game directory the game
 #                                     has just made, with its sample boards
 #   fixed     lights-fixed.png        the board player's board in xterm as it comes: its default
@@ -27,7 +30,7 @@ if [ $# -gt 0 ] && [ -f "$1" ]; then
   shift
 fi
 pictures=("$@")
-[ ${#pictures[@]} -gt 0 ] || pictures=(board practice listing fixed dejavu console)
+[ ${#pictures[@]} -gt 0 ] || pictures=(board practice listing fixed dejavu console numbers)
 for tool in Xvfb xterm import python3; do
   command -v "$tool" >/dev/null ||
     { echo "$tool is missing: apt-get install -y xvfb xterm imagemagick python3" >&2; exit 1; }
@@ -185,6 +188,15 @@ for picture in "${pictures[@]}"; do
       shoot screenshot-listing.png '[["ENTER", "\r"], ["choice", "5"], ["load:", ""]]' \
         -u XDG_DATA_HOME "HOME=$work/home" -- \
         -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey -tn xterm-256color -u8
+      ;;
+    numbers)
+      printf 'light-numbers=1\r\n' >"$work/game/vornix.opt"
+      shoot lights-numbers.png "$to_rosette" -- -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey \
+        -tn xterm-256color -u8
+      ;;
+    numbers-fixed)
+      printf 'light-numbers=1\r\n' >"$work/game/vornix.opt"
+      shoot lights-numbers-fixed.png "$to_rosette" --
       ;;
     fixed) shoot lights-fixed.png "$to_rosette" -- ;;
     dejavu) shoot lights-dejavu.png "$to_rosette" -- -fa 'DejaVu Sans Mono' -fs 13 ;;

@@ -330,6 +330,20 @@ TEST_F(BoardPlayTest, AWinBesideALongCodeLeavesTheCodeWhole) {
                                                 std::to_string(fewest.presses) + ".");
 }
 
+// With the light numbers asked for, every lit light of a three-colour board shows its colour's
+// number on either side of its letter, in its colour; the off lights keep their bars.
+TEST_F(BoardPlayTest, NumberedLightsShowTheirColoursNumber) {
+  WriteFile("Three.brd", BoardFileBytes({"Three", '1', '3', "AGMG"}));
+  settings.numberedlights = true;
+  host.Type("Three\r");
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+  EXPECT_EQ(Text(25, 8, 27), "1A1   3B3   \u258cC\u2590   \u258cD\u2590   \u258cE\u2590");
+  EXPECT_EQ(Text(25, 10, 27), "3F3   2G2   3H3   \u258cI\u2590   \u258cJ\u2590");
+  EXPECT_EQ(Text(25, 12, 27), "\u258cK\u2590   3L3   1M1   1N1   \u258cO\u2590");
+  EXPECT_EQ(Text(25, 14, 27), "\u258cP\u2590   \u258cQ\u2590   1R1   \u258cS\u2590   \u258cT\u2590");
+  EXPECT_TRUE(ScreenMatches("boardplay_numbered"));
+}
+
 TEST_F(BoardPlayTest, TheNewRecordShowsOnceItIsWritten) {
   WriteFile("Cross.brd", kCross);
   Play("Cross\ragmAnn\r\r");

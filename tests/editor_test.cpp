@@ -1,6 +1,10 @@
 // The settings editor: the colour step, the counters' wraps, the screen, and the saved file.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
 #include "game_test.h"
 #include "records/records.h"
 #include "console/console.h"
@@ -83,7 +87,7 @@ TEST_F(EditorTest, CountersWrapFromTheTopOfTheirRange) {
 }
 
 TEST_F(EditorTest, OtherKeysOnlyRedraw) {
-  RunOut("x\x1B\rq7");
+  RunOut("x\rq7");
   EXPECT_EQ(settings.nocolours, 1);
   EXPECT_EQ(Text(23, 3, 2), "1 ");
   EXPECT_EQ(settings.lightcolour[1], 9);
@@ -98,7 +102,8 @@ TEST_F(EditorTest, AWholeWalkShowsEveryFieldAndSavesTheFileOnce) {
       " \r"      // ON colour 3: 14 -> 15
       "  \r"     // starting depth 1 -> 3
       "\r"       // extra moves kept
-      " \r");    // levels between lives 5 -> 6
+      " \r"      // levels between lives 5 -> 6
+      " \r");    // the lit lights numbered
   EXPECT_EQ(Row(1), "Press SPACE to change an option, press ENTER to accept.");
   EXPECT_EQ(Row(3), "Colours (difficulty): 3");
   EXPECT_EQ(Row(5), "\"ON\" colour #1: \u2588");
@@ -112,11 +117,16 @@ TEST_F(EditorTest, AWholeWalkShowsEveryFieldAndSavesTheFileOnce) {
   EXPECT_EQ(Row(13), "Number of extra moves allowed on each level: 8");
   EXPECT_EQ(Row(15), "Number of levels between extra lives: 6");
   EXPECT_EQ(ColourAt(1, 15), 7);
-  for (int row : {2, 4, 6, 8, 10, 12, 14, 16, 22, 25}) EXPECT_EQ(Row(row), "") << row;
+  EXPECT_EQ(Row(17), "Colour numbers on the lit lights: Yes");
+  EXPECT_EQ(Row(22), "Settings saved.");
+  for (int row : {2, 4, 6, 8, 10, 12, 14, 16, 18, 25}) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(FileBytes("vornix.cfg"), "10\r\n12\r\n15\r\n3\r\n3\r\n8\r\n6\r\n");
+  EXPECT_EQ(FileBytes("vornix.opt"), "light-numbers=1\r\n");
+  EXPECT_TRUE(settings.numberedlights);
   EXPECT_EQ(settings.lightcolour[0], 8);
   EXPECT_FALSE(TheScreen().cursorvisible());
-  EXPECT_EQ(host.now, 7 * 20 + 7 * 176) << "a click per SPACE and a three-note cue per ENTER";
+  EXPECT_EQ(host.now, 8 * 20 + 8 * 176 + 1500 + 20)
+      << "a click per SPACE, a three-note cue per ENTER, and the saved line held with its click";
 }
 
 // Another copy saves three colours while this editor, showing one, changes the starting depth
@@ -128,7 +138,7 @@ TEST_F(EditorTest, SettingsAnotherCopySavedMeanwhileHoldAndShowAfterTheSave) {
   host.onkeysrunout = [this] {
     host.onkeysrunout = nullptr;
     WriteFile("vornix.cfg", "10\r\n12\r\n14\r\n3\r\n1\r\n9\r\n5\r\n");
-    host.Type("\r\r");  // levels between lives kept; Enter at the pause
+    host.Type("\r\r\r");  // levels between lives and the numbers kept; Enter at the pause
   };
   PutSettings(settings);
   EXPECT_EQ(host.keysleft(), 0u);
@@ -144,9 +154,9 @@ TEST_F(EditorTest, SettingsAnotherCopySavedMeanwhileHoldAndShowAfterTheSave) {
   EXPECT_EQ(Row(13), "Number of extra moves allowed on each level: 9");
   EXPECT_EQ(Row(22), "Another copy of the game changed other settings meanwhile: they are kept too.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
-  // With nothing saved meanwhile the editor ends at once, as ever.
-  Run("\r\r\r\r\r\r\r");
-  EXPECT_EQ(Row(22), "");
+  // With nothing saved meanwhile the editor says it saved, and ends.
+  Run("\r\r\r\r\r\r\r\r");
+  EXPECT_EQ(Row(22), "Settings saved.");
 }
 
 // A settings file hand-edited with blanks after its values, too long to be read: the editor says
@@ -162,7 +172,7 @@ TEST_F(EditorTest, ASettingsFileTooLongToReadIsToldAndKeptUntilTheSave) {
   EXPECT_EQ(Row(22), "The settings file is too long to be read, so it is left as it is for now.");
   EXPECT_EQ(Row(23), "These settings replace it once you accept the last one.");
   EXPECT_EQ(FileBytes("vornix.cfg"), bytes);
-  Run("\r\r\r\r\r");
+  Run("\r\r\r\r\r\r");
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   EXPECT_EQ(GetSettings(settings), FileState::kRead);
   // A sound file is edited without a word of it.
@@ -176,7 +186,7 @@ TEST_F(EditorTest, ColoursOfStatesNotInUseAreKeptInMemoryAndFile) {
   settings.lightcolour[1] = 10;
   settings.lightcolour[2] = 13;
   settings.lightcolour[3] = 15;
-  Run(" \r\r\r\r\r");  // down to one colour
+  Run(" \r\r\r\r\r\r");  // down to one colour
   EXPECT_EQ(settings.nocolours, 1);
   EXPECT_EQ(Row(7), "");
   EXPECT_EQ(Row(9), "");
@@ -191,15 +201,86 @@ TEST_F(EditorTest, ColoursOfStatesNotInUseAreKeptInMemoryAndFile) {
 TEST_F(EditorTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheSettingsStillHold) {
   WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   ::chmod("vornix.cfg", 0444);
-  RunOut("  \r\r\r\r\r\r\r");
+  RunOut("  \r\r\r\r\r\r\r\r");
   EXPECT_EQ(Row(22), "The settings file cannot be written.  These settings last until you quit.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
   EXPECT_EQ(settings.nocolours, 3);
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   Defaults();
-  Run("\r\r\r\r\r\r");
+  Run("\r\r\r\r\r\r\r");
   EXPECT_FALSE(TheScreen().cursorvisible());
   ::chmod("vornix.cfg", 0644);
+}
+
+// Escape at any step, after changes at the steps before it, leaves at once: the settings in force
+// are those of before, and no file is written or made.
+TEST_F(EditorTest, EscapeAtAnyStepLeavesWithNothingChangedOrSaved) {
+  const char* const cases[] = {
+      "\x1B",                            // at the colours
+      "  \x1B",                          // at the colours, changed
+      "  \r \x1B",                       // at ON colour 1, changed
+      "  \r \r \r \x1B",                 // at ON colour 3
+      "  \r \r \r \r  \x1B",             // at the starting depth
+      "  \r \r \r \r  \r \x1B",          // at the extra moves
+      "  \r \r \r \r  \r \r \x1B",       // at the levels between lives
+      "  \r \r \r \r  \r \r \r \x1B",    // at the numbers, switched on
+  };
+  for (const char* keys : cases) {
+    WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
+    std::filesystem::remove("vornix.opt");
+    ASSERT_EQ(GetSettings(settings), FileState::kRead);
+    const Settings before = settings;
+    host.ClearTones();
+    const long start = host.now;
+    Run(keys);
+    EXPECT_TRUE(settings == before) << keys;
+    EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n") << keys;
+    EXPECT_FALSE(FileExists("vornix.opt")) << keys;
+    EXPECT_EQ(Row(22), "") << "no pause, no message: " << keys;
+    EXPECT_EQ(host.now - start, static_cast<long>(std::count(keys, keys + std::strlen(keys), ' ')) * 20 +
+                                    static_cast<long>(std::count(keys, keys + std::strlen(keys), '\r')) * 176)
+        << "no cue for the Escape: " << keys;
+  }
+}
+
+// The light numbers are kept beside the settings: the settings file keeps its seven lines, the
+// numbers' own file keeps lines it does not know, and a start reads them back.
+TEST_F(EditorTest, TheLightNumbersAreRememberedInAFileOfTheirOwn) {
+  const std::string cfg = "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n";
+  WriteFile("vornix.cfg", cfg);
+  GetSettings(settings);
+  EXPECT_EQ(GetOptions(settings), FileState::kMissing);
+  EXPECT_FALSE(settings.numberedlights) << "off by default";
+  // Walked through without a change: no file is made for them.
+  Run("\r\r\r\r\r\r");
+  EXPECT_FALSE(FileExists("vornix.opt"));
+  Run("\r\r\r\r\r \r");
+  EXPECT_TRUE(settings.numberedlights);
+  EXPECT_EQ(FileBytes("vornix.cfg"), cfg);
+  EXPECT_EQ(FileBytes("vornix.opt"), "light-numbers=1\r\n");
+  Settings later;
+  GetSettings(later);
+  EXPECT_EQ(GetOptions(later), FileState::kRead);
+  EXPECT_TRUE(later.numberedlights);
+  // A later game's line stays; switched off again.
+  WriteFile("vornix.opt", "light-numbers=1\r\nsomething-else=3\r\n");
+  Run("\r\r\r\r\r \r");
+  EXPECT_FALSE(settings.numberedlights);
+  EXPECT_EQ(FileBytes("vornix.opt"), "light-numbers=0\r\nsomething-else=3\r\n");
+  EXPECT_EQ(FileBytes("vornix.cfg"), cfg);
+  // Another copy switches them on while this editor leaves them alone: they stay on.
+  host.Type("\r\r\r\r");
+  host.onkeysrunout = [this] {
+    host.onkeysrunout = nullptr;
+    WriteFile("vornix.opt", "light-numbers=1\r\n");
+    host.Type("\r\r\r");  // the levels between lives, the numbers, Enter at the pause
+  };
+  PutSettings(settings);
+  EXPECT_EQ(host.keysleft(), 0u);
+  EXPECT_TRUE(settings.numberedlights);
+  EXPECT_EQ(Row(17), "Colour numbers on the lit lights: Yes");
+  EXPECT_EQ(Row(22), "Another copy of the game changed other settings meanwhile: they are kept too.");
+  EXPECT_EQ(FileBytes("vornix.opt"), "light-numbers=1\r\n");
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(EngineTest, ZLeavesTheBoardAndTheLastMoveAsTheyAreWithoutAClick) {
 }
 
 TEST_F(EngineTest, TheMovePromptWaitsThroughEveryOtherKey) {
-  host.Type("0 \r\x1B.,[`{\x7F\xE1");
+  host.Type("0 \r\x1B,[`{\x7F\xE1");
   RunUntilKeysRunOut([&] { GetMove(b, Reach::kCross, settings.lightcolour); });
   EXPECT_EQ(Row(22), "MOVE?");
   EXPECT_EQ(TheScreen().column(), 7);
@@ -199,6 +199,55 @@ TEST_F(EngineTest, TheMovePromptWaitsThroughEveryOtherKey) {
   EXPECT_TRUE(TheScreen().cursorvisible());
   EXPECT_EQ(LitLights(), "");
   EXPECT_TRUE(host.tones().empty());
+}
+
+TEST_F(EngineTest, TheHearKeySaysTheLitLightsOnTheMessageRowAndCostsNothing) {
+  struct Case {
+    int colours;
+    std::string lit;  // the state of each light A..Y: '.' off, '1'..'3' its ON colour
+    std::string words;
+  };
+  const Case cases[] = {
+      {1, std::string(25, '.'), "All lights off"},
+      {3, std::string(25, '.'), "All lights off"},
+      {1, "1.....1.....1...........1", "Lit: A G M Y"},
+      {2, "2....1.......1.........2.", "Lit in colour 1: F N; 2: A X"},
+      {3, "..3....................1.", "Lit in colour 1: X; 3: C"},
+      // Every light lit in three colours: the longest there is still fits the row.
+      {3, "1231231231231231231231231",
+       "Lit in colour 1: A D G J M P S V Y; 2: B E H K N Q T W; 3: C F I L O R U X"},
+  };
+  for (const Case& c : cases) {
+    ClearScreen();
+    InitBoard(b, c.colours);
+    DisplayBoard(BoardLayout::kNormalGame);
+    for (int n = 0; n < 25; ++n) {
+      b.status[n / 5 + 1][n % 5 + 1] = static_cast<signed char>(c.lit[n] == '.' ? -1 : c.lit[n] - '0');
+      ShowLight(b, n / 5 + 1, n % 5 + 1, settings.lightcolour);
+    }
+    EXPECT_EQ(LitLightsText(b), c.words);
+    const Board kept = b;
+    const Screen before = TheScreen();
+    host.ClearTones();
+    host.Type(std::string(1, kHearBoardKey));
+    RunUntilKeysRunOut([&] { GetMove(b, Reach::kCross, settings.lightcolour); });
+    EXPECT_EQ(Row(22), c.words);
+    // The reader starts at the cursor: the start of the words, shown.
+    EXPECT_EQ(TheScreen().column(), 1) << c.words;
+    EXPECT_EQ(TheScreen().row(), 22);
+    EXPECT_TRUE(TheScreen().cursorvisible());
+    for (auto [column, row] : ChangedCells(before, TheScreen())) EXPECT_EQ(row, 22) << column;
+    EXPECT_EQ(std::memcmp(b.status, kept.status, sizeof b.status), 0) << "nothing pressed";
+    EXPECT_TRUE(host.tones().empty());
+    // Keys that do nothing leave the words; the next move puts the prompt back and is a move
+    // like any other.
+    host.Type(std::string(1, kHearBoardKey) + "0" + "m");
+    EXPECT_EQ(GetMove(b, Reach::kCross, settings.lightcolour), 'm');
+    EXPECT_EQ(Row(22), "MOVE?");
+    EXPECT_EQ(b.movex, 3);
+    EXPECT_EQ(b.movey, 3);
+    EXPECT_EQ(host.tones(), (std::vector<ToneStep>{{220, 20}}));
+  }
 }
 
 TEST_F(EngineTest, TheBoardScreenOfEachMode) {

@@ -131,7 +131,7 @@ TEST_F(FoldTest, NoScreenOfTheGameHoldsSomethingOnBothOfItsLastTwoRows) {
       {menu, Keys("7")},
       {pause, Keys("\r")},
       {menu, Keys("8")},
-      {"Press SPACE to change an option", Keys("\r\r\r\r\r")},
+      {"Press SPACE to change an option", Keys("\r\r\r\r\r\r")},
       {menu, Keys("0")},
       {"Thank you for playing.", Keys("\r")},
   };

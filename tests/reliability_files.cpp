@@ -56,6 +56,14 @@ std::string SettingsFault(const std::string& bytes) {
   return "";
 }
 
+std::string OptionsFault(const std::string& bytes) {
+  std::vector<std::string> lines;
+  if (!SplitLines(bytes, lines)) return "its lines are not CR LF lines";
+  if (lines.size() != 1) return "it has " + std::to_string(lines.size()) + " lines, not 1";
+  if (lines[0] != "light-numbers=0" && lines[0] != "light-numbers=1") return "its line is not light-numbers=0 or 1";
+  return "";
+}
+
 std::string HighScoreFault(const std::string& bytes) {
   std::vector<std::string> lines;
   if (!SplitLines(bytes, lines)) return "its lines are not CR LF lines";

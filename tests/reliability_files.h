@@ -6,6 +6,8 @@
 
 // Seven lines "%d" CR LF, each setting within the editor's range, three distinct usable ON colours.
 std::string SettingsFault(const std::string& bytes);
+// The options the game writes: the one line "light-numbers=0" or "light-numbers=1", CR LF.
+std::string OptionsFault(const std::string& bytes);
 // Thirty CR LF lines: ten places of a name (1 to 19 characters, no control code), a level (at most
 // two characters) and a score (at most six), scores from the highest down.
 std::string HighScoreFault(const std::string& bytes);

@@ -190,6 +190,8 @@ class DirectoryWatch {
     std::string fault;
     if (name == "vornix.cfg") {
       fault = SettingsFault(bytes);
+    } else if (name == "vornix.opt") {
+      fault = OptionsFault(bytes);
     } else if (name == "highsco1.sav" || name == "highsco2.sav" || name == "highsco3.sav") {
       fault = HighScoreFault(bytes);
     } else if (name == "rules.txt") {

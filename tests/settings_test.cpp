@@ -91,7 +91,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
   ASSERT_EQ(::chown("vornix.cfg", 65534, 65534), 0);
   ASSERT_EQ(::chmod("vornix.cfg", 0200), 0);
   // Start-up, then the editor walked through with one change (two colours).
-  const std::string screen = ScreenOfOrdinaryUser(" \r\r\r\r\r\r", [this] {
+  const std::string screen = ScreenOfOrdinaryUser(" \r\r\r\r\r\r\r", [this] {
     if (GetSettings(settings) != FileState::kUnreadable || Values() != std::vector<int>{9, 12, 14, 1, 1, 8, 5}) return;
     PutSettings(settings);
   });

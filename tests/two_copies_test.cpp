@@ -246,11 +246,11 @@ TEST_F(TwoCopiesTest, TwoSettingsEditorsBothKeepTheirChanges) {
   // Each opens the editor at the same time; one gives one more extra move a level, the other one
   // more level between extra lives. The second to save is told that the first one's change holds
   // as well (and waits for Enter).
-  Copy grace(host, editor, "", "\r\r\r \r\r");
-  Copy xlife(host, editor, "", "\r\r\r\r \r\r");
+  Copy grace(host, editor, "", "\r\r\r \r\r\r");
+  Copy xlife(host, editor, "", "\r\r\r\r \r\r\r");
   ASSERT_TRUE(grace.Ready());
   ASSERT_TRUE(xlife.Ready());
-  EXPECT_EQ(Trimmed(grace.Finish()), "\n\n");
+  EXPECT_EQ(Trimmed(grace.Finish()), "Settings saved.\n\n");
   EXPECT_EQ(Trimmed(xlife.Finish()),
             "Another copy of the game changed other settings meanwhile: they are kept too.\n\n");
   EXPECT_EQ(FileBytes("vornix.cfg"), "9\r\n12\r\n14\r\n1\r\n1\r\n9\r\n6\r\n");

@@ -53,6 +53,10 @@ void ShowLight(const Board& b, int y, int x, LightColours lightcolour) {
   const signed char s = b.status[y][x];
   GotoXY(LightColumn(x), LightRow(y));
   TextColour(s > 0 ? lightcolour[s] : kDarkGrey);
+  if (s > 0 && lightcolour.numbered) {
+    CPrintf("%d%c%d", s, b.board[y][x], s);
+    return;
+  }
   CPrintf("%c%c%c", kLeftBar, b.board[y][x], kRightBar);
   OfferLightState(LightColumn(x) + 1, LightRow(y), b.board[y][x], s > 0 ? s : 0);
 }

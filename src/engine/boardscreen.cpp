@@ -127,14 +127,42 @@ void DrawBoardScreen(BoardLayout layout, int level, int score, int lives) {
 
 }  // namespace
 
+std::string LitLightsText(const Board& b) {
+  std::string groups[4];
+  for (int y = 1; y <= 5; ++y)
+    for (int x = 1; x <= 5; ++x) {
+      const signed char state = b.status[y][x];
+      if (state < 1 || state > 3) continue;
+      std::string& group = groups[state];
+      group += group.empty() ? "" : " ";
+      group += b.board[y][x];
+    }
+  if (b.boardcolours <= 1) return groups[1].empty() ? "All lights off" : "Lit: " + groups[1];
+  std::string text;
+  for (int state = 1; state <= 3; ++state) {
+    if (groups[state].empty()) continue;
+    text += text.empty() ? "Lit in colour " : "; ";
+    text += std::to_string(state) + ": " + groups[state];
+  }
+  return text.empty() ? "All lights off" : text;
+}
+
 char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view others) {
   Statement(22);
   ShowCursor();
   Printf("MOVE? ");
+  // Whether the message row holds the lit lights in words, the cursor at its start to read from.
+  bool heard = false;
   char letter;
   for (;;) {
-    GotoXY(7, 22);
+    GotoXY(heard ? 1 : 7, 22);
     const Input input = ReadInput();
+    if (input.action == Action::kKey && input.key == kHearBoardKey) {
+      Statement(22);
+      Printf("%s", LitLightsText(b).c_str());
+      heard = true;
+      continue;
+    }
     // The mode's own keys, looked up on the key itself.
     if (input.action == Action::kKey && input.key > 0 && input.key < 128 &&
         others.find(static_cast<char>(input.key)) != others.npos) {
@@ -143,6 +171,11 @@ char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view o
     }
     letter = MoveLetter(input);
     if (letter >= 'a' && letter <= 'z') break;
+  }
+  if (heard) {
+    // The words stood for the board before this key: the prompt again, as the mode left it.
+    Statement(22);
+    Printf("MOVE? ");
   }
   if (letter >= 'a' && letter < 'z') {
     int n = letter - 'a';

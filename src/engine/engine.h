@@ -30,9 +30,18 @@ struct Board {
   char gamerecord[kRecordSize] = {};
 };
 static_assert(std::is_trivially_copyable_v<Board>, "a board is kept and restored by copying it");
-// The text colour each light state is drawn in: entry 0 (off), then the three ON colours (the
-// settings' lightcolour). An off light is always drawn in dark grey.
-using LightColours = std::span<const short, 4>;
+// How the lights are drawn: the text colour of each state, entry 0 (off) then the three ON
+// colours (the settings' lightcolour), and whether a lit light also shows its state without
+// colour, its colour's number in place of its two bars ("2G2"), for a player who cannot tell the
+// colours apart. An off light is always drawn in dark grey, with its bars.
+struct LightColours {
+  LightColours(const std::array<short, 4>& colours, bool numbers = false)
+      : colour(colours), numbered(numbers) {}
+  // The text colour of state `state` (0 off, 1..3 the ON colours).
+  short operator[](size_t state) const { return colour[state]; }
+  std::span<const short, 4> colour;
+  bool numbered;
+};
 // Every light off, letters in place, a cycle of `colours` ON colours. Draws nothing.
 void InitBoard(Board& b, int colours);
 // Every entry of the move record blank.
@@ -44,7 +53,8 @@ int Check(const Board& b);
 signed char StepOn(signed char state, int colours);
 // Moves light (y, x) one step on along its colour cycle and redraws it; outside the grid, nothing.
 void Update(Board& b, int y, int x, LightColours lightcolour);
-// Draws light (y, x) as its state stands: in its ON colour, or in the off colour.
+// Draws light (y, x) as its state stands: in its ON colour, or in the off colour; numbered, a lit
+// light shows its colour's number on either side of its letter.
 void ShowLight(const Board& b, int y, int x, LightColours lightcolour);
 // What one press reaches: the light and its four neighbours, or the light alone.
 enum class Reach { kCross, kSingleLight };
@@ -87,10 +97,17 @@ int LightRow(int y);
 // The letter ('a'..'y') of the light whose box holds (column, row): one of its three cells, or of
 // the three blank cells beneath them; 0 for every other cell.
 char LightAt(int column, int row);
+// The key that has the board said in words at the move prompt: for a player who hears the
+// screen, which reads no colour. It costs no move, and nothing shows until it is pressed.
+constexpr char kHearBoardKey = '.';
+// The lit lights of `b` in words, in board order: "Lit: A C G" with one ON colour, "Lit in colour
+// 1: A C; 2: G" with more, "All lights off" when none is lit. At most 80 characters.
+std::string LitLightsText(const Board& b);
 // Prompts "MOVE? ", waits for a letter (or a click on a light, which is its letter), presses it
 // on `b` with `reach`, keeps it as the last move, clicks and returns it in lower case; 'z'
 // presses nothing. A key of `others` (the mode's own keys) is returned as it is and presses
-// nothing either.
+// nothing either. kHearBoardKey writes LitLightsText over the message row and leaves the cursor
+// at its start until the next key is taken, when "MOVE? " stands there again.
 char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view others = {});
 // The letter of the last move at column 77 of row 19, in light grey.
 void ShowLastMove(char letter);

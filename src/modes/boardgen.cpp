@@ -112,7 +112,7 @@ void DesignPresses(const Settings& settings, Board& b, BoardVersion version, int
                    char& lastmove) {
   char thismove;
   do {
-    thismove = GetMove(b, ReplayReach(version), settings.lightcolour);
+    thismove = GetMove(b, ReplayReach(version), LightsOf(settings));
     if (thismove != 'z') {
       if (settings.nocolours == 1 && depth != 0 && thismove == lastmove) {
         // With one colour the press has undone the last recorded one: the record forgets both.

@@ -444,12 +444,12 @@ int BoardPlay(const Settings& settings, Board& lights, const std::string& given)
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {
-    RebuildBoard(b, lights, settings.lightcolour);
-    ShowBoardHead(b, settings.lightcolour);
+    RebuildBoard(b, lights, LightsOf(settings));
+    ShowBoardHead(b, LightsOf(settings));
     // A board that cannot be won may be left before play; then nothing is said of the player.
     if (PlayAnyway(b)) {
       bool won = false;
-      const int depth = PlayMoves(lights, settings.lightcolour, won);
+      const int depth = PlayMoves(lights, LightsOf(settings), won);
       if (won) {
         Completed(b, depth);
         moves = depth;

@@ -10,6 +10,12 @@
 #include "engine/engine.h"
 #include "records/records.h"
 
+// How every mode draws the lights under `settings`: in their colours, and with their colours'
+// numbers when the player asked for them.
+inline LightColours LightsOf(const Settings& settings) {
+  return LightColours(settings.lightcolour, settings.numberedlights);
+}
+
 // ---- normalgame.cpp: the normal game ----
 // A run of one of the two games: the running score, the level being played (also its scramble
 // depth) and the lives left. The practice game keeps only its level; its score and lives stay 0.

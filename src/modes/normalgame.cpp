@@ -85,7 +85,7 @@ int Allowance(const Settings& settings, const GameRun& run) {
 void StartLevel(const Settings& settings, Board& b, const GameRun& run) {
   InitBoard(b, settings.nocolours);
   DisplayGameBoard(BoardLayout::kNormalGame, run.levels, run.score, run.lives);
-  GenerateGame(b, run.levels, settings.lightcolour);
+  GenerateGame(b, run.levels, LightsOf(settings));
   TextColour(kLightGrey);
   GotoXY(1, 8);
   CPrintf("ACTIVE COLOURS:");
@@ -103,7 +103,7 @@ int PlayLevel(const Settings& settings, Board& b, int depth) {
   char button;
   do {
     ShowMovesLeft(depth, kLightGrey);
-    button = GetMove(b, Reach::kCross, settings.lightcolour);
+    button = GetMove(b, Reach::kCross, LightsOf(settings));
     if (button == 'z') break;
     ShowLastMove(b.board[b.movey][b.movex]);
     --depth;

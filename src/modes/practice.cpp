@@ -63,7 +63,7 @@ void ShowPracticeKeys() {
 }  // namespace
 
 void PlayPrac(const Settings& settings, Board& b, GameRun& run) {
-  const LightColours lightcolour = settings.lightcolour;
+  const LightColours lightcolour = LightsOf(settings);
   short& levels = run.levels;
   ClearScreen();
   run = GameRun{};

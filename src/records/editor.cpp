@@ -1,5 +1,6 @@
-// The settings editor: one screen that walks through the five settings in a fixed order, SPACE
-// changing the value in place and ENTER accepting it, and then saves them all to "vornix.cfg".
+// The settings editor: one screen that walks through the five settings in a fixed order, and
+// then the light numbers, SPACE changing the value in place and ENTER accepting it, and then saves
+// them all to "vornix.cfg" and "vornix.opt". Escape at any step leaves with nothing changed.
 #include <cstring>
 
 #include "console/console.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kSpace = ' ';
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
 
 // The four counters: the row, the label and the setting of each.
 struct Counter {
@@ -36,8 +38,9 @@ int DrawCounter(const Settings& settings, const Counter& counter) {
   return column;
 }
 
-// A counter: SPACE adds one and wraps from the top of its range to the bottom.
-void EditCounter(Settings& settings, const Counter& counter) {
+// A counter: SPACE adds one and wraps from the top of its range to the bottom. True once ENTER
+// accepts it, false for Escape.
+bool EditCounter(Settings& settings, const Counter& counter) {
   const SettingInfo& setting = kSettingInfo[Slot(counter.setting)];
   const int column = DrawCounter(settings, counter);
   short& value = settings.Value(counter.setting);
@@ -51,8 +54,10 @@ void EditCounter(Settings& settings, const Counter& counter) {
       ++value;
       if (value > setting.most) value = setting.least;
     }
-  } while (key != kEnter);
+  } while (key != kEnter && key != kEscape);
+  if (key == kEscape) return false;
   Tune(Cue::kThreeNote);
+  return true;
 }
 
 // The next colour for ON state i: the next of 1..15 in circular order that is neither light grey,
@@ -87,7 +92,7 @@ void DrawColour(const Settings& settings, int i) {
   DrawSample(settings, ColourRow(i), i);
 }
 
-void EditColour(Settings& settings, int i) {
+bool EditColour(Settings& settings, int i) {
   const int row = ColourRow(i);
   DrawColour(settings, i);
   int key;
@@ -98,13 +103,58 @@ void EditColour(Settings& settings, int i) {
       StepColour(settings, i);
     }
     DrawSample(settings, row, i);
-  } while (key != kEnter);
+  } while (key != kEnter && key != kEscape);
+  if (key == kEscape) return false;
   Tune(Cue::kThreeNote);
+  return true;
+}
+
+// The step after the five settings: whether the lit lights show their colour's number.
+constexpr int kNumbersRow = 17;
+constexpr const char* kNumbersLabel = "Colour numbers on the lit lights: ";
+
+int DrawNumbers(const Settings& settings) {
+  TextColour(kLightGrey);
+  GotoXY(1, kNumbersRow);
+  CPrintf("%s", kNumbersLabel);
+  const int column = 1 + static_cast<int>(std::strlen(kNumbersLabel));
+  CPrintf("%s", settings.numberedlights ? "Yes" : "No ");
+  return column;
+}
+
+// SPACE switches the numbers on or off.
+bool EditNumbers(Settings& settings) {
+  const int column = DrawNumbers(settings);
+  int key;
+  do {
+    GotoXY(column, kNumbersRow);
+    CPrintf("%s", settings.numberedlights ? "Yes" : "No ");
+    GotoXY(column, kNumbersRow);
+    key = ReadKey();
+    if (key == kSpace) {
+      Tune(Cue::kClick);
+      settings.numberedlights = !settings.numberedlights;
+    }
+  } while (key != kEnter && key != kEscape);
+  if (key == kEscape) return false;
+  Tune(Cue::kThreeNote);
+  return true;
+}
+
+// Every step in its order; false when the player left with Escape.
+bool EditAll(Settings& settings) {
+  if (!EditCounter(settings, kColoursCounter)) return false;
+  for (int i = 1; i <= settings.nocolours; ++i)
+    if (!EditColour(settings, i)) return false;
+  for (const Counter& counter : kLaterCounters)
+    if (!EditCounter(settings, counter)) return false;
+  return EditNumbers(settings);
 }
 
 }  // namespace
 
 void PutSettings(Settings& settings) {
+  const Settings start = settings;
   const SettingValues before = CurrentSettings(settings);
   ClearScreen();
   TextColour(kLightGrey);
@@ -118,18 +168,30 @@ void PutSettings(Settings& settings) {
     TextColour(kLightGrey);
     CPrintf("These settings replace it once you accept the last one.");
   }
-  EditCounter(settings, kColoursCounter);
-  for (int i = 1; i <= settings.nocolours; ++i) EditColour(settings, i);
-  for (const Counter& counter : kLaterCounters) EditCounter(settings, counter);
-  const SettingValues chosen = CurrentSettings(settings);
+  if (!EditAll(settings)) {
+    // Escape: what was in force before holds, and nothing is saved.
+    settings = start;
+    return;
+  }
+  const Settings chosen = settings;
   // The new settings hold until the game ends either way; the player is told when they will not
   // last.
-  switch (SaveChangedSettings(settings, before)) {
+  const SaveOutcome outcome = SaveChangedSettings(settings, before);
+  if (outcome == SaveOutcome::kSaved && SaveChangedOptions(settings, start) != SaveOutcome::kSaved) {
+    Message("The light numbers cannot be saved: they last until you quit.");
+    Pause();
+    return;
+  }
+  switch (outcome) {
     case SaveOutcome::kSaved:
     case SaveOutcome::kOutdone:
     case SaveOutcome::kEqualled:
     case SaveOutcome::kDamaged:
-      if (CurrentSettings(settings) == chosen) return;
+      if (settings == chosen) {
+        Message("Settings saved.");
+        Hold();
+        return;
+      }
       // Another copy saved settings this player left alone: the saved ones hold now, and the
       // screen shows them.
       DrawCounter(settings, kColoursCounter);
@@ -138,6 +200,7 @@ void PutSettings(Settings& settings) {
         if (i <= settings.nocolours) DrawColour(settings, i);
       }
       for (const Counter& counter : kLaterCounters) DrawCounter(settings, counter);
+      DrawNumbers(settings);
       Message("Another copy of the game changed other settings meanwhile: they are kept too.");
       break;
     case SaveOutcome::kFailed:

@@ -55,6 +55,9 @@ struct Settings {
   // The depth of the starting level, the extra moves allowed on each level, the levels between
   // extra lives.
   short firstlevel = 1, GRACE = 8, XLIFE = 5;
+  // Not one of the five and not in the settings file (options.cpp): the lit lights show their
+  // colour's number, for a player who cannot tell the colours apart.
+  bool numberedlights = false;
   // The stored setting `which`.
   short& Value(Setting which);
   short Value(Setting which) const;
@@ -90,7 +93,20 @@ SaveOutcome SaveChangedSettings(Settings& settings, const SettingValues& before)
 // always taken whole, so an overlong field never shifts the ones after it.
 bool ReadWholeLine(TextStream& file, std::string& line);
 
+// ---- options.cpp: the options beside the settings, and "vornix.opt" ----
+// Loads the options into `settings` (whether the lit lights show their colour's number). A
+// missing file, one too long to be an options file and one that cannot be read leave them off;
+// no file is made.
+FileState GetOptions(Settings& settings);
+// Saves the options as the editor leaves them, against the file as it is now, under the save
+// lock: an option changed since `before` is saved as it is here, every other keeps the value the
+// file holds now, the file's other lines are kept, and the merged options are then in force. The
+// file is written only when an option was changed. A file that cannot be read is left as it is.
+SaveOutcome SaveChangedOptions(Settings& settings, const Settings& before);
+
 // ---- editor.cpp: the settings editor ----
+// Walks through the five settings and the light numbers, and saves them; Escape at any step
+// leaves with nothing changed and nothing saved.
 void PutSettings(Settings& settings);
 
 // ---- highscores.cpp: the top-ten tables ----

@@ -19,6 +19,7 @@ void GameMain(Game& game, const FirstBoard& first) {
   // Saves an earlier run was stopped in the middle of leave their temporary files behind.
   RemoveStaleTempFiles();
   GetSettings(settings);
+  GetOptions(settings);
   DisplayIntro();
   Pause();
   ClearScreen();

@@ -73,6 +73,7 @@
 #   e2e_wait_gone TEXT [SECONDS]  waits until TEXT is no longer on the screen
 #   e2e_wait_row N TEXT [SECONDS] waits until row N reads exactly TEXT
 #   e2e_pane_state                "alternate cursor keypad-cursor keypad": 4 flags, 0 or 1
+#   e2e_cursor                    "COLUMN ROW" of the cursor (1-based), and "shown" or "hidden"
 #   e2e_mouse_state               "any sgr": 1 while the pane reports the mouse's buttons (any
 #                                 mode), and 1 while it reports them in the SGR form
 #   e2e_pane_title                the pane's title, as the game may have set it
@@ -284,6 +285,12 @@ e2e_wait_row() {
     sleep 0.05
   done
   e2e_fail "row $n shows '$(e2e_row "$n")', not '$text'"
+}
+
+e2e_cursor() {
+  local x y flag
+  read -r x y flag < <(_e2e_tmux display-message -p -t game '#{cursor_x} #{cursor_y} #{cursor_flag}')
+  echo "$((x + 1)) $((y + 1)) $([ "$flag" = 1 ] && echo shown || echo hidden)"
 }
 
 e2e_pane_state() {

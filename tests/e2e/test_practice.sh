@@ -40,6 +40,9 @@ e2e_wait_for "Number of extra moves allowed on each level: 8"
 e2e_keys Enter
 e2e_wait_for "Number of levels between extra lives: 5"
 e2e_keys Enter
+e2e_wait_for "Colour numbers on the lit lights: No"
+e2e_keys Enter
+e2e_wait_row 22 "Settings saved."
 e2e_expect_screen menu
 e2e_expect_file vornix.cfg '9\r\n12\r\n14\r\n2\r\n1\r\n8\r\n5\r\n'
 

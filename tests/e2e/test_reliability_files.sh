@@ -90,7 +90,7 @@ e2e_wait_for "Please enter a choice:"
 # force, so one ON colour to set.
 e2e_type 8
 e2e_wait_for "Press SPACE to change an option"
-for key in Enter Enter Enter Space Enter Enter; do e2e_keys "$key"; sleep 0.1; done
+for key in Enter Enter Enter Space Enter Enter Enter; do e2e_keys "$key"; sleep 0.1; done
 (e2e_wait_row 22 "The settings file cannot be read, so it is left as it is." 3) ||
   e2e_fault "unreadable: the editor does not say the settings file cannot be read"
 e2e_expect_row 23 "These settings last until you quit."

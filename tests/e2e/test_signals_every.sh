@@ -54,7 +54,7 @@ done
 # A file size limit of 0: the settings cannot be saved. The editor says so, the game goes on.
 start "ulimit -f 0;"
 e2e_goto settings 20
-for i in 1 2 3 4 5; do e2e_keys Enter; sleep 0.2; done
+for i in 1 2 3 4 5 6; do e2e_keys Enter; sleep 0.2; done
 (e2e_wait_for "The settings file cannot be written.") || e2e_fault "ulimit -f 0: no message of the failed save"
 e2e_keys Enter
 (e2e_wait_for "Please enter a choice:") || e2e_fault "ulimit -f 0: the game did not go on to the menu"

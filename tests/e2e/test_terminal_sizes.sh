@@ -70,7 +70,7 @@ tour() {
   e2e_wait_for "Please enter a choice:"
   e2e_type 8
   step "Press SPACE to change an option"
-  e2e_keys Enter Enter Enter Enter Enter
+  e2e_keys Enter Enter Enter Enter Enter Enter
   e2e_wait_for "Please enter a choice:"
   e2e_type 6
   step "Press ENTER to continue . . ."

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     // Two colours instead of one, then the defaults for the rest; the other player gives one
     // more extra move a level instead, and is told, at a pause, that the first one's change
     // holds as well.
-    host.Type(other ? "\r\r\r \r\r\r" : " \r\r\r\r\r\r\r\r");
+    host.Type(other ? "\r\r\r \r\r\r\r" : " \r\r\r\r\r\r\r\r\r");
     GetSettings(settings);
     Mark();
     PutSettings(settings);

@@ -221,7 +221,7 @@ test('a save is kept when the tab is closed at once, even two saves in one tick 
     await typeKeys(page, '8');
     await waitForText(page, 'Colours (difficulty): 1');
     await typeKeys(page, 'Space', 'Enter');
-    for (let i = 0; i < 5; ++i) {
+    for (let i = 0; i < 6; ++i) {
       await waitFor(page, () => window.quendarium.rows()[0].startsWith('Press SPACE'));
       await typeKeys(page, 'Enter');
     }
@@ -259,7 +259,7 @@ test('one tab plays at a time: another waits, or takes the game over, and the fi
     await typeKeys(second, '8');
     await waitForText(second, 'Colours (difficulty): 1');
     await typeKeys(second, 'Space', 'Enter');
-    for (let i = 0; i < 5; ++i) {
+    for (let i = 0; i < 6; ++i) {
       await waitFor(second, () => window.quendarium.rows()[0].startsWith('Press SPACE'));
       await typeKeys(second, 'Enter');
     }

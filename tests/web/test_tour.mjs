@@ -21,7 +21,7 @@ const STEPS = [
   '\r',                                    // the menu
   '6', '\r', '\r', 'q',                    // the instructions, two pages, then left
   '7', '\r',                               // the top ten
-  '8', ' ', '\r', '\r', '\r', '\r', '\r',  // the settings: the colours changed to two, then kept
+  '8', ' ', '\r', '\r', '\r', '\r', '\r', '\r',  // the settings: the colours changed to two, then kept
   '1', 'a', 'b', 'z', '\r',                // a normal game: two presses, then left
   '2', 'c', 'z', '\r',                     // a practice game
   '3', 'tour\r', 'Tour board\r', 'a', 'g', 'z', '\r',  // a design, saved as tour.brd
