@@ -31,8 +31,8 @@ grep -q Cross "$E2E_FRESH/cwGYSdS1.brd" 2>/dev/null ||
   e2e_fault "the board is not kept under the next name: $(ls -A "$E2E_FRESH")"
 
 # ---- the settings saved through a link ----
-# The settings editor walked through with one change (an extra move a level): the keys given
-# (the ON colours set decide how many options come before it).
+# The settings editor walked through with one change (an extra move a level), the colour numbers
+# left off: the keys given (the ON colours set decide how many options come before it).
 edit_settings() {
   e2e_wait_for "Press ENTER to continue"
   e2e_keys Enter
@@ -49,7 +49,7 @@ printf '%s' "$settings" >"$elsewhere/mine.cfg"
 e2e_fresh_dir "$src/data/rules.txt"
 ln -s "$elsewhere/mine.cfg" "$E2E_FRESH/vornix.cfg"
 e2e_start -d "$E2E_FRESH" "$bin"
-edit_settings Enter Enter Enter Enter Enter Space Enter Enter
+edit_settings Enter Enter Enter Enter Enter Space Enter Enter Enter
 e2e_wait_for "Please enter a choice:"
 e2e_quit
 [ "$(readlink "$E2E_FRESH/vornix.cfg")" = "$elsewhere/mine.cfg" ] ||
@@ -63,7 +63,7 @@ cmp -s "$elsewhere/mine.cfg" <(printf '%s' "$settings") &&
 e2e_fresh_dir "$src/data/rules.txt"
 ln -s "$elsewhere/none.cfg" "$E2E_FRESH/vornix.cfg"
 e2e_start -d "$E2E_FRESH" "$bin"
-edit_settings Enter Enter Enter Space Enter Enter
+edit_settings Enter Enter Enter Space Enter Enter Enter
 (e2e_wait_for "The settings file cannot be written." 3) ||
   e2e_fault "the editor does not say the settings file cannot be written"
 e2e_keys Enter

@@ -57,12 +57,13 @@ function storedFiles(page) {
 
 const message = (page) => page.$eval('#message', (m) => m.textContent);
 
-// At the menu: the settings changed to two colours and saved, back at the menu.
+// At the menu: the settings changed to two colours and saved, back at the menu (the two ON
+// colours, the three numbers and the colour numbers accepted as they stand).
 async function saveTwoColours(page) {
   await typeKeys(page, '8');
   await waitForText(page, 'Colours (difficulty): 1');
   await typeKeys(page, 'Space', 'Enter');
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 6; ++i) {
     await waitFor(page, () => window.quendarium.rows()[0].startsWith('Press SPACE'));
     await typeKeys(page, 'Enter');
   }
