@@ -128,15 +128,16 @@ char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view o
   ShowCursor();
   Printf("MOVE? ");
   char letter;
+  bool own = false;
   do {
     GotoXY(7, 22);
     const Input input = ReadInput();
     letter = MoveLetter(input);
-    // The mode's own keys as they are typed (Lcase would move them).
-    if (input.action == Action::kKey && input.key > 0 && input.key < 128 &&
-        others.find(static_cast<char>(input.key)) != others.npos)
-      letter = static_cast<char>(input.key);
-  } while ((letter < 'a' || letter > 'z') && others.find(letter) == others.npos);
+    // The mode's own keys are looked up on the key itself: Lcase moves other codes onto them.
+    own = input.action == Action::kKey && input.key > 0 && input.key < 128 &&
+          others.find(static_cast<char>(input.key)) != others.npos;
+    if (own) letter = static_cast<char>(input.key);
+  } while (!own && (letter < 'a' || letter > 'z'));
   if (letter >= 'a' && letter < 'z') {
     int n = letter - 'a';
     b.movex = n % 5 + 1;

@@ -10,6 +10,12 @@
 #include "engine/engine.h"
 #include "records/records.h"
 
+// The key that takes back the last press in practice, the designer and the board player
+// (Backspace, as every host gives it; the normal game takes nothing back), and what their board
+// screens say of it on row 4.
+constexpr char kTakeBackKey = '\b';
+inline constexpr char kTakeBackHelp[] = "Backspace takes a press back";
+
 // ---- normalgame.cpp: the normal game ----
 // A run of one of the two games: the running score, the level being played (also its scramble
 // depth) and the lives left. The practice game keeps only its level; its score and lives stay 0.
