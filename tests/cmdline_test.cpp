@@ -222,6 +222,32 @@ TEST_F(GameDirectoryTest, ItTellsWhetherTheDirectoryItselfWasJustMade) {
   EXPECT_FALSE(made);
 }
 
+// The page's first start is told by a game folder that holds nothing once the browser's storage
+// is loaded into it: anything in it, of any kind, makes a later start.
+TEST_F(GameDirectoryTest, ItTellsWhetherTheDirectoryHoldsNothing) {
+  std::filesystem::create_directories("old/empty");
+  struct Case {
+    const char* path;
+    std::function<void()> put;  // what is put in it before it is looked at
+    bool empty;
+  };
+  const Case cases[] = {
+      {"new/deeper/game", [] {}, true},
+      {"old/empty", [] {}, true},
+      {"old/file", [] { std::ofstream("notes"); }, false},
+      {"old/hidden", [] { std::ofstream(".hidden"); }, false},
+      {"old/link", [] { ASSERT_EQ(::symlink("nowhere", "dangling"), 0); }, false},
+      {"old/folder", [] { std::filesystem::create_directory("inner"); }, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::current_path(directory);
+    std::string why;
+    ASSERT_TRUE(EnterDirectory(c.path, why)) << c.path << ": " << why;
+    c.put();
+    EXPECT_EQ(DirectoryEmpty(), c.empty) << c.path;
+  }
+}
+
 TEST_F(GameDirectoryTest, ADirectoryThatCannotBeMadeOrEnteredIsNamedWithTheReason) {
   WriteFile("file", "not a directory");
   struct Case {

@@ -17,8 +17,6 @@
 // Every change of one character, and every swap of two neighbours, changes at most twelve bits
 // in a row, which a 24-bit CRC always notices; a dropped character also changes the length,
 // which must agree with the lengths in the head.
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -206,7 +204,8 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
     names.push_back(name.size() < 8 ? name + digit : name.substr(0, 7) + digit);
   for (const std::string& candidate : names) {
     std::string filename = MatchNameIgnoringCase(candidate + ".brd");
-    if (::access(filename.c_str(), F_OK) == 0) {
+    // Whatever stands under the name (in any case, even a dangling link) is not written over.
+    if (NameTaken(filename)) {
       BoardHead there;
       if (BoardFileHead(filename, there) == nullptr && there == head) return filename;
       continue;

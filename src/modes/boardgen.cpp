@@ -305,4 +305,5 @@ void BoardGen(BoardVersion version, const Settings& settings, Board& b) {
     }
   }
   Pause();
+  WithdrawBoardCode();
 }

@@ -139,3 +139,11 @@ std::string TypedBoardName(const std::string& typed) {
   name += ".brd";
   return IsTypableBoardName(name) ? name : "";
 }
+
+std::string AddedBoardRefusal(const std::string& name, const std::string& bytes) {
+  if (!IsTypableBoardName(name))
+    return name + " cannot be added: a board's name is one to eight letters, digits or ! and .brd";
+  if (NameTaken(name)) return name + " cannot be added: a board of that name is kept already";
+  if (const char* fault = BoardBytesFault(bytes)) return name + " cannot be played: " + fault;
+  return "";
+}

@@ -409,6 +409,7 @@ int BoardPlay(const Settings& settings, Board& lights, const std::string& given)
     }
   }
   Pause();
+  WithdrawBoardCode();
   return moves;
 }
 

@@ -112,6 +112,11 @@ class BoardListing {
 // as the player would type it, then each board's file name and title, one board to a row with
 // its best score and champion while 16 fit, two to a row beyond that; with none, how to get one.
 BoardListing ShowBoards();
+// Why a board file offered from outside the game (dropped on the page, say), named `name` with
+// these bytes, may not be added to the game directory: a name the board player's prompt could not
+// take, the name of a file kept already (in any case of its letters), or a board the board player
+// would refuse. "" when it may.
+std::string AddedBoardRefusal(const std::string& name, const std::string& bytes);
 // The board file a name typed at a prompt stands for: "mine" and "mine.brd" (".brd" in any case)
 // both give "mine.brd"; "" when it is no name a board can have.
 std::string TypedBoardName(const std::string& typed);
@@ -151,7 +156,8 @@ std::optional<BoardHead> ReadBoardCode(std::string_view code);
 // A name for a board that came as a code: one to eight letters and digits taken from it.
 std::string BoardCodeFileName(std::string_view code);
 // Shows the code of a board under the board screen, on row 21 ("Code: " and the code), or from
-// row 20 on for a code too long for one row.
+// row 20 on for a code too long for one row, and offers it to the host (OfferBoardCode); the mode
+// withdraws it when it leaves that screen.
 void ShowBoardCode(const BoardHead& head);
 // The row under the board for what a mode says of the board (its fewest presses, how a win stands
 // to them): row 20, or, when the board's code is too long for row 21 alone and takes row 20 too,
@@ -166,12 +172,7 @@ std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code);
 std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why);
 
 // ---- daily.cpp: the board of the day ----
-// A date of the calendar, 2000-01-01 to 2099-12-31 for the board of the day.
-struct Date {
-  int year;
-  int month;
-  int day;
-};
+// The board of the day has one for each date (platform.h) from 2000-01-01 to 2099-12-31.
 // A date written YYYY-MM-DD, or nothing when it is not one (2026-02-30, 26-12-22, "").
 std::optional<Date> ReadDate(std::string_view text);
 std::string DateText(const Date& date);

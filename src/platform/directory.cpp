@@ -1,5 +1,6 @@
 // The game directory: made when it is missing, then entered, so that every file of the game
 // keeps the plain name it has always had (settings, top tens, boards, a player's own rules).
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,21 @@ bool EnterDirectory(const std::string& path, std::string& why, bool* made) {
   if (chdir(path.c_str()) != 0) return Fail("enter", path, errno, why);
   if (made != nullptr) *made = lastmade;
   return true;
+}
+
+bool DirectoryEmpty() {
+  DIR* folder = opendir(".");
+  if (folder == nullptr) return false;
+  bool empty = true;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      empty = false;
+      break;
+    }
+  }
+  closedir(folder);
+  return empty;
 }
 
 const char* HomeDirectory() {

@@ -34,8 +34,10 @@ class Host {
   // LineAfterExit) needs nothing here; one that shows it beside the screen shows it now.
   virtual void ResultLine(const std::string& line) = 0;
   // The board on screen has this code, as the game shows it under the board: a host may offer
-  // the board in a form of its own beside the screen (a link) for as long as the code shows.
+  // the board in a form of its own beside the screen (a link) until BoardCodeGone.
   virtual void BoardCodeShown(const std::string& code) = 0;
+  // The code of BoardCodeShown no longer shows: what the host offered for it goes as well.
+  virtual void BoardCodeGone() = 0;
 };
 
 // The cell model that the console services write to.

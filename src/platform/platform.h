@@ -46,8 +46,6 @@ void SetCursorVisible(bool visible);
 // printable keys their code page 437 code. Keys struck earlier come first, in order; a click
 // that came before the key is passed over.
 int ReadKey();
-// ReadKey, then the key's character written at the cursor by console output.
-int ReadKeyEcho();
 // Returns at once: true while a key is waiting to be read. Clicks waiting before it are passed
 // over, so that throwing away what is waiting throws away the clicks too.
 bool KeyWaiting();
@@ -85,10 +83,21 @@ const std::string& LineAfterExit();
 // The code of the board on screen, given as the game shows it under the board, so that the host
 // may offer the board beside the screen in a form of its own. Returns at once.
 void OfferBoardCode(const std::string& code);
+// The code offered last no longer shows: the host takes away what it offered for it. Returns at
+// once; nothing happens while no code is offered.
+void WithdrawBoardCode();
 
 // ---- clock and random numbers (random.cpp) ----
 // The calendar time in whole seconds.
 long CalendarSeconds();
+// A date of the calendar.
+struct Date {
+  int year;
+  int month;
+  int day;
+};
+// Today by the local clock of the machine the game runs on (the browser's, for the page).
+Date Today();
 // Seeds the generator; Random then yields integers 0..32767.
 void SeedRandom(unsigned seed);
 int Random();
@@ -157,6 +166,18 @@ class FileLock {
 // Removes what saves of an earlier run left behind when they were stopped (killed, or the
 // machine went down): the temporary files of the game's own names, nothing else. Call at start.
 void RemoveStaleTempFiles();
+// Saves that are kept together, as the files of a first start are. While a SaveBatch lives, a
+// save still puts its file's bytes on disk before its new version takes the old one's place, but
+// the folder is not synced after the rename and the host is not told (FilesSaved); when the last
+// SaveBatch ends, the folder is synced once and the host told once, if anything was saved. A
+// crash meanwhile leaves each file old or new, never torn, as ever.
+class SaveBatch {
+ public:
+  SaveBatch();
+  ~SaveBatch();
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+};
 
 // ---- text from the player on a terminal line (escaped.cpp) ----
 // `text` with every byte a terminal could act on escaped as `ls -b` does: \a \b \f \n \r \t \v,
@@ -170,6 +191,8 @@ std::string Escaped(std::string_view text);
 // the directory), when it cannot be created or entered. Where `made` is given, it tells whether
 // the directory itself was missing and has just been made.
 bool EnterDirectory(const std::string& path, std::string& why, bool* made = nullptr);
+// Whether the current directory holds nothing at all: no file, folder or link of any name.
+bool DirectoryEmpty();
 // The player's home directory: $HOME, or the password database's entry when HOME is unset or
 // not absolute; nullptr when neither gives one.
 const char* HomeDirectory();

@@ -1,5 +1,6 @@
 // The calendar clock, the random generator of the scrambles and decimal conversion.
 #include <cctype>
+#include <ctime>
 
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -9,6 +10,14 @@ unsigned long randomstate = 1;
 }
 
 long CalendarSeconds() { return CurrentHost() ? CurrentHost()->CalendarSeconds() : 0; }
+
+Date Today() {
+  // The machine's clock itself: the day is asked for before the host starts.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
 
 void SeedRandom(unsigned seed) { randomstate = seed; }
 

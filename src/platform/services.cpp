@@ -68,12 +68,6 @@ int ReadKey() {
   return h.ReadKey() & 0xFF;
 }
 
-int ReadKeyEcho() {
-  int key = ReadKey();
-  screen.ConsoleWrite(std::string(1, static_cast<char>(key)));
-  return key;
-}
-
 bool KeyWaiting() { return TheHost().KeyWaiting(); }
 
 Input ReadInput() {
@@ -102,6 +96,7 @@ void Wait(int milliseconds) {
 
 namespace {
 std::string afterexit;
+bool codeoffered = false;  // a board's code is offered to the host and still shows
 }  // namespace
 
 void SayAfterExit(const std::string& line) {
@@ -111,7 +106,14 @@ void SayAfterExit(const std::string& line) {
 const std::string& LineAfterExit() { return afterexit; }
 
 void OfferBoardCode(const std::string& code) {
+  codeoffered = true;
   if (host != nullptr) host->BoardCodeShown(code);
+}
+
+void WithdrawBoardCode() {
+  if (!codeoffered) return;
+  codeoffered = false;
+  if (host != nullptr) host->BoardCodeGone();
 }
 
 void EndProcess(int status) {

@@ -59,7 +59,29 @@ void SyncDirectory() {
   }
 }
 
+// The SaveBatches alive, and what their end still owes: the folder's sync, the host's word.
+int batches = 0;
+bool renamedinbatch = false;
+bool savedinbatch = false;
+
+// New bytes are in place: the host keeps them where its files live, now or at the batch's end.
+void TellHost() {
+  if (batches > 0)
+    savedinbatch = true;
+  else if (CurrentHost() != nullptr)
+    CurrentHost()->FilesSaved();
+}
+
 }  // namespace
+
+SaveBatch::SaveBatch() { ++batches; }
+
+SaveBatch::~SaveBatch() {
+  if (--batches > 0) return;
+  if (renamedinbatch) SyncDirectory();
+  if (savedinbatch && CurrentHost() != nullptr) CurrentHost()->FilesSaved();
+  renamedinbatch = savedinbatch = false;
+}
 
 TextStream::~TextStream() {
   if (file_ == nullptr) return;
@@ -317,6 +339,8 @@ bool TextStream::Close() {
     if (ok && std::rename(tempname_.c_str(), name_.c_str()) != 0) ok = false;
     if (!ok)
       ::unlink(tempname_.c_str());
+    else if (batches > 0)
+      renamedinbatch = true;
     else
       SyncDirectory();
     ForgetTempFile(tempslot_);
@@ -325,7 +349,6 @@ bool TextStream::Close() {
     writing_ = false;
     lock_.reset();
   }
-  // New bytes are in place: the host keeps them where its files live.
-  if (ok && !readonly_ && CurrentHost() != nullptr) CurrentHost()->FilesSaved();
+  if (ok && !readonly_) TellHost();
   return ok;
 }

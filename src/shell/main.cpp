@@ -1,15 +1,10 @@
 // The program entry: the command line, the game directory, then the game in the player's
 // terminal. Whatever can refuse a start does so here, with one line on stderr and status 2,
 // before a byte goes to the terminal.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "engine/engine.h"
 #include "modes/modes.h"
@@ -18,14 +13,6 @@
 #include "shell/shell.h"
 
 namespace {
-
-// Today by the local clock.
-Date Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
 
 // One line on stderr, status 2. What the line repeats of the arguments or the environment is
 // shown escaped, so that no byte of it acts on the terminal.
@@ -48,6 +35,26 @@ int PrintCode(const CommandLine& line) {
   return 0;
 }
 
+// The start of the game in the player's terminal: every refusal is one line on stderr before a
+// byte goes to the terminal, which is taken over last.
+class TerminalStart : public HostStart {
+ public:
+  explicit TerminalStart(const CommandLine& line) : options_{.mute = line.mute, .mouse = line.mouse} {}
+  void Refuse(const std::string& why) override { ::Refuse(why); }
+  bool Usable() override { return TerminalUsable(); }
+  // The first start in a directory is the one that made it: a player's own folder given to --dir
+  // keeps what it holds.
+  bool FirstStart(bool made) override { return made; }
+  bool Start() override {
+    terminal_ = StartTerminal(options_);
+    return terminal_ != nullptr;
+  }
+
+ private:
+  TerminalOptions options_;
+  std::unique_ptr<Host> terminal_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,31 +66,8 @@ int main(int argc, char** argv) {
     case Request::kPrintCode: return PrintCode(line);
     case Request::kPlay: break;
   }
-  // A board that came as a code is checked before anything else is done.
-  if (!line.code.empty() && !ReadPlayableBoardCode(line.code)) return Refuse(kDamagedCode);
-  // The terminal is looked at first, so that a start without one leaves no directory behind.
-  if (!TerminalUsable()) return 2;
-  // A board named on the command line is found from where the game was started.
-  FirstBoard first;
-  std::string& boardfile = first.path;
-  if (!line.board.empty()) {
-    std::error_code error;
-    boardfile = std::filesystem::absolute(line.board, error).string();
-    if (error) return Refuse("cannot find the board file \"" + line.board + "\": " + error.message());
-  }
-  // The game works inside its directory: every file keeps its plain name there.
   const std::string directory =
       !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), HomeDirectory());
-  if (directory.empty()) return Refuse("no home directory to keep the game's files in; use --dir DIR");
-  std::string why;
-  bool made = false;
-  if (!EnterDirectory(directory, why, &made)) return Refuse(why);
-  // The first start in a directory the game has just made: the sample boards go in.
-  if (made) PutSampleBoards();
-  // A board that came as a code, or the day's, is kept in the game directory as a board file.
-  if (!KeepAskedBoard(line, Today(), first, why)) return Refuse(why);
-  const std::unique_ptr<Host> terminal = StartTerminal(TerminalOptions{.mute = line.mute, .mouse = line.mouse});
-  if (terminal == nullptr) return 2;
-  Game game;
-  GameMain(game, first);
+  TerminalStart start(line);
+  return StartGame(line, directory, Today(), start);
 }

@@ -89,8 +89,36 @@ extern const char kDamagedCode[];
 // names its file by its absolute path, and for a day also the date and the fewest presses.
 // Leaves `first` as it was when the line asks for neither. False, with the reason in `why`, when
 // the code is damaged or the board cannot be kept.
-struct Date;
 bool KeepAskedBoard(const CommandLine& line, const Date& today, FirstBoard& first, std::string& why);
 // The per-user game directory: $XDG_DATA_HOME/quendarium, or ~/.local/share/quendarium (from
 // `home`) when XDG_DATA_HOME is unset, empty or not absolute. "" when neither names a place.
 std::string DefaultGameDirectory(const char* xdgdatahome, const char* home);
+
+// ---- startup.cpp: the start of the game, the same for every host ----
+// What the start asks of the host that a program entry starts the game on.
+class HostStart {
+ public:
+  virtual ~HostStart() = default;
+  // Tells the player why the game does not start.
+  virtual void Refuse(const std::string& why) = 0;
+  // Whether the host can show the game at all; when not, it has told the player why. Asked
+  // before anything is made on disk.
+  virtual bool Usable() = 0;
+  // Whether this is the first start in the game directory, which holds none of the game's files
+  // yet, as the host knows it; `made` tells whether the start has just made the directory (a
+  // terminal's first start). Asked once the directory is entered.
+  virtual bool FirstStart(bool made) = 0;
+  // Starts the host and installs it (SetHost), once nothing can refuse the start; false when it
+  // cannot be started (it has told the player why).
+  virtual bool Start() = 0;
+};
+// Starts the game that `line` asks to be played (Request::kPlay), in the game directory
+// `directory`, on `today`: a damaged board code is refused first, then a host that cannot show
+// the game; the directory is made and entered; a first start (HostStart::FirstStart) puts the
+// sample boards and the settings file in, kept as one batch of saves; the board that a code or a
+// day asks for is kept there; then the host starts and the game runs (GameMain).
+// Returns 2 when the start is refused, and never returns otherwise.
+int StartGame(const CommandLine& line, const std::string& directory, const Date& today, HostStart& host);
+// The files of a first start in the game directory: the sample boards and the settings file
+// (`settings` as it then holds), saved together in one SaveBatch.
+void PutFirstStartFiles(Settings& settings);

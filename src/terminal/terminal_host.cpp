@@ -215,6 +215,7 @@ class TerminalHost : public Host {
   void FilesSaved() override {}
   void ResultLine(const std::string&) override {}
   void BoardCodeShown(const std::string&) override {}
+  void BoardCodeGone() override {}
 
   // Looks at the terminal's size, and shows the notice or the game as it calls for.
   void CheckSize(bool redraw) {

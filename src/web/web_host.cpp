@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,11 +64,6 @@ class WebHost : public Host {
         cells_[Screen::kColumns * Screen::kRows + at] = screen.At(column, row).colour;
       }
     WebPresent(cells_, screen.column(), screen.row(), screen.cursorvisible() ? 1 : 0);
-    // The link goes with the code: once the screen no longer shows it, neither does the page.
-    if (!offered_.empty() && !Shows(screen, offered_)) {
-      offered_.clear();
-      WebOfferCode("");
-    }
   }
 
   int ReadKey() override {
@@ -102,48 +96,33 @@ class WebHost : public Host {
   // The result of the board of the day, with the link of the day it was won on.
   void ResultLine(const std::string& line) override { WebResultLine(line.c_str(), day_.c_str()); }
 
-  void BoardCodeShown(const std::string& code) override {
-    offered_ = code;
-    WebOfferCode(code.c_str());
-  }
+  // The link goes with the code.
+  void BoardCodeShown(const std::string& code) override { WebOfferCode(code.c_str()); }
+  void BoardCodeGone() override { WebOfferCode(""); }
 
  private:
-  // Whether the screen still shows "Code: " and the start of `code` at the start of row 20 or 21.
-  static bool Shows(const Screen& screen, const std::string& code) {
-    const std::string label = "Code: " + code.substr(0, Screen::kColumns - 6);
-    for (int row = 20; row <= 21; ++row)
-      if (screen.RowCodes(row).compare(0, label.size(), label) == 0) return true;
-    return false;
-  }
-
   std::uint8_t cells_[2 * Screen::kColumns * Screen::kRows] = {};
-  std::string day_;      // the date of the board of the day the link asked for ("" for none)
-  std::string offered_;  // the code offered as a link ("" for none)
+  std::string day_;  // the date of the board of the day the link asked for ("" for none)
 };
 
-// Today by the browser's local clock.
-Date Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+// The start of the game in the page: its refusals are shown on the page, and the host is the
+// page from the start, so that a first start's files are written through to its storage.
+class PageStart : public HostStart {
+ public:
+  void Refuse(const std::string& why) override { WebRefused(why.c_str()); }
+  bool Usable() override { return true; }
+  // The page makes its folder at every start and fills it from the browser's storage: a folder
+  // with nothing in it is the first start in this browser.
+  bool FirstStart(bool) override { return DirectoryEmpty(); }
+  bool Start() override { return true; }
+};
 
 std::string refusal;  // the answer of WebBoardRefusal, kept until its next call
 
 }  // namespace
 
 const char* WebBoardRefusal(const char* name, const unsigned char* bytes, int length) {
-  const std::string file = name;
-  const std::string data(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-  if (!IsTypableBoardName(file))
-    refusal = file + " cannot be added: a board's name is one to eight letters, digits or ! and .brd";
-  else if (struct stat info {}; MatchNameIgnoringCase(file) != file || stat(file.c_str(), &info) == 0)
-    refusal = file + " cannot be added: a board of that name is kept already";
-  else if (const char* fault = BoardBytesFault(data))
-    refusal = file + " cannot be played: " + fault;
-  else
-    refusal.clear();
+  refusal = AddedBoardRefusal(name, std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
   return refusal.c_str();
 }
 
@@ -157,7 +136,6 @@ int main(int argc, char** argv) {
                       : line.daily                                       ? DateText(Today())
                                                                          : std::string());
   SetHost(&host);
-  std::string why;
   // A link the page does not know comes as "--link=..." (front.js); a bad date or an empty code
   // is refused as the command line refuses it.
   if (line.request != Request::kPlay) {
@@ -166,23 +144,6 @@ int main(int argc, char** argv) {
                        : line.fault.c_str());
     return 2;
   }
-  if (!line.code.empty() && !ReadPlayableBoardCode(line.code)) {
-    WebRefused(kDamagedCode);
-    return 2;
-  }
-  FirstBoard first;
-  if (!EnterDirectory(kWebGameDirectory, why)) {
-    WebRefused(why.c_str());
-    return 2;
-  }
-  // The page makes the folder at every start and fills it from the browser's storage: a folder
-  // with nothing in it is the first start in this browser, which puts the sample boards in.
-  std::error_code error;
-  if (std::filesystem::is_empty(".", error) && !error) PutSampleBoards();
-  if (!KeepAskedBoard(line, Today(), first, why)) {
-    WebRefused(why.c_str());
-    return 2;
-  }
-  static Game game;
-  GameMain(game, first);
+  PageStart start;
+  return StartGame(line, kWebGameDirectory, Today(), start);
 }

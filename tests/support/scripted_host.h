@@ -48,7 +48,11 @@ class ScriptedHost : public Host {
   [[noreturn]] void EndProcess(int status) override { throw ProcessEnded{status}; }
   void FilesSaved() override { ++saves; }
   void ResultLine(const std::string& line) override { resultline = line; }
-  void BoardCodeShown(const std::string& code) override { offeredcode = code; }
+  void BoardCodeShown(const std::string& code) override {
+    offeredcode = code;
+    codeshown = true;
+  }
+  void BoardCodeGone() override { codeshown = false; }
 
   // Every wait since the last ClearTones, as steps of one pitch (consecutive equal pitches merged).
   const std::vector<ToneStep>& tones() const { return tones_; }
@@ -63,6 +67,7 @@ class ScriptedHost : public Host {
   long saves = 0;            // how often a save put new bytes in place
   std::string resultline;    // the last line the game had for the player's shell
   std::string offeredcode;   // the code of the last board whose code the game showed
+  bool codeshown = false;    // whether that code still shows
   // Called when the game waits for a key and the script has none left; it may type more (a test
   // that holds a game at a prompt while another copy runs). Without it, or when it types nothing,
   // ReadKey throws ScriptExhausted.
