@@ -14,8 +14,6 @@
 
 namespace {
 
-// What the designer hears of a design that leaves every light off.
-constexpr char kSolvedDesign[] = "This board is already solved: all its lights are off.";
 
 // What stands under a board's name, in any case of its letters: nothing, or a file whose bytes
 // (as far as a board's length) were read, or why they could not be. The designer replaces a kept
@@ -164,7 +162,7 @@ Verdict JudgeDesign(const Board& b, const BoardHead& head) {
     return Verdict::kSave;
   }
   Statement(row);
-  Printf("%s", fewest.solvable ? kSolvedDesign : kUnwinnableBoard);
+  Printf("%s", fewest.solvable ? kSolvedBoard : kUnwinnableBoard);
   Statement(22);
   Printf("Save it anyway? (y/n) ");
   GotoXY(23, 22);

@@ -134,8 +134,10 @@ std::span<const SampleBoard> SampleBoards();
 void PutSampleBoards();
 
 // ---- boardplay.cpp: the board player ----
-// What the designer and the board player say of a board that no presses switch off.
+// What the designer and the board player say of a board that no presses switch off, and of one
+// that leaves every light off.
 extern const char kUnwinnableBoard[];
+extern const char kSolvedBoard[];
 // Asks for a board of the listing and plays it on `b`, shown in the colours of `settings`. `given`
 // (a path) is a board named on the command line: tried first, with the same checks and refusals
 // as a board typed at the prompt. Returns the moves used when the board was completed, -1
