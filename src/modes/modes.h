@@ -169,8 +169,9 @@ int BoardNoteRow(const BoardHead& head);
 std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code);
 // The board file of the game directory that holds `head`, by the name `name` (1 to 8 letters or
 // digits) plus ".brd" or, when a file of that name holds another board, that name with a digit:
-// a file that already holds the same board is kept as it is, with its record; otherwise the
-// board is written anew. "" with the reason in `why` when no such file could be had.
+// a file that already holds the same board, under one of these names or any other the listing
+// shows, is kept as it is, with its record; otherwise the board is written anew. "" with the
+// reason in `why` when no such file could be had.
 std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why);
 
 // ---- daily.cpp: the board of the day ----
