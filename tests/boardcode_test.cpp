@@ -211,6 +211,18 @@ TEST_F(KeepBoardTest, TheSameBoardKeptUnderAnotherNameIsPlayedThere) {
   EXPECT_EQ(KeepBoard(fresh, "abc", why), "abc.brd");
 }
 
+// A dangling link under the board's name is a name taken, as the sample boards take it: the link
+// stays as it is, and the board gets a name of its own.
+TEST_F(KeepBoardTest, ADanglingLinkUnderTheNameStaysALink) {
+  ASSERT_EQ(::symlink("nowhere/at/all", "abc.brd"), 0);
+  std::string why;
+  EXPECT_EQ(KeepBoard(kCross, "abc", why), "abc1.brd") << why;
+  EXPECT_TRUE(std::filesystem::is_symlink("abc.brd"));
+  EXPECT_EQ(std::filesystem::read_symlink("abc.brd"), "nowhere/at/all");
+  EXPECT_FALSE(std::filesystem::exists("nowhere"));
+  EXPECT_EQ(FileBytes("abc1.brd"), "Cross\r\n11AGM 100\r\n\r\n");
+}
+
 // The file kept for a code holds the very bytes the code's check passed, and the board player
 // reads the board of the code back from it.
 TEST_F(KeepBoardTest, AKeptCodedBoardHoldsTheBytesItsCheckPassed) {

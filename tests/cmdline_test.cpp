@@ -43,6 +43,8 @@ TEST(CommandLineTest, ArgumentsGiveTheirRequest) {
       {{"--Mute"}, bad, "", "", false, true},
       {{"--mute=yes"}, bad, "", "", false, true},
       {{"--dir"}, bad, "", "", false, true},
+      {{"--dir", "a", "--dir"}, bad, "", "", false, true},
+      {{"--dir=a", "--dir="}, bad, "", "", false, true},
       {{"--dir="}, bad, "", "", false, true},
       {{"--dir", ""}, bad, "", "", false, true},
       {{"one.brd", "two.brd"}, bad, "", "", false, true},
@@ -97,6 +99,11 @@ TEST(CommandLineTest, ABoardComesAsAFileACodeOrADay) {
       {{"--day"}, bad, "", "", "", false},
       {{"--code"}, bad, "", "", "", false},
       {{"--code="}, bad, "", "", "", false},
+      // an option's value missing at the end even after one given before
+      {{"--code", "AgZD", "--code"}, bad, "", "", "", false},
+      {{"--day", "2026-12-22", "--day"}, bad, "", "", "", false},
+      {{"--code", "AgZD", "--code", "BhZD"}, play, "", "BhZD", "", false},  // a later one replaces it
+      {{"--codex", "AgZD"}, bad, "", "", "", false},
       {{"--daily", "--day", "2026-12-22"}, bad, "", "", "", false},
       {{"x.brd", "--code", "AgZD"}, bad, "", "", "", false},
       {{"--daily", "x.brd"}, bad, "", "", "", false},

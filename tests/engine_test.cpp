@@ -158,7 +158,7 @@ TEST_F(EngineTest, APressRedrawsOnlyTheLightsItReaches) {
     host.Type(std::string(1, c.key));
     EXPECT_EQ(GetMove(b, c.reach, settings.lightcolour), c.result);
     EXPECT_EQ(LitLights(), c.lit) << c.key;
-    EXPECT_EQ(b.board[b.movey][b.movex], Ucase(c.result));
+    EXPECT_EQ(b.board[b.movey][b.movex], UpperCaseLetter(c.result));
     std::set<std::pair<int, int>> expected;
     for (char letter : c.lit) expected.merge(LightCells(letter));
     std::set<std::pair<int, int>> changed;
@@ -288,7 +288,7 @@ TEST_F(EngineTest, ADepthOneScrambleRecordsItsOneLight) {
   ASSERT_EQ(letters.size(), 1u);
   EXPECT_EQ(std::string(b.gamerecord, kRecordSize), " " + letters + std::string(38, ' '));
   EXPECT_EQ(Check(b), 0);
-  host.Type(std::string(1, Lcase(letters[0])));
+  host.Type(std::string(1, LowerCaseLetter(letters[0])));
   GetMove(b, Reach::kCross, settings.lightcolour);
   EXPECT_EQ(Check(b), 1);
 }
@@ -321,7 +321,7 @@ TEST_F(EngineTest, PressingTheRecordedLettersOnceEachSolvesTheScramble) {
       }
     // In the reverse order, through move entry.
     std::string keys;
-    for (auto it = letters.rbegin(); it != letters.rend(); ++it) keys += Lcase(*it);
+    for (auto it = letters.rbegin(); it != letters.rend(); ++it) keys += LowerCaseLetter(*it);
     host.Type(keys);
     for (size_t i = 0; i < keys.size(); ++i) GetMove(b, Reach::kCross, settings.lightcolour);
     EXPECT_EQ(Check(b), 1) << c.colours << " colours, depth " << c.depth;

@@ -49,23 +49,27 @@ TEST_F(HelpersTest, CuesHaveTheirExactStepsAndUnknownCuesAreSilent) {
   EXPECT_EQ(host.tones(), (std::vector<ToneStep>{{0, 1500}, {220, 20}}));
 }
 
-TEST_F(HelpersTest, LcaseAndUcaseFollowTheirByteRules) {
+// Only the 52 letters change, each to its other case; digits, signs, control codes and the upper
+// half come out as they went in.
+TEST_F(HelpersTest, OnlyLettersChangeTheirCase) {
   struct Case {
     int in, lower, upper;
   };
   const Case cases[] = {
-      {'A', 'a', 'A'}, {'a', 'a', 'A'}, {'0', 'P', 16},  {'[', '[', 59}, {13, 45, 237},
-      {224, 0, 192},   {' ', 64, 0},    {'Z', 'z', 'Z'}, {'z', 'z', 'Z'}, {128, 160, 96},
+      {'A', 'a', 'A'}, {'a', 'a', 'A'}, {'Z', 'z', 'Z'}, {'z', 'z', 'Z'}, {'M', 'm', 'M'},
+      {'0', '0', '0'}, {'1', '1', '1'}, {'@', '@', '@'}, {'[', '[', '['}, {'`', '`', '`'},
+      {'{', '{', '{'}, {' ', ' ', ' '}, {'?', '?', '?'}, {'!', '!', '!'}, {1, 1, 1},
+      {13, 13, 13},    {31, 31, 31},    {127, 127, 127}, {128, 128, 128}, {224, 224, 224},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<unsigned char>(Lcase(static_cast<char>(c.in))), c.lower) << c.in;
-    EXPECT_EQ(static_cast<unsigned char>(Ucase(static_cast<char>(c.in))), c.upper) << c.in;
+    EXPECT_EQ(static_cast<unsigned char>(LowerCaseLetter(static_cast<char>(c.in))), c.lower) << c.in;
+    EXPECT_EQ(static_cast<unsigned char>(UpperCaseLetter(static_cast<char>(c.in))), c.upper) << c.in;
   }
   // Only the 52 letters come out as letters.
   for (int code = 0; code < 256; ++code) {
     bool letter = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
-    char l = Lcase(static_cast<char>(code));
-    char u = Ucase(static_cast<char>(code));
+    char l = LowerCaseLetter(static_cast<char>(code));
+    char u = UpperCaseLetter(static_cast<char>(code));
     EXPECT_EQ(l >= 'a' && l <= 'z', letter) << code;
     EXPECT_EQ(u >= 'A' && u <= 'Z', letter) << code;
   }

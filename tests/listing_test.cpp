@@ -244,3 +244,31 @@ TEST_F(ListingTest, TheDesignerTakesANameWithItsEndingAndAsksAgainForOneNoBoardC
 }
 
 }  // namespace
+
+namespace {
+
+// A board file offered from outside the game (dropped on the page) joins the listing only under a
+// name a player could type, not taken in any case of its letters, and as a board the board player
+// plays.
+TEST_F(ListingTest, ABoardFromOutsideIsAddedOnlyUnderAFreeNameAndSound) {
+  const std::string cross = "Cross\r\n11AGM 100\r\n\r\n";
+  WriteFile("mine.brd", cross);
+  ASSERT_EQ(::symlink("nowhere", "gone.brd"), 0);
+  struct Case {
+    std::string name, bytes, refusal;
+  };
+  const Case cases[] = {
+      {"new.brd", cross, ""},
+      {"NEW2.BRD", cross, ""},
+      {"toolongname.brd", cross, "toolongname.brd cannot be added: a board's name is one to eight letters, digits or ! and .brd"},
+      {"new.txt", cross, "new.txt cannot be added: a board's name is one to eight letters, digits or ! and .brd"},
+      {"mine.brd", cross, "mine.brd cannot be added: a board of that name is kept already"},
+      {"MINE.brd", cross, "MINE.brd cannot be added: a board of that name is kept already"},
+      {"gone.brd", cross, "gone.brd cannot be added: a board of that name is kept already"},
+      {"bad.brd", "Cross\r\n11AGM", "bad.brd cannot be played: " + std::string(BoardBytesFault("Cross\r\n11AGM"))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddedBoardRefusal(c.name, c.bytes), c.refusal) << c.name;
+  EXPECT_FALSE(FileExists("new.brd")) << "nothing is written";
+}
+
+}  // namespace

@@ -61,7 +61,7 @@ TEST_F(MouseTest, AClickOnAnyCellOfALightPressesItAsItsLetterDoes) {
         NewBoard();
         host.Click(column, row);
         EXPECT_EQ(Move(), typed) << letter << " clicked at " << column << ", " << row;
-        EXPECT_EQ(LightAt(column, row), Lcase(letter));
+        EXPECT_EQ(LightAt(column, row), LowerCaseLetter(letter));
       }
     }
   }

@@ -59,7 +59,7 @@ class NormalGameTest : public GameTest {
     InitBoard(b, settings.nocolours);
     GenerateGame(b, depth, settings.lightcolour);
     std::string keys;
-    for (int i = 1; i < kRecordSize && b.gamerecord[i] != ' '; ++i) keys += Lcase(b.gamerecord[i]);
+    for (int i = 1; i < kRecordSize && b.gamerecord[i] != ' '; ++i) keys += LowerCaseLetter(b.gamerecord[i]);
     // The screen as the main menu leaves it.
     TextColour(7);
     ClearScreen();
@@ -129,7 +129,7 @@ TEST_F(NormalGameTest, SolvingALevelScoresTheMovesLeftAndGoesOneDeeper) {
   EXPECT_EQ(run.lives, 3);
   EXPECT_EQ(Row(1), "Level: 2" + At(60 - 8, "Score: 8"));
   EXPECT_EQ(Text(67, 2, 3), "10 ");
-  EXPECT_EQ(Text(77, 19, 1), std::string(1, Ucase(keys[0]))) << "the last move's letter stays";
+  EXPECT_EQ(Text(77, 19, 1), std::string(1, UpperCaseLetter(keys[0]))) << "the last move's letter stays";
   EXPECT_EQ(ColourAt(77, 19), 7);
   // The two held moments: the moves left blink first, then the new score.
   const std::vector<Screen> held = PicturesAt(1100);

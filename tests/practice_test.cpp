@@ -503,6 +503,27 @@ TEST_F(PracticeTest, BackspaceGoesNoFurtherBackThanTheLevelsStart) {
   EXPECT_EQ(Row(5), "'?' marks the way, '!' starts again");
 }
 
+// Ctrl-A and Ctrl-_ are no practice keys: neither starts the level again nor marks the way, as
+// no other control code does.
+TEST_F(PracticeTest, ControlKeysAreNotThePracticeKeys) {
+  settings.firstlevel = 3;
+  const std::string record = Scramble(3);
+  const std::string away(1, static_cast<char>(std::tolower(LetterNotIn(record))));
+  Type(away);
+  RunOut();
+  const std::string pressed = ScreenText();
+  for (const char* control : {"\x01", "\x1F", "\x01\x1F\x01"}) {
+    SCOPED_TRACE(static_cast<int>(control[0]));
+    Type(away + control);
+    RunOut();
+    EXPECT_EQ(ScreenText(), pressed);
+  }
+  // The keys themselves still do.
+  Type(away + "!");
+  RunOut();
+  EXPECT_NE(ScreenText(), pressed);
+}
+
 TEST_F(PracticeTest, ThePracticeKeysChangeNothingInTheNormalGameOrTheBoardPlayer) {
   WriteFile("Cross.brd", "Cross\r\n11M 100\r\n\r\n");
   struct Case {

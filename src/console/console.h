@@ -22,8 +22,9 @@ void Tune(Cue whichone);
 void Hold();
 void HideCursor();
 void ShowCursor();
-char Lcase(char lookletter);
-char Ucase(char lookletter);
+// A letter 'A'..'Z' in lower case, 'a'..'z' in upper case; every other code as it is.
+char LowerCaseLetter(char c);
+char UpperCaseLetter(char c);
 // Blanks row `statementrow` (keeping its colours) and leaves the cursor at its column 1.
 void Statement(int statementrow);
 // Blanks the message row 22 and writes `text` there in light grey.

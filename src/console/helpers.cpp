@@ -80,16 +80,9 @@ void Hold() {
 void HideCursor() { SetCursorVisible(false); }
 void ShowCursor() { SetCursorVisible(true); }
 
-char Lcase(char lookletter) {
-  signed char code = static_cast<signed char>(lookletter);
-  if (code <= 'Z') return static_cast<char>(static_cast<unsigned char>(code + 32));
-  return lookletter;
-}
+char LowerCaseLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-char Ucase(char lookletter) {
-  if (lookletter >= 'A' && lookletter <= 'Z') return lookletter;
-  return static_cast<char>(static_cast<unsigned char>(lookletter - 32));
-}
+char UpperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void Statement(int statementrow) {
   GotoXY(1, statementrow);
@@ -112,45 +105,48 @@ bool FileNameCharacter(int key) {
 
 bool FreeTextCharacter(int key) { return !IsControlCode(key); }
 
+// The next key for a line being typed. Where `clicked` is given, a click on a cell for which it
+// gives text replaces the line typed so far, `held`, with that text (shown as if typed, cut to
+// `most` characters) and counts as Enter; other clicks are passed over.
+int NextLineKey(std::string& held, size_t most,
+                const std::function<std::string(int column, int row)>& clicked) {
+  if (!clicked) return ReadKey();
+  for (;;) {
+    const Input input = ReadInput();
+    if (input.action == Action::kKey) return input.key;
+    const std::string text = clicked(input.column, input.row);
+    if (text.empty()) continue;
+    for (size_t i = 0; i < held.size(); ++i) Printf("\b \b");
+    held = text.substr(0, most);
+    Printf("%s", held.c_str());
+    return kEnter;
+  }
+}
+
+// Whether a line of `count` characters takes `key`: Enter and Backspace once it holds something,
+// a character of its kind while it has room.
+bool LineTakes(int key, size_t count, size_t most, InputKind kind) {
+  if (key == kBackspace || key == kEnter) return count > 0;
+  return count < most && (kind == InputKind::kFileName ? FileNameCharacter(key) : FreeTextCharacter(key));
+}
+
 }  // namespace
 
 bool GetString(int slength, InputKind kind, char* name,
                const std::function<std::string(int column, int row)>& clicked) {
-  const int most = slength - 1;
+  const size_t most = static_cast<size_t>(slength - 1);
   std::string held;
   ShowCursor();
   for (;;) {
     int key;
-    int count;
-    for (;;) {
-      if (clicked) {
-        const Input input = ReadInput();
-        const std::string text = input.action == Action::kClick ? clicked(input.column, input.row) : "";
-        if (!text.empty()) {
-          // The typed line gives way to the text clicked, shown as if typed.
-          for (size_t i = 0; i < held.size(); ++i) Printf("\b \b");
-          held = text.substr(0, most);
-          Printf("%s", held.c_str());
-          key = kEnter;
-          break;
-        }
-        if (input.action != Action::kKey) continue;
-        key = input.key;
-      } else {
-        key = ReadKey();
-      }
-      count = static_cast<int>(held.size());
+    do {
+      key = NextLineKey(held, most, clicked);
       if (key == kEscape && kind == InputKind::kFileName) {
         HideCursor();
         name[0] = '\0';
         return false;
       }
-      if (key == kBackspace || key == kEnter) {
-        if (count > 0) break;
-      } else if (count < most && (kind == InputKind::kFileName ? FileNameCharacter(key) : FreeTextCharacter(key))) {
-        break;
-      }
-    }
+    } while (!LineTakes(key, held.size(), most, kind));
     if (key == kEnter) break;
     if (key == kBackspace) {
       held.pop_back();
@@ -175,7 +171,7 @@ bool YesOrNo() {
   // busy (a design's last presses, say) must not decide a question the player has not seen.
   ThrowAwayKeys();
   for (;;) {
-    const char key = Lcase(static_cast<char>(ReadKey()));
+    const char key = LowerCaseLetter(static_cast<char>(ReadKey()));
     if (key == 'y') return true;
     if (key == 'n') return false;
   }

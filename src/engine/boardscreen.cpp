@@ -16,7 +16,7 @@ constexpr const char* kLifeMark = "\xEA ";
 // The letter a key or a click stands for at the move prompt (in lower case), or 0.
 char MoveLetter(const Input& input) {
   if (input.action == Action::kClick) return LightAt(input.column, input.row);
-  return Lcase(static_cast<char>(input.key));
+  return LowerCaseLetter(static_cast<char>(input.key));
 }
 
 // The board screen of `layout`: the level in the two games, the score in the normal game, and a
@@ -128,16 +128,18 @@ char GetMove(Board& b, Reach reach, LightColours lightcolour, std::string_view o
   ShowCursor();
   Printf("MOVE? ");
   char letter;
-  bool own = false;
-  do {
+  for (;;) {
     GotoXY(7, 22);
     const Input input = ReadInput();
+    // The mode's own keys, looked up on the key itself.
+    if (input.action == Action::kKey && input.key > 0 && input.key < 128 &&
+        others.find(static_cast<char>(input.key)) != others.npos) {
+      letter = static_cast<char>(input.key);
+      break;
+    }
     letter = MoveLetter(input);
-    // The mode's own keys are looked up on the key itself: Lcase moves other codes onto them.
-    own = input.action == Action::kKey && input.key > 0 && input.key < 128 &&
-          others.find(static_cast<char>(input.key)) != others.npos;
-    if (own) letter = static_cast<char>(input.key);
-  } while (!own && (letter < 'a' || letter > 'z'));
+    if (letter >= 'a' && letter <= 'z') break;
+  }
   if (letter >= 'a' && letter < 'z') {
     int n = letter - 'a';
     b.movex = n % 5 + 1;

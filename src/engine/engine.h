@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/platform.h"
 
@@ -28,6 +29,7 @@ struct Board {
   // practice game keeps its hint stack here, the designer the designed presses from entry 0.
   char gamerecord[kRecordSize] = {};
 };
+static_assert(std::is_trivially_copyable_v<Board>, "a board is kept and restored by copying it");
 // The text colour each light state is drawn in: entry 0 (off), then the three ON colours (the
 // settings' lightcolour). An off light is always drawn in dark grey.
 using LightColours = std::span<const short, 4>;

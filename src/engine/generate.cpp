@@ -49,7 +49,7 @@ void ReplayMoves(Board& b, std::string_view moves, Reach reach, LightColours lig
   int lasty = 0;
   Begin(b);
   for (const char c : moves) {
-    const char letter = Lcase(c);
+    const char letter = LowerCaseLetter(c);
     // Only the letters of the lights press anything.
     if (letter < 'a' || letter > 'y') continue;
     const int n = letter - 'a';

@@ -189,9 +189,9 @@ void RecordPress(const Settings& settings, Board& b, DesignStanding& now, char t
   if (settings.nocolours == 1 && now.depth != 0 && thismove == now.lastmove) {
     --now.depth;
     b.gamerecord[now.depth] = ' ';
-    now.lastmove = now.depth != 0 ? Lcase(b.gamerecord[now.depth - 1]) : ' ';
+    now.lastmove = now.depth != 0 ? LowerCaseLetter(b.gamerecord[now.depth - 1]) : ' ';
   } else {
-    b.gamerecord[now.depth] = Ucase(thismove);
+    b.gamerecord[now.depth] = UpperCaseLetter(thismove);
     ++now.depth;
     now.lastmove = thismove;
   }
@@ -224,7 +224,7 @@ void DesignPresses(const Settings& settings, Board& b, BoardVersion version, Des
     if (version != BoardVersion::kWildcat) {
       GotoXY(67, 2);
       Printf("  \b\b%d", design.now.depth);
-      ShowLastMove(Ucase(design.now.lastmove));
+      ShowLastMove(UpperCaseLetter(design.now.lastmove));
     }
   } while (thismove != 'z' && design.now.depth < kRecordSize - 1);
 }

@@ -57,6 +57,17 @@ const char* ReadBoardFile(const std::string& filename, TextStream& disk, std::st
   return nullptr;
 }
 
+// The board in play: its file's name, the bytes read from it once and checked, which are what is
+// played, and what they hold.
+struct OpenBoard {
+  std::string filename;
+  std::string bytes;
+  bool readonly = false;  // the file may be read but not written: no record is kept
+  BoardFile file;
+  // The fewest presses that solve the board as the replay left it.
+  Solution fewest{};
+};
+
 // How the choice of a board ended: a sound board is open, the player gave up after the retry
 // question, or left the name prompt with Escape.
 enum class Chosen { kOpened, kGaveUp, kLeft };
@@ -77,14 +88,16 @@ void SayBoardChanged(const std::string& filename, const char* outcome) {
   Printf("%s%s", ShownName(filename, 79 - rest.size()).c_str(), rest.c_str());
 }
 
-// Asks for boards until one is read and passes the check. `given`, when not empty, is tried first
-// as if it had been typed: a board file named on the command line, by its path. The bytes checked
-// are kept in `bytes` and are what is played; what they hold is read into `file`. A damaged board
-// is left untouched, and what is wrong stays on row 23. A board named on the command line that
-// may be read but not written (its owner's, another user's, behind a link) is played all the
-// same, with `readonly` set: it keeps no record.
-Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, std::string given,
-                   bool& readonly, const BoardListing& listing) {
+// Asks for boards until one is read and passes the check, into `b`. `given`, when not empty, is
+// tried first as if it had been typed: a board file named on the command line, by its path. The
+// bytes checked are kept in `b.bytes` and are what is played; what they hold is read into
+// `b.file`. A damaged board is left untouched, and what is wrong stays on row 23. A board named on
+// the command line that may be read but not written (its owner's, another user's, behind a link)
+// is played all the same, with `b.readonly` set: it keeps no record.
+Chosen ChooseBoard(OpenBoard& b, std::string given, const BoardListing& listing) {
+  std::string& filename = b.filename;
+  std::string& bytes = b.bytes;
+  bool& readonly = b.readonly;
   for (;;) {
     std::string shown;
     const bool named = !given.empty();
@@ -130,7 +143,7 @@ Chosen ChooseBoard(std::string& filename, std::string& bytes, BoardFile& file, s
       fault = OpenFault(openfault);
     }
     if (!unopened) {
-      if (fault == nullptr) fault = ReadBoardBytes(bytes, file);
+      if (fault == nullptr) fault = ReadBoardBytes(bytes, b.file);
       if (fault == nullptr) return Chosen::kOpened;
       Statement(22);
       Printf("%s cannot be played: %s.", shown.c_str(), fault);
@@ -153,17 +166,6 @@ bool PutRecord(TextStream& disk, const BoardFile& file, int depth, const char* n
   if (file.fileend > end) return disk.Truncate(end);
   return true;
 }
-
-// The board in play: its file's name, the bytes read from it once and checked, which are what is
-// played, and what they hold.
-struct OpenBoard {
-  std::string filename;
-  std::string bytes;
-  bool readonly = false;  // the file may be read but not written: no record is kept
-  BoardFile file;
-  // The fewest presses that solve the board as the replay left it.
-  Solution fewest{};
-};
 
 // Draws the board screen and rebuilds the board by replaying the record read from the bytes that
 // were checked.
@@ -433,7 +435,7 @@ int BoardPlay(const Settings& settings, Board& lights, const std::string& given)
   const BoardListing listing = ShowBoards();
   OpenBoard b;
   int moves = -1;
-  const Chosen chosen = ChooseBoard(b.filename, b.bytes, b.file, given, b.readonly, listing);
+  const Chosen chosen = ChooseBoard(b, given, listing);
   // Escape at the name prompt goes straight back to the menu.
   if (chosen == Chosen::kLeft) return -1;
   if (chosen == Chosen::kOpened) {

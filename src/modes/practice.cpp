@@ -194,7 +194,7 @@ bool PlayLevel(Level& level) {
     }
     level.taken.emplace_back(before, level.now);
     level.now.lastmove = level.b.board[level.b.movey][level.b.movex];
-    FollowPress(level, Ucase(button));
+    FollowPress(level, UpperCaseLetter(button));
     ShowAfterPress(level);
     if (Check(level.b) != 0) return true;
   }

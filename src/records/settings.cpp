@@ -19,20 +19,27 @@ const SettingInfo kSettingInfo[kSettingCount] = {
     {5, 5, 15},           // XLIFE
 };
 
-short& Settings::Value(Setting which) {
+namespace {
+
+// The member of `settings` (a Settings or a const Settings) that holds the stored setting `which`.
+template <typename AnySettings>
+auto& ValueIn(AnySettings& settings, Setting which) {
   switch (which) {
-    case Setting::kOnColour1: return lightcolour[1];
-    case Setting::kOnColour2: return lightcolour[2];
-    case Setting::kOnColour3: return lightcolour[3];
-    case Setting::kColours: return nocolours;
-    case Setting::kFirstLevel: return firstlevel;
-    case Setting::kGrace: return GRACE;
+    case Setting::kOnColour1: return settings.lightcolour[1];
+    case Setting::kOnColour2: return settings.lightcolour[2];
+    case Setting::kOnColour3: return settings.lightcolour[3];
+    case Setting::kColours: return settings.nocolours;
+    case Setting::kFirstLevel: return settings.firstlevel;
+    case Setting::kGrace: return settings.GRACE;
     case Setting::kExtraLife: break;
   }
-  return XLIFE;
+  return settings.XLIFE;
 }
 
-short Settings::Value(Setting which) const { return const_cast<Settings&>(*this).Value(which); }
+}  // namespace
+
+short& Settings::Value(Setting which) { return ValueIn(*this, which); }
+short Settings::Value(Setting which) const { return ValueIn(*this, which); }
 
 namespace {
 

@@ -31,6 +31,70 @@ std::string Within(std::string base, const std::string& name) {
   return base + name;
 }
 
+// Whether `argument` is the option `name`, alone or as "name=VALUE".
+bool IsOption(const std::string& argument, const std::string& name) {
+  return argument == name || argument.rfind(name + "=", 0) == 0;
+}
+
+// The value of the option `name` at `arguments[i]`: after its "=", or the next argument (which
+// `i` then moves on to). False when the option ends the line without one.
+bool OptionValue(const std::vector<std::string>& arguments, size_t& i, const std::string& name,
+                 std::string& value) {
+  if (arguments[i] != name) {
+    value = arguments[i].substr(name.size() + 1);
+    return true;
+  }
+  if (i + 1 == arguments.size()) return false;
+  value = arguments[++i];
+  return true;
+}
+
+// `value` without the blanks and line ends around it.
+std::string Trimmed(const std::string& value) {
+  const size_t first = value.find_first_not_of(" \t\r\n");
+  return first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+// Reads the option at `arguments[i]` (any but "--") into `line`. False when it decides the line
+// at once: --help and --version, and a fault, for which `line` becomes the bad usage.
+bool ReadOption(const std::vector<std::string>& arguments, size_t& i, CommandLine& line) {
+  const std::string& argument = arguments[i];
+  if (argument == "--help" || argument == "--version") {
+    line.request = argument == "--help" ? Request::kHelp : Request::kVersion;
+    return false;
+  }
+  if (argument == "--mute") {
+    line.mute = true;
+  } else if (argument == "--no-mouse") {
+    line.mouse = false;
+  } else if (argument == "--print-code") {
+    line.request = Request::kPrintCode;
+  } else if (argument == "--daily") {
+    line.daily = true;
+  } else if (IsOption(argument, "--code")) {
+    // A code copied from a page or a message often comes with blanks or a line end around it.
+    std::string value;
+    line.code = OptionValue(arguments, i, "--code", value) ? Trimmed(value) : "";
+    if (line.code.empty()) line = Bad("--code needs a board code");
+  } else if (IsOption(argument, "--day")) {
+    std::string value;
+    if (!OptionValue(arguments, i, "--day", value))
+      line = Bad("--day needs a date");
+    else if (!ReadDate(value))
+      line = Bad("\"" + value + "\" is not a date from 2000-01-01 to 2099-12-31 (YYYY-MM-DD)");
+    else
+      line.day = value;
+  } else if (IsOption(argument, "--dir")) {
+    // A later --dir replaces an earlier one.
+    line.directory.clear();
+    if (OptionValue(arguments, i, "--dir", line.directory) && !line.directory.empty()) return true;
+    line = Bad("--dir needs a directory");
+  } else {
+    line = Bad("unknown option \"" + argument + "\"");
+  }
+  return line.request != Request::kBadUsage;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -45,51 +109,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.board = argument;
     } else if (argument == "--") {
       operandsonly = true;
-    } else if (argument == "--help") {
-      line.request = Request::kHelp;
+    } else if (!ReadOption(arguments, i, line)) {
       return line;
-    } else if (argument == "--version") {
-      line.request = Request::kVersion;
-      return line;
-    } else if (argument == "--mute") {
-      line.mute = true;
-    } else if (argument == "--no-mouse") {
-      line.mouse = false;
-    } else if (argument == "--print-code") {
-      line.request = Request::kPrintCode;
-    } else if (argument == "--daily") {
-      line.daily = true;
-    } else if (argument == "--code" || argument.rfind("--code=", 0) == 0 || argument == "--day" ||
-               argument.rfind("--day=", 0) == 0) {
-      const bool code = argument.rfind("--code", 0) == 0;
-      const std::string name = code ? "--code" : "--day";
-      std::string value;
-      if (argument == name) {
-        if (i + 1 == arguments.size()) return Bad(name + (code ? " needs a board code" : " needs a date"));
-        value = arguments[++i];
-      } else {
-        value = argument.substr(name.size() + 1);
-      }
-      if (code) {
-        // A code copied from a page or a message often comes with blanks or a line end around it.
-        const size_t first = value.find_first_not_of(" \t\r\n");
-        value = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(" \t\r\n") + 1 - first);
-        if (value.empty()) return Bad("--code needs a board code");
-        line.code = value;
-      } else {
-        if (!ReadDate(value)) return Bad("\"" + value + "\" is not a date from 2000-01-01 to 2099-12-31 (YYYY-MM-DD)");
-        line.day = value;
-      }
-    } else if (argument == "--dir" || argument.rfind("--dir=", 0) == 0) {
-      if (argument == "--dir") {
-        if (i + 1 == arguments.size()) return Bad("--dir needs a directory");
-        line.directory = arguments[++i];
-      } else {
-        line.directory = argument.substr(6);
-      }
-      if (line.directory.empty()) return Bad("--dir needs a directory");
-    } else {
-      return Bad("unknown option \"" + argument + "\"");
     }
   }
   const int boards = !line.board.empty() + !line.code.empty() + line.daily + !line.day.empty();

@@ -1,6 +1,6 @@
-// The program entry: the command line, the game directory, then the game in the player's
-// terminal. Whatever can refuse a start does so here, with one line on stderr and status 2,
-// before a byte goes to the terminal.
+// The program entry: the command line and the game directory, then the start of the game
+// (StartGame) in the player's terminal. Whatever can refuse a start does so with one line on
+// stderr and status 2, before a byte goes to the terminal.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

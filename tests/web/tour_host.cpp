@@ -39,6 +39,24 @@ void Snapshot() {
   std::cout << "\n--\n";
 }
 
+// The tour's start, through the start-up of every host: its refusals on stderr, and the first
+// start that the page's first start in a browser is, with the sample boards put in beside the
+// rules before the board of its link.
+class TourStart : public HostStart {
+ public:
+  explicit TourStart(ScriptedHost& host) : host_(host) {}
+  void Refuse(const std::string& why) override { std::cerr << why << '\n'; }
+  bool Usable() override { return true; }
+  bool FirstStart(bool) override { return true; }
+  bool Start() override {
+    SetHost(&host_);
+    return true;
+  }
+
+ private:
+  ScriptedHost& host_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,30 +74,16 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(argv[1], error);
   std::filesystem::copy_file(argv[2], std::filesystem::path(argv[1]) / "rules.txt", error);
-  std::string why;
-  if (!EnterDirectory(argv[1], why)) {
-    std::cerr << why << '\n';
-    return 2;
-  }
-  // The page's first start in a browser puts the sample boards in before the board of its link;
-  // so does the tour's.
-  PutSampleBoards();
-  FirstBoard first;
-  if (!KeepAskedBoard(line, Date{2000, 1, 1}, first, why)) {
-    std::cerr << why << '\n';
-    return 2;
-  }
   ScriptedHost host;
-  SetHost(&host);
   size_t next = 0;
   host.onkeysrunout = [&] {
     Snapshot();
     if (next < steps.size())
       for (int code : steps[next++]) host.TypeKey(code);
   };
-  Game game;
+  TourStart start(host);
   try {
-    GameMain(game, first);
+    return StartGame(line, argv[1], Date{2000, 1, 1}, start);
   } catch (const ProcessEnded&) {
     Snapshot();
   } catch (const ScriptExhausted&) {
