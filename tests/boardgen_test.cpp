@@ -203,6 +203,9 @@ TEST_F(BoardGenTest, ATakenNameSaysWhatItHoldsAndIsReplacedOnlyOnY) {
        "It holds \"Cross\".", "Nobody has solved it yet."},
       {"junk.brd", "Junk\r\n", "JUNK", "junk.brd is taken.  Replace it? (y/n)",
        "It is no board to play: it ends before the version digit.", ""},
+      // A record with no name beside it: the champion field is an empty line.
+      {"Blank.brd", "Blank\r\n11A 1\r\n\r\n", "blank", "Blank.brd is taken.  Replace it? (y/n)",
+       "It holds \"Blank\".", "Its record: 1 press, by someone."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -267,7 +270,7 @@ TEST_F(BoardGenTest, WhatIsSavedUnderTheNameMeanwhileIsAskedAboutAgain) {
       {"taken meanwhile, kept on n", "", "Cross\rMine\ragm", theirs, "znOther\r\r",
        "Cross.brd has been taken meanwhile.  Replace it? (y/n)", "Nobody has solved it yet.", theirs, mine},
       {"a record set meanwhile, replaced on y", theirs, "Cross\ryMine\ragm", record, "zy\r",
-       "Cross.brd has changed meanwhile.  Replace it? (y/n)", "Its record: 1 presses, by Ann.", mine, ""},
+       "Cross.brd has changed meanwhile.  Replace it? (y/n)", "Its record: 1 press, by Ann.", mine, ""},
       {"deleted meanwhile", theirs, "Cross\ryMine\ragm", "", "z\r", "", "", mine, ""},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // What stands under a board's name, in any case of its letters: nothing, or a file whose bytes
 // (as far as a board's length) were read, or why they could not be. The designer replaces a kept
 // board only when the player has seen what it holds, and only while it still holds that.
@@ -26,6 +25,7 @@ struct UnderName {
   bool operator==(const UnderName&) const = default;
 };
 
+// What stands under `filename` now.
 UnderName LookUnder(const std::string& filename) {
   UnderName under;
   under.taken = NameTaken(filename);
@@ -38,10 +38,11 @@ UnderName LookUnder(const std::string& filename) {
   return under;
 }
 
-// Why what stands under a name is no board to play, in the words of the board player.
-const char* NotABoard(const UnderName& under) {
+// What the board kept under a name holds, read into `kept`: nullptr, or why what stands there is
+// no board to play, in the words of the board player.
+const char* ReadKept(const UnderName& under, BoardFile& kept) {
   switch (under.fault) {
-    case FileFault::kNone: return BoardBytesFault(under.bytes);
+    case FileFault::kNone: return ReadBoardBytes(under.bytes, kept);
     case FileFault::kTooLong: return "it is longer than any board";
     case FileFault::kNotAFile: return "it is not a plain file";
     default: return "it cannot be read";
@@ -54,9 +55,7 @@ const char* NotABoard(const UnderName& under) {
 bool AskReplace(const UnderName& under, bool meanwhile = false, bool before = false) {
   Statement(23);
   BoardFile kept;
-  const char* fault = NotABoard(under);
-  if (fault == nullptr) ReadBoardBytes(under.bytes, kept);
-  if (fault != nullptr) {
+  if (const char* fault = ReadKept(under, kept)) {
     Printf("It is no board to play: %s.", fault);
   } else {
     Printf("It holds \"%s\".", kept.head.title.c_str());
@@ -65,9 +64,9 @@ bool AskReplace(const UnderName& under, bool meanwhile = false, bool before = fa
       Printf("Nobody has solved it yet.");
     } else {
       std::string champion = kept.champion;
-      while (!champion.empty() && champion.back() == ' ') champion.pop_back();
+      while (!champion.empty() && (champion.back() == ' ' || champion.back() == '\n')) champion.pop_back();
       if (champion.empty()) champion = "someone";
-      Printf("Its record: %d presses, by %s.", kept.Best(), champion.c_str());
+      Printf("Its record: %d press%s, by %s.", kept.Best(), kept.Best() == 1 ? "" : "es", champion.c_str());
     }
   }
   Statement(22);
