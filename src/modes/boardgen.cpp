@@ -1,6 +1,8 @@
 // The board designer: the player presses lights on an empty board, each press is recorded, and
 // the record is saved as a board file that rebuilds the design when it is replayed: one
-// upper-case letter per recorded press, with no champion yet.
+// upper-case letter per recorded press, with no champion yet. Backspace takes the last press back
+// off the record. A name that holds a board already is replaced only when the designer says so,
+// having seen the board's title and record.
 #include <string>
 #include <string_view>
 #include <utility>

@@ -2,6 +2,8 @@
 // replaying its record from those same bytes, and played with ordinary presses; a player who
 // beats the board's best score becomes its champion, written into the file in place, but only
 // while the file still holds the board that was played and no better record made meanwhile.
+// Backspace takes a press back and '!' starts the board again, so that the moves used, and a
+// record, are always the presses of a way that solves the board.
 #include <string>
 #include <vector>
 
