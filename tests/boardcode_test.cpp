@@ -233,8 +233,32 @@ TEST_F(KeepBoardTest, TheSameBoardKeepsItsFileAndAnotherBoardGetsANameOfItsOwn) 
   EXPECT_EQ(KeepBoard(other, "ABC", why), "ABC1.brd");  // "ABC.brd" is abc.brd: names match in any case
   EXPECT_EQ(FileBytes("abc.brd"), record);
   WriteFile("full1234.brd", "damaged");
-  EXPECT_EQ(KeepBoard(other, "full1234", why), "full1231.brd");
+  const BoardHead third{"Third", '1', '2', "Y"};
+  EXPECT_EQ(KeepBoard(third, "full1234", why), "full1231.brd");
   EXPECT_EQ(FileBytes("full1234.brd"), "damaged");
+}
+
+// A board kept under a name of its own (renamed by the player, or a sample) is the one played:
+// its record shows, and no copy of it is written beside it. One that differs in anything, the
+// case of a move's letter too, is another board.
+TEST_F(KeepBoardTest, TheSameBoardKeptUnderAnotherNameIsPlayedThere) {
+  const std::string record = "Cross\r\n11AGM 3    Ann" + std::string(17, ' ');
+  WriteFile("Mine.brd", record);
+  WriteFile("other.brd", "Cross\r\n11AGm 100\r\n\r\n");
+  WriteFile("notes.txt", "Cross\r\n11AGM 100\r\n\r\n");  // no board of the listing
+  std::string why;
+  EXPECT_EQ(KeepBoard(kCross, "abc", why), "Mine.brd");
+  EXPECT_EQ(FileBytes("Mine.brd"), record);
+  EXPECT_FALSE(FileExists("abc.brd"));
+  // Every name of its own taken by other boards: the one kept elsewhere still answers.
+  for (const std::string name : {"full.brd", "full1.brd", "full2.brd", "full3.brd", "full4.brd",
+                                 "full5.brd", "full6.brd", "full7.brd", "full8.brd", "full9.brd"})
+    WriteFile(name, "damaged");
+  EXPECT_EQ(KeepBoard(kCross, "full", why), "Mine.brd");
+  const BoardHead lower{"Cross", '1', '1', "AGm"};
+  EXPECT_EQ(KeepBoard(lower, "abc", why), "other.brd");
+  const BoardHead fresh{"Cross", '1', '1', "AGMN"};
+  EXPECT_EQ(KeepBoard(fresh, "abc", why), "abc.brd");
 }
 
 // A dangling link under the board's name is a name taken, as the sample boards take it: the link

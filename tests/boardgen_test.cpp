@@ -19,9 +19,9 @@ namespace {
 class BoardGenTest : public GameTest {
  protected:
   // Designs a board in `version` with the file name and title "Cross", the given presses, and
-  // Enter for the closing pause.
+  // Enter for the closing pause; a board kept under the name is replaced.
   void Design(int version, const std::string& presses, const std::string& name = "Cross") {
-    host.Type(name + "\r" + "Cross\r" + presses + "\r");
+    host.Type(name + "\r" + (NameTaken(name + ".brd") ? "y" : "") + "Cross\r" + presses + "\r");
     BoardGen(static_cast<BoardVersion>(version), settings, b);
     EXPECT_EQ(host.keysleft(), 0u);
   }
@@ -186,12 +186,176 @@ TEST_F(BoardGenTest, ReplacesABoardWhoseNameDiffersOnlyInCaseAndSavesNewOnesAsTy
   EXPECT_EQ(FileNames(), (std::vector<std::string>{"CROSS.brd", "MyBoard.brd"}));
 }
 
+// A name under which something is kept already, in any case of its letters, is asked about: what
+// it holds is said, n goes back to the name with the file untouched, y replaces it.
+TEST_F(BoardGenTest, ATakenNameSaysWhatItHoldsAndIsReplacedOnlyOnY) {
+  settings.nocolours = 1;
+  struct Case {
+    std::string file, bytes;  // what is kept, by its name on disk
+    std::string typed;
+    std::string row22, row23, row24;
+  };
+  const std::string ann = "Twins\r\n11AG 5    Ann" + std::string(17, ' ');
+  const Case cases[] = {
+      {"1TWINS.brd", ann, "1twins", "1TWINS.brd is taken.  Replace it? (y/n)", "It holds \"Twins\".",
+       "Its record: 5 presses, by Ann."},
+      {"Cross.brd", "Cross\r\n11AGM 100\r\n\r\n", "Cross.BRD", "Cross.brd is taken.  Replace it? (y/n)",
+       "It holds \"Cross\".", "Nobody has solved it yet."},
+      {"junk.brd", "Junk\r\n", "JUNK", "junk.brd is taken.  Replace it? (y/n)",
+       "It is no board to play: it ends before the version digit.", ""},
+      // A record with no name beside it: the champion field is an empty line.
+      {"Blank.brd", "Blank\r\n11A 1\r\n\r\n", "blank", "Blank.brd is taken.  Replace it? (y/n)",
+       "It holds \"Blank\".", "Its record: 1 press, by someone."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteFile(c.file, c.bytes);
+    host.Type(c.typed + "\r");
+    RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
+    EXPECT_EQ(Row(22), c.row22);
+    EXPECT_EQ(Row(23), c.row23);
+    EXPECT_EQ(Row(24), c.row24);
+    if (c.file == "1TWINS.brd") {
+      Statement(1);  // the listing's head names the test's own folder, another each run
+      EXPECT_TRUE(ScreenMatches("designer_name_taken"));
+    }
+    // Other keys are passed over; n goes back to the name, and another name is free.
+    host.Type(c.typed + "\rxn");
+    RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
+    EXPECT_EQ(Row(22), "Please Enter the filename of your board:");
+    EXPECT_EQ(Row(23), "");
+    EXPECT_EQ(Row(24), "");
+    host.Type(c.typed + "\rnFree\rCross\ragmz\r");
+    BoardGen(BoardVersion::kNormal, settings, b);
+    EXPECT_EQ(host.keysleft(), 0u);
+    EXPECT_EQ(FileBytes(c.file), c.bytes);
+    EXPECT_EQ(FileBytes("Free.brd"), "Cross\r\n11AGM 100\r\n\r\n");
+    std::filesystem::remove("Free.brd");
+    // y replaces it, under its own name.
+    host.Type(c.typed + "\ryCross\ragmz\r");
+    BoardGen(BoardVersion::kNormal, settings, b);
+    EXPECT_EQ(host.keysleft(), 0u);
+    EXPECT_EQ(FileBytes(c.file), "Cross\r\n11AGM 100\r\n\r\n");
+    EXPECT_EQ(FileNames(), std::vector<std::string>{c.file});
+    std::filesystem::remove(c.file);
+  }
+  // A folder of a board's name is no board either; replacing it fails as any failed save does.
+  std::filesystem::create_directory("Dir.brd");
+  host.Type("Dir\r");
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
+  EXPECT_EQ(Row(23), "It is no board to play: it is not a plain file.");
+  host.Type("Dir\ryCross\ragmz");
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
+  EXPECT_EQ(Row(22), "Dir.brd could not be written.  Try another name? (y/n)");
+}
+
+// What stands under the name is looked at again when the design is saved: a board another copy
+// of the game saved there meanwhile, or a change to the one the designer agreed to replace, is
+// asked about again; a board deleted meanwhile leaves the name free.
+TEST_F(BoardGenTest, WhatIsSavedUnderTheNameMeanwhileIsAskedAboutAgain) {
+  settings.nocolours = 1;
+  const std::string theirs = "Theirs\r\n11B 100\r\n\r\n";
+  const std::string record = "Theirs\r\n11B 1    Ann" + std::string(17, ' ');
+  const std::string mine = "Mine\r\n11AGM 100\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string before;    // Cross.brd when the name is typed ("" for none)
+    std::string start;     // the keys up to the design's last press
+    std::string meanwhile; // Cross.brd as another copy leaves it ("" deleted)
+    std::string rest;      // the keys from 'z' on
+    std::string row22, row24;  // the question asked again ("" for none)
+    std::string cross, other;  // Cross.brd and Other.brd at the end
+  };
+  const Case cases[] = {
+      {"taken meanwhile, kept on n", "", "Cross\rMine\ragm", theirs, "znOther\r\r",
+       "Cross.brd has been taken meanwhile.  Replace it? (y/n)", "Nobody has solved it yet.", theirs, mine},
+      {"a record set meanwhile, replaced on y", theirs, "Cross\ryMine\ragm", record, "zy\r",
+       "Cross.brd has changed meanwhile.  Replace it? (y/n)", "Its record: 1 press, by Ann.", mine, ""},
+      {"deleted meanwhile", theirs, "Cross\ryMine\ragm", "", "z\r", "", "", mine, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("Cross.brd");
+    std::filesystem::remove("Other.brd");
+    if (!c.before.empty()) WriteFile("Cross.brd", c.before);
+    std::vector<std::string> asked;
+    bool saved = false;
+    host.Type(c.start);
+    host.onkeysrunout = [&] {
+      if (!saved) {
+        saved = true;
+        if (c.meanwhile.empty())
+          std::filesystem::remove("Cross.brd");
+        else
+          WriteFile("Cross.brd", c.meanwhile);
+        host.Type(c.rest.substr(0, 1));
+      } else if (asked.empty() && c.rest.size() > 1) {
+        asked = {Row(22), Row(23), Row(24)};
+        host.Type(c.rest.substr(1));
+      }
+    };
+    BoardGen(BoardVersion::kNormal, settings, b);
+    host.onkeysrunout = nullptr;
+    EXPECT_EQ(host.keysleft(), 0u);
+    if (!c.row22.empty()) {
+      ASSERT_EQ(asked.size(), 3u);
+      EXPECT_EQ(asked[0], c.row22);
+      EXPECT_EQ(asked[1], "It holds \"Theirs\".");
+      EXPECT_EQ(asked[2], c.row24);
+    }
+    EXPECT_EQ(FileBytes("Cross.brd"), c.cross);
+    EXPECT_EQ(FileBytes("Other.brd"), c.other);
+  }
+}
+
+// Backspace takes back the design's last press, lights and record, as often as there are presses
+// to take back, across a round of designing that a question sent back to.
+TEST_F(BoardGenTest, BackspaceTakesTheLastPressOffTheDesignsRecord) {
+  struct Case {
+    int version;
+    short colours;
+    std::string presses, record;
+  };
+  const Case cases[] = {
+      {1, 1, "agm\bz", "AG"},
+      {1, 1, "ab\b\b\bcz", "C"},     // nothing left to take back: the third Backspace does nothing
+      {1, 1, "abb\bz", "AB"},        // B B cancelled each other; taken back, the first B stands
+      {1, 2, "aa\bmz", "AM"},
+      {2, 1, "abf\b\bbfz", "ABF"},   // wildcat: one light a press
+      {2, 1, "bzn\babfz", "ABF"},    // after "Save it anyway? n" the press of B is taken back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.presses);
+    settings.nocolours = c.colours;
+    Design(c.version, c.presses);
+    EXPECT_EQ(RecordOf(FileBytes("Cross.brd")), c.record) << "as written";
+    // The lights as the record alone leaves them.
+    const Board designed = b;
+    InitBoard(b, c.colours);
+    ReplayMoves(b, c.record, ReplayReach(static_cast<BoardVersion>(c.version)), settings.lightcolour);
+    EXPECT_TRUE(std::equal(&b.status[0][0], &b.status[0][0] + 49, &designed.status[0][0]));
+  }
+  // The depth and the last move are those of the press before.
+  settings.nocolours = 1;
+  host.Type("Cross\ryCross\rabc\b");
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
+  EXPECT_EQ(Text(67, 2, 2), "2 ");
+  EXPECT_EQ(Text(76, 19, 2), " B");
+  EXPECT_EQ(Row(4), "Backspace takes a press back");
+  host.Type("Cross\ryCross\rab\b\b");
+  RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
+  EXPECT_EQ(Text(67, 2, 2), "0 ");
+  EXPECT_EQ(Text(76, 19, 2), "  ");
+  for (int y = 1; y <= 5; ++y)
+    for (int x = 1; x <= 5; ++x) EXPECT_EQ(ColourAt(LightColumn(x), LightRow(y)), kDarkGrey);
+}
+
 TEST_F(BoardGenTest, ReadOnlyBoardIsKeptAndTheDesignGoesUnderAnotherName) {
   settings.nocolours = 1;
   const std::string old = "Old\r\n11A 100\r\n\r\n";
   WriteFile("Cross.brd", old);
   ::chmod("Cross.brd", 0444);
-  host.Type("Cross\rCross\ragmz");
+  host.Type("Cross\ryCross\ragmz");
   host.Type("q");  // refused at the question
   host.Type("yOther\r\r");
   BoardGen(BoardVersion::kNormal, settings, b);
@@ -205,11 +369,11 @@ TEST_F(BoardGenTest, DesignerMayLeaveUnsavedAfterAFailedSave) {
   settings.nocolours = 1;
   WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
   ::chmod("Cross.brd", 0444);
-  host.Type("Cross\rCross\ragmz");
+  host.Type("Cross\ryCross\ragmz");
   RunUntilKeysRunOut([&] { BoardGen(BoardVersion::kNormal, settings, b); });
   EXPECT_EQ(Row(22), "Cross.brd could not be written.  Try another name? (y/n)");
   EXPECT_EQ(Row(23), "");
-  host.Type("Cross\rCross\ragmzn\r");
+  host.Type("Cross\ryCross\ragmzn\r");
   BoardGen(BoardVersion::kNormal, settings, b);
   EXPECT_EQ(Row(22), "Your board was not saved.");
   EXPECT_EQ(Text(49, 25, 29), "Press ENTER to continue . . .");
@@ -356,7 +520,7 @@ TEST_F(BoardGenTest, TheCodeOfTheSavedBoardStandsUnderItBesideWhatWasSaid) {
     if (moves.back() == 'z') moves.pop_back();
     for (char& m : moves) m = static_cast<char>(m - 'a' + 'A');
     // Every case but the first is asked about, and saved anyway.
-    host.Type("Long\r" + c.title + "\r" + c.presses + (c.row == 21 ? "" : "y") + "\r");
+    host.Type(std::string("Long\r") + (FileExists("Long.brd") ? "y" : "") + c.title + "\r" + c.presses + (c.row == 21 ? "" : "y") + "\r");
     BoardGen(c.version, settings, b);
     EXPECT_EQ(host.keysleft(), 0u);
     const std::string shown = c.row == 21 ? Row(21) : Text(1, 20, 80) + Row(21);
@@ -385,7 +549,7 @@ TEST_F(BoardGenTest, EscapeAtTheNamePromptLeavesWithoutABoard) {
   settings.nocolours = 1;
   WriteFile("Cross.brd", "Old\r\n11A 100\r\n\r\n");
   ::chmod("Cross.brd", 0444);
-  host.Type("Cross\rCross\ragmzyOth\x1B\r");
+  host.Type("Cross\ryCross\ragmzyOth\x1B\r");
   BoardGen(BoardVersion::kNormal, settings, b);
   EXPECT_EQ(host.keysleft(), 0u);
   EXPECT_EQ(Row(22), "Your board was not saved.");

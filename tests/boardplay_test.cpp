@@ -116,17 +116,66 @@ TEST_F(BoardPlayTest, HundredMovesOrMoreAgainstNoChampionSplitsTheClosingLine) {
   EXPECT_EQ(FileBytes("Cross.brd"), kCross);
 }
 
-// Giving up is never a win, even on a board with every light off; pressing back to it is.
-TEST_F(BoardPlayTest, ZOnAnAlreadySolvedBoardWinsNothing) {
+// A board with every light off is said to be solved already, not to need 0 presses. Giving up is
+// never a win, even on such a board, and a press taken back does not make one; pressing back to
+// it is.
+TEST_F(BoardPlayTest, ABoardAlreadySolvedIsSaidSoAndZOnItWinsNothing) {
   const std::string empty = "Empty\r\n11 100\r\n\r\n";
   WriteFile("Empty.brd", empty);
-  Play("Empty\rz\r");
-  EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
-  EXPECT_EQ(Row(20), "");
-  EXPECT_EQ(FileBytes("Empty.brd"), empty);
+  host.Type("Empty\r");
+  RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+  EXPECT_EQ(Text(40, 2, 32), " Fewest Presses: already solved ");
+  EXPECT_EQ(Row(23), "This board is already solved: all its lights are off.");
+  EXPECT_EQ(Row(22), "MOVE?");
+  for (const std::string keys : {"Empty\rz\r", "Empty\ra\bz\r", "Empty\rab!z\r"}) {
+    Play(keys);
+    EXPECT_EQ(Row(22), "This task was obviously beyond your abilities, train hard and . . .");
+    EXPECT_EQ(Row(20), "");
+    EXPECT_EQ(FileBytes("Empty.brd"), empty);
+  }
   Play("Empty\raaZed\r\r");
-  EXPECT_EQ(Row(20), "You used 2 presses; the fewest are 0.");
+  EXPECT_EQ(Row(20), "You used 2 presses on a board that was solved already.");
   EXPECT_EQ(FileBytes("Empty.brd"), "Empty\r\n11 2    Zed" + std::string(17, ' '));
+}
+
+// Backspace takes back the last press and its move, '!' every press: the moves used are the
+// presses that stand, and a record is the length of the way that solved the board.
+TEST_F(BoardPlayTest, BackspaceAndStartingAgainTakePressesAndTheirMovesBack) {
+  struct Case {
+    std::string presses;  // on Cross, whose three presses are A, G and M
+    int moves;            // the moves used when it is solved
+  };
+  const Case cases[] = {
+      {"ab\bgm", 3},
+      {"\b\bagyx\b\bm", 3},  // nothing to take back at the start
+      {"amy!agm", 3},
+      {"ay!\b\bagm", 3},       // nothing left to take back after '!'
+      {"ag\bgbbm", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.presses);
+    WriteFile("Cross.brd", kCross);
+    Play("Cross\r" + c.presses + "Ann\r\r");
+    EXPECT_EQ(Text(57, 3, 2), std::to_string(c.moves) + " ");
+    EXPECT_EQ(FileBytes("Cross.brd"), "Cross\r\n11AGM " + std::to_string(c.moves) + "    Ann" + std::string(17, ' '));
+  }
+  // Taken back, the screen is as it stood before the press: lights, moves used and last move.
+  WriteFile("Cross.brd", kCross);
+  struct Back {
+    std::string before, after;
+  };
+  for (const Back& back : {Back{"", "y\b"}, Back{"a", "y\b"}, Back{"ab", "c\b"}, Back{"", "ab!"},
+                           Back{"", "abc\b\b!"}, Back{"x", "x\b\bx"}}) {
+    SCOPED_TRACE(back.before + "+" + back.after);
+    host.Type("Cross\r" + back.before);
+    RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+    const std::string picture = ScreenPicture();
+    host.Type("Cross\r" + back.before + back.after);
+    RunUntilKeysRunOut([&] { BoardPlay(settings, b); });
+    EXPECT_EQ(ScreenPicture(), picture);
+  }
+  EXPECT_EQ(Row(4), "Backspace takes a press back                Best Score: 100");
+  EXPECT_EQ(Row(5), "'!' starts the board again                    Champion:");
 }
 
 TEST_F(BoardPlayTest, GivingUpLeavesTheBoardAsItWas) {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kSuccess = "Success!  We will proceed to greater challenges . . .";
 constexpr const char* kGameOver = "                                    GAME OVER";
+constexpr const char* kStackFull = "The hint stack is full: from now on the hint follows the fewest presses.";
+constexpr const char* kStackRunOut = "The hint stack has run out: from now on the hint follows the fewest presses.";
 
 // The scripted host that also notes each new text of the message row whenever the screen is shown,
 // so that a message overwritten later is still seen.
@@ -165,32 +167,54 @@ TEST_F(PracticeTest, WithOneColourAPressAgainstTheHintIsHintedNextAndUndone) {
   EXPECT_EQ(Row(1), "Level: 4");
 }
 
-TEST_F(PracticeTest, WithTwoColoursTheStackEmptiesBeforeTheBoardIsSolved) {
-  settings.nocolours = 2;
-  settings.firstlevel = 2;
-  const std::string record = Scramble(2);
-  const char other = LetterNotIn(record);
-  const std::string press(1, static_cast<char>(std::tolower(other)));
-  const std::string hints = {static_cast<char>(std::tolower(record[1])),
-                             static_cast<char>(std::tolower(record[0]))};
-  // Pushed once and popped by one press of the hinted letter...
-  Type(press + press);
-  RunOut();
-  EXPECT_EQ(Hint(), std::string(1, record[1]));
-  EXPECT_EQ(Count(), "2");
-  // ...but on the board that light has gone two steps, so the empty stack leaves it unsolved and
-  // the hint blank.
-  Type(press + press + hints);
-  RunOut();
-  EXPECT_EQ(Hint(), " ");
-  EXPECT_EQ(Count(), "0");
-  EXPECT_EQ(run.levels, 2);
-  EXPECT_EQ(Check(b), 0);
-  // A third press of it comes round to off: the level is solved with the stack one deep.
-  Type(press + press + hints + press);
-  RunOut();
-  EXPECT_EQ(run.levels, 3);
-  EXPECT_EQ(Row(1), "Level: 3");
+TEST_F(PracticeTest, WithMoreColoursAStackRunOutOnAnUnsolvedBoardHandsTheHintToTheFewestPresses) {
+  for (short colours : {2, 3}) {
+    SCOPED_TRACE(colours);
+    settings.nocolours = colours;
+    settings.firstlevel = 2;
+    const std::string record = Scramble(2);
+    const char other = LetterNotIn(record);
+    const std::string press(1, static_cast<char>(std::tolower(other)));
+    const std::string hints = {static_cast<char>(std::tolower(record[1])),
+                               static_cast<char>(std::tolower(record[0]))};
+    // Pushed once and popped by one press of the hinted letter...
+    Type(press + press);
+    RunOut();
+    EXPECT_EQ(Hint(), std::string(1, record[1]));
+    EXPECT_EQ(Count(), "2");
+    EXPECT_EQ(Row(23), "");
+    // ...but on the board that light has gone two steps, so the stack runs out with the board
+    // unsolved: from there the hint is a fewest-press way's, as for a full stack.
+    std::string keys = press + press + hints;
+    Type(keys);
+    RunOut();
+    ASSERT_EQ(run.levels, 2);
+    ASSERT_EQ(Check(b), 0);
+    const Solution fewest = FewestPresses(LightsNow(b));
+    ASSERT_GT(fewest.presses, 0);
+    EXPECT_EQ(Row(23), kStackRunOut);
+    EXPECT_EQ(Hint(), std::string(1, FirstPress(fewest)));
+    EXPECT_EQ(Count(), std::to_string(fewest.presses));
+    EXPECT_EQ(Text(61, 10, 9), "Fewest: " + std::to_string(fewest.presses));
+    if (colours == 2) {
+      EXPECT_TRUE(ScreenMatches("practice_stack_run_out"));
+    }
+    // Following those hints solves the level in exactly the fewest presses, one fewer after each.
+    for (int left = fewest.presses; left > 0; --left) {
+      ASSERT_EQ(Count(), std::to_string(left));
+      keys += static_cast<char>(std::tolower(Hint()[0]));
+      Type(keys);
+      RunOut();
+      if (left > 1) {
+        ASSERT_EQ(Row(1), "Level: 2");
+      }
+    }
+    EXPECT_EQ(Row(1), "Level: 3");
+    EXPECT_TRUE(Saw(kSuccess));
+    // The next level starts from a stack again, and the notice is gone.
+    EXPECT_EQ(Row(23), "");
+    EXPECT_EQ(Count(), "3");
+  }
 }
 
 TEST_F(PracticeTest, StartingDepthsOutsideTheRecordAreKeptWithinIt) {
@@ -223,7 +247,7 @@ TEST_F(PracticeTest, AFullHintStackIsToldAndTheHintsThenFollowTheFewestPresses) 
     std::string keys(1, static_cast<char>(std::tolower(other)));
     Type(keys);
     RunOut();
-    EXPECT_EQ(Row(23), "The hint stack is full: from now on the hint follows the fewest presses.");
+    EXPECT_EQ(Row(23), kStackFull);
     EXPECT_EQ(Text(77, 19, 1), std::string(1, other));
     EXPECT_EQ(std::string(b.gamerecord + 1, 39), record);
     // The lights did move: the scramble's board with that cross pressed on top.
@@ -428,6 +452,84 @@ TEST_F(PracticeTest, StartingAgainBringsBackTheScrambleItsHintsAndTheFewestPress
   }
 }
 
+// Backspace takes back the last press that stands, and the screen, the board and the hints are as
+// they were before it: after a press against the hint, after the hint followed, after the press
+// that finds the stack full and after the pop that runs it out on an unsolved board.
+TEST_F(PracticeTest, BackspaceTakesBackThePressAndTheHintsFollow) {
+  struct Case {
+    const char* what;
+    short colours, first;
+    bool wayshown;
+    // From the scramble's record: the keys before the press taken back, and that press.
+    std::function<std::string(const std::string&)> before, press;
+  };
+  auto lower = [](char c) { return std::string(1, static_cast<char>(std::tolower(c))); };
+  auto other = [&](const std::string& r) { return lower(LetterNotIn(r)); };
+  auto top = [&](const std::string& r) { return lower(r.back()); };
+  const std::vector<Case> cases = {
+      {"against the hint", 1, 3, false, [](const std::string&) { return std::string(); }, other},
+      {"the hint followed", 1, 3, false, [&](const std::string& r) { return other(r); }, other},
+      {"the hint of the scramble", 3, 4, true, [](const std::string&) { return std::string(); }, top},
+      {"the stack found full", 3, 45, false, [](const std::string&) { return std::string(); },
+       [](const std::string& r) { return std::string(1, r.back() == 'A' ? 'b' : 'a'); }},
+      {"the stack run out", 2, 2, true,
+       [&](const std::string& r) { return other(r) + other(r) + lower(r[1]); },
+       [&](const std::string& r) { return lower(r[0]); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.nocolours = c.colours;
+    settings.firstlevel = c.first;
+    const std::string record = Scramble(c.first);
+    TextColour(kLightGrey);  // as the menu leaves it, for the screen the level is drawn on
+    const std::string way = c.wayshown ? "?" : "";
+    const std::string before = way + c.before(record);
+    Type(before);
+    RunOut();
+    const std::string picture = ScreenPicture();
+    const Board then = b;
+    Type(before + c.press(record));
+    RunOut();
+    ASSERT_NE(ScreenPicture(), picture) << "the press changed nothing";
+    ASSERT_EQ(Row(1), "Level: " + std::to_string(c.first)) << "the press solved the level";
+    Type(before + c.press(record) + "\b");
+    RunOut();
+    EXPECT_EQ(ScreenPicture(), picture);
+    EXPECT_TRUE(std::equal(&b.status[0][0], &b.status[0][0] + 49, &then.status[0][0]));
+    EXPECT_EQ(std::string(b.gamerecord, kRecordSize), std::string(then.gamerecord, kRecordSize));
+  }
+  // Taken back to the start, the hints solve the level as they would have from the start.
+  settings.nocolours = 2;
+  settings.firstlevel = 3;
+  const std::string record = Scramble(3);
+  const std::string press = std::string(1, static_cast<char>(std::tolower(LetterNotIn(record))));
+  Type(press + press + "\b\b" + HintsThatSolve(3));
+  RunOut();
+  EXPECT_EQ(run.levels, 4);
+}
+
+// There is nothing to take back at the start of a level, or after '!' has started it again; and
+// once the presses are all taken back, the level is as its scramble left it.
+TEST_F(PracticeTest, BackspaceGoesNoFurtherBackThanTheLevelsStart) {
+  settings.firstlevel = 3;
+  const std::string record = Scramble(3);
+  const std::string press = std::string(1, static_cast<char>(std::tolower(LetterNotIn(record))));
+  TextColour(kLightGrey);  // as the menu leaves it, for the screen the level is drawn on
+  RunOut();
+  const std::string start = ScreenPicture();
+  for (const std::string& keys : {std::string("\b"), press + "mb\b\b\b", press + "mb\b\b\b\b\b",
+                                  press + "!\b", press + "m!\b"}) {
+    SCOPED_TRACE(keys);
+    Type(keys);
+    RunOut();
+    EXPECT_EQ(ScreenPicture(), start);
+    EXPECT_EQ(std::string(b.gamerecord + 1, 3), record);
+  }
+  // The practice keys and Backspace are on the free rows above the board.
+  EXPECT_EQ(Row(4), "Backspace takes a press back");
+  EXPECT_EQ(Row(5), "'?' marks the way, '!' starts again");
+}
+
 // Ctrl-A and Ctrl-_ are no practice keys: neither starts the level again nor marks the way, as
 // no other control code does.
 TEST_F(PracticeTest, ControlKeysAreNotThePracticeKeys) {
@@ -457,8 +559,9 @@ TEST_F(PracticeTest, ThePracticeKeysChangeNothingInTheNormalGameOrTheBoardPlayer
     std::string keys, withpractice;
   };
   const std::vector<Case> cases = {
-      {"normal game", [this] { PlayGame(settings, b, run); }, "ab", "?a!?b!"},
-      {"board player", [this] { BoardPlay(settings, b); }, "Cross\rm", "Cross\r?!m"},
+      // Backspace takes nothing back in the normal game: its allowance and scores stay comparable.
+      {"normal game", [this] { PlayGame(settings, b, run); }, "ab", "?\ba!?\bb!\b"},
+      {"board player", [this] { BoardPlay(settings, b); }, "Cross\rm", "Cross\r?m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

@@ -237,6 +237,33 @@ TEST_F(TwoCopiesTest, ABoardFileLockedAllTheWhileKeepsItsRecord) {
   EXPECT_EQ(FileBytes("cross.brd"), before);
 }
 
+// The designer looks at what stands under its board's name again under the save lock: a board
+// that another copy saves under that name while it holds the lock is found there once the lock
+// is had, and asked about, not overwritten.
+TEST_F(TwoCopiesTest, ABoardSavedUnderTheDesignsNameMeanwhileIsNotOverwritten) {
+  const std::string theirs = "Theirs\r\n11B 100\r\n\r\n";
+  const auto design = [this] {
+    settings.nocolours = 1;
+    BoardGen(BoardVersion::kNormal, settings, b);
+  };
+  // The designer names a free Cross, designs, and is held before 'z'.
+  Copy designer(host, design, "Cross\rMine\ragm", "znOther\r\r");
+  ASSERT_TRUE(designer.Ready());
+  const int fd = ::open(directory.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WriteFile("Cross.brd", theirs);
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  });
+  const std::string rows = Trimmed(designer.Finish());
+  other.join();
+  EXPECT_EQ(FileBytes("Cross.brd"), theirs);
+  EXPECT_EQ(FileBytes("Other.brd"), "Mine\r\n11AGM 100\r\n\r\n");
+  EXPECT_EQ(rows, "Writing to file . . . A G M\n\n");
+}
+
 TEST_F(TwoCopiesTest, TwoSettingsEditorsBothKeepTheirChanges) {
   WriteFile("vornix.cfg", "9\r\n12\r\n14\r\n1\r\n1\r\n8\r\n5\r\n");
   const auto editor = [this] {

@@ -197,6 +197,20 @@ std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code) {
   return head;
 }
 
+namespace {
+
+// The board file of the game directory, under any name the listing shows, that holds `head`;
+// "" when none does.
+std::string BoardKeptAs(const BoardHead& head) {
+  for (const std::string& name : BoardNames()) {
+    BoardHead there;
+    if (BoardFileHead(name, there) == nullptr && there == head) return name;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why) {
   // The name itself, then the name with a digit in its last place or after it.
   std::vector<std::string> names{name};
@@ -210,6 +224,8 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
       if (BoardFileHead(filename, there) == nullptr && there == head) return filename;
       continue;
     }
+    // The same board kept under another name is played there, with its record.
+    if (std::string kept = BoardKeptAs(head); !kept.empty()) return kept;
     TextStream file;
     if (file.Open(filename.c_str(), "w")) {
       file.PutBytes(BoardFileBytes(head));
@@ -218,6 +234,7 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
     why = "the board cannot be written to " + filename + " in the game directory";
     return "";
   }
+  if (std::string kept = BoardKeptAs(head); !kept.empty()) return kept;
   why = "every name for the board (" + name + ".brd and the like) holds another board";
   return "";
 }

@@ -2,7 +2,10 @@
 // replaying its record from those same bytes, and played with ordinary presses; a player who
 // beats the board's best score becomes its champion, written into the file in place, but only
 // while the file still holds the board that was played and no better record made meanwhile.
+// Backspace takes a press back and '!' starts the board again, so that the moves used, and a
+// record, are always the presses of a way that solves the board.
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "engine/engine.h"
@@ -11,6 +14,7 @@
 #include "records/records.h"
 
 const char kUnwinnableBoard[] = "Players cannot win this board: no presses switch all its lights off.";
+const char kSolvedBoard[] = "This board is already solved: all its lights are off.";
 
 namespace {
 
@@ -287,17 +291,31 @@ void ShowBoardHead(const OpenBoard& b, LightColours lightcolour) {
   Printf("%s", Unended(b.file.champion).c_str());
   GotoXY(40, 2);
   CPrintf(" Fewest Presses: ");
-  if (b.fewest.solvable)
-    Printf("%d", b.fewest.presses);
-  else
+  if (!b.fewest.solvable)
     Printf("none");
+  else if (b.fewest.presses == 0)
+    Printf("already solved");
+  else
+    Printf("%d", b.fewest.presses);
   ShowBoardCode(b.file.head);
   GotoXY(57, 3);
   Printf("  \b\b%d", 0);
+  // The board player's own keys, on the free rows left of the record.
+  TextColour(kLightGrey);
+  GotoXY(1, 4);
+  CPrintf("%s", kTakeBackHelp);
+  GotoXY(1, 5);
+  CPrintf("'!' starts the board again");
 }
 
-// A board no presses solve is announced before play: true when the player plays it anyway.
+// A board no presses solve is announced before play: true when the player plays it anyway. One
+// already solved is announced too, and played: giving up on it wins nothing, and pressing back
+// to it is a win as any.
 bool PlayAnyway(const OpenBoard& b) {
+  if (b.fewest.solvable && b.fewest.presses == 0) {
+    Statement(23);
+    Printf("%s", kSolvedBoard);
+  }
   if (b.fewest.solvable) return true;
   Statement(23);
   Printf("%s", kUnwinnableBoard);
@@ -313,26 +331,54 @@ bool PlayAnyway(const OpenBoard& b) {
 // presses.
 void ShowMatch(const OpenBoard& b, int depth) {
   Statement(BoardNoteRow(b.file.head));
-  if (depth <= b.fewest.presses)
+  if (b.fewest.presses == 0)
+    Printf("You used %d presses on a board that was solved already.", depth);
+  else if (depth <= b.fewest.presses)
     Printf("You matched the fewest presses (%d).", b.fewest.presses);
   else
     Printf("You used %d presses; the fewest are %d.", depth, b.fewest.presses);
 }
 
+// The board player's own keys: '!' starts the board again as the replay left it, Backspace
+// takes the last press back.
+constexpr char kAgainKey = '!';
+constexpr const char* kPlayerKeys = "!\b";  // kAgainKey and kTakeBackKey
+
+// Every light drawn again as the board now stands.
+void ShowLights(const Board& lights, LightColours lightcolour) {
+  for (int y = 1; y <= 5; ++y)
+    for (int x = 1; x <= 5; ++x) ShowLight(lights, y, x, lightcolour);
+}
+
 // Moves until the board is solved or the player presses 'z'; returns the moves used, with `won`
 // set only by a press that solves the board (giving up on one already solved wins nothing).
+// The moves used are the presses that stand: Backspace takes the last one back, '!' all of
+// them, so that a record is always the length of a way that solves the board.
 int PlayMoves(Board& lights, LightColours lightcolour, bool& won) {
-  int depth = 0;
+  const Board start = lights;
+  std::vector<Board> taken;  // the board before each press that stands
   won = false;
   for (;;) {
-    if (GetMove(lights, Reach::kCross, lightcolour) == 'z') break;
-    ShowLastMove(lights.board[lights.movey][lights.movex]);
-    ++depth;
+    const Board before = lights;
+    const char key = GetMove(lights, Reach::kCross, lightcolour, kPlayerKeys);
+    if (key == 'z') break;
+    const bool pressed = key != kAgainKey && key != kTakeBackKey;
+    if (pressed) {
+      taken.push_back(before);
+    } else if (key == kAgainKey) {
+      taken.clear();
+      lights = start;
+    } else if (!taken.empty()) {
+      lights = taken.back();
+      taken.pop_back();
+    }
+    if (!pressed) ShowLights(lights, lightcolour);
+    ShowLastMove(taken.empty() ? ' ' : lights.board[lights.movey][lights.movex]);
     GotoXY(57, 3);
-    Printf("  \b\b%d", depth);
-    if ((won = Check(lights) != 0)) break;
+    Printf("  \b\b%d", static_cast<int>(taken.size()));
+    if (pressed && (won = Check(lights) != 0)) break;
   }
-  return depth;
+  return static_cast<int>(taken.size());
 }
 
 // A solve in fewer moves than the record: the new champion's name, written into the board file

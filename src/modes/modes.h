@@ -15,6 +15,11 @@
 inline LightColours LightsOf(const Settings& settings) {
   return LightColours(settings.lightcolour, settings.numberedlights);
 }
+// The key that takes back the last press in practice, the designer and the board player
+// (Backspace, as every host gives it; the normal game takes nothing back), and what their board
+// screens say of it on row 4.
+constexpr char kTakeBackKey = '\b';
+inline constexpr char kTakeBackHelp[] = "Backspace takes a press back";
 
 // ---- normalgame.cpp: the normal game ----
 // A run of one of the two games: the running score, the level being played (also its scramble
@@ -138,8 +143,10 @@ std::span<const SampleBoard> SampleBoards();
 void PutSampleBoards();
 
 // ---- boardplay.cpp: the board player ----
-// What the designer and the board player say of a board that no presses switch off.
+// What the designer and the board player say of a board that no presses switch off, and of one
+// that leaves every light off.
 extern const char kUnwinnableBoard[];
+extern const char kSolvedBoard[];
 // Asks for a board of the listing and plays it on `b`, shown in the colours of `settings`. `given`
 // (a path) is a board named on the command line: tried first, with the same checks and refusals
 // as a board typed at the prompt. Returns the moves used when the board was completed, -1
@@ -171,8 +178,9 @@ int BoardNoteRow(const BoardHead& head);
 std::optional<BoardHead> ReadPlayableBoardCode(std::string_view code);
 // The board file of the game directory that holds `head`, by the name `name` (1 to 8 letters or
 // digits) plus ".brd" or, when a file of that name holds another board, that name with a digit:
-// a file that already holds the same board is kept as it is, with its record; otherwise the
-// board is written anew. "" with the reason in `why` when no such file could be had.
+// a file that already holds the same board, under one of these names or any other the listing
+// shows, is kept as it is, with its record; otherwise the board is written anew. "" with the
+// reason in `why` when no such file could be had.
 std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why);
 
 // ---- daily.cpp: the board of the day ----

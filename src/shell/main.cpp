@@ -3,8 +3,10 @@
 // stderr and status 2, before a byte goes to the terminal.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/engine.h"
 #include "modes/modes.h"
@@ -21,11 +23,18 @@ int Refuse(const std::string& why) {
   return 2;
 }
 
-// The code of the board that --print-code names, on standard output.
-int PrintCode(const CommandLine& line) {
+// The code of the board that --print-code names, on standard output. A board's name that names
+// nothing here is looked for in the game directory `directory`, which is looked into, never made.
+int PrintCode(const CommandLine& line, const std::string& directory) {
   if (!line.board.empty()) {
+    std::error_code error;
+    std::string path = std::filesystem::absolute(line.board, error).string();
+    if (!error && !directory.empty()) {
+      std::filesystem::current_path(directory, error);
+      if (!error) path = FindGivenBoard(path, line.board);
+    }
     BoardHead head;
-    if (const char* fault = BoardFileHead(line.board, head))
+    if (const char* fault = BoardFileHead(path.empty() ? line.board : path, head))
       return Refuse(line.board + " cannot be played: " + fault);
     std::printf("%s\n", BoardCode(head).c_str());
     return 0;
@@ -59,15 +68,15 @@ class TerminalStart : public HostStart {
 
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::string directory =
+      !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), HomeDirectory());
   switch (line.request) {
     case Request::kHelp: std::fputs(HelpText().c_str(), stdout); return 0;
     case Request::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
     case Request::kBadUsage: return Refuse(line.fault + "; usage: " + UsageLine());
-    case Request::kPrintCode: return PrintCode(line);
+    case Request::kPrintCode: return PrintCode(line, directory);
     case Request::kPlay: break;
   }
-  const std::string directory =
-      !line.directory.empty() ? line.directory : DefaultGameDirectory(std::getenv("XDG_DATA_HOME"), HomeDirectory());
   TerminalStart start(line);
   return StartGame(line, directory, Today(), start);
 }

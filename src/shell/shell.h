@@ -94,6 +94,14 @@ bool KeepAskedBoard(const CommandLine& line, const Date& today, FirstBoard& firs
 // `home`) when XDG_DATA_HOME is unset, empty or not absolute. "" when neither names a place.
 std::string DefaultGameDirectory(const char* xdgdatahome, const char* home);
 
+// ---- givenboard.cpp: a board named on the command line ----
+// The board file to play, or to print the code of, for a board named on the command line as
+// `given`: `path` (`given` made absolute from where the game was started) while something stands
+// there; otherwise, when `given` is a board's name alone (no folder; ".brd" typed or not, its
+// letters in any case), the board of that name in the current directory, the game directory,
+// by its absolute path, when there is one; otherwise `path` still.
+std::string FindGivenBoard(const std::string& path, const std::string& given);
+
 // ---- startup.cpp: the start of the game, the same for every host ----
 // What the start asks of the host that a program entry starts the game on.
 class HostStart {

@@ -39,6 +39,8 @@ int StartGame(const CommandLine& line, const std::string& directory, const Date&
   std::string why;
   bool made = false;
   if (!EnterDirectory(directory, why, &made)) return refuse(why);
+  // A board's name that names nothing where the game was started may be one of the listing's.
+  if (!line.board.empty()) first.path = FindGivenBoard(first.path, line.board);
   Game game;
   if (host.FirstStart(made)) PutFirstStartFiles(game.settings);
   // A board that came as a code, or the day's, is kept in the game directory as a board file.

@@ -127,9 +127,9 @@ int main(int argc, char** argv) {
     SaveNewPlace(scores, other ? TopTenPlace{"Other", 1, 7} : TopTenPlace{"Driver", 1, 8}, place);
     Mark();
   } else if (kind == "newboard") {
-    // Named x over the old x.brd, titled New, presses B and C; declines another name if the save
-    // fails.
-    host.Type("x\rNew\rbcz" "n\r");
+    // Named x over the old x.brd (y to its replacing), titled New, presses B and C; declines
+    // another name if the save fails.
+    host.Type("x\ry" "New\rbcz" "n\r");
     Mark();
     BoardGen(BoardVersion::kNormal, settings, board);
     Mark();

@@ -1,6 +1,7 @@
 // Boards in the page: the sample boards of the first start, kept in the browser's storage; one
-// designed, saved and played back, with the link of its code; added from a file (picker or drop)
-// and downloaded, byte for byte; a code link, a damaged one, a day link and its result line; a
+// designed (a sample's name asked about, a press taken back), saved and played back, with the
+// link of its code; added from a file (picker or drop) and downloaded, byte for byte; a code
+// link, a damaged one, a day link and its result line; a
 // save kept when the tab is closed straight after it; one tab playing at a time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -35,13 +36,23 @@ test('a board designed and saved offers its link, and plays back from its file',
     await toMenu(page);
     await typeKeys(page, '3');
     await waitForText(page, 'Please Enter the filename of your board:');
+    // A sample's name, in another case: what it holds is said, and n goes back to the name.
+    const twins = await fileOf(page, '1twins.brd');
+    await typeText(page, '1TWINS\r');
+    await waitForText(page, '1twins.brd is taken.  Replace it? (y/n)');
+    await waitForText(page, 'It holds "Start here: two crosses".');
+    await waitForText(page, 'Nobody has solved it yet.');
+    await typeKeys(page, 'n');
+    await waitFor(page, () => window.quendarium.rows()[21].trimEnd() === 'Please Enter the filename of your board:');
+    assert.deepEqual(await fileOf(page, '1twins.brd'), twins);
     await typeText(page, 'mine\r');
     await waitForText(page, 'Please Enter the title of your board:');
     await typeText(page, 'My board\r');
     await waitForText(page, 'MOVE?');
-    for (const key of ['a', 'g']) {
+    // Backspace takes the press of M back off the design.
+    for (const [key, last] of [['a', 'A'], ['g', 'G'], ['m', 'M'], ['Backspace', 'G']]) {
       await typeKeys(page, key);
-      await waitFor(page, (k) => window.quendarium.rows()[18].includes('LAST MOVE:  ' + k), key.toUpperCase());
+      await waitFor(page, (k) => window.quendarium.rows()[18].includes('LAST MOVE:  ' + k), last);
     }
     assert.equal(await page.$eval('#link', (box) => box.hidden), true, 'no link before the save');
     await typeKeys(page, 'z');

@@ -138,21 +138,29 @@ test('a click and a key made while the game is busy: the click is passed over, t
   await waitForText(page, 'Please Enter your name, oh brave one: Ann', 5000);
   await page.close();
   // A practice level solved holds the screen before the next is scrambled: a click made then,
-  // even on a light, presses nothing once the next level is up.
-  const practice = await session.open();
-  await typeKeys(practice, 'Enter');
-  await waitForText(practice, 'Please enter a choice:');
-  await typeKeys(practice, '2');
-  await waitForText(practice, 'MOVE?');
-  const hint = (await rows(practice)).join('\n').match(/Hint:\s+([A-Y])/);
-  await typeKeys(practice, hint[1].toLowerCase());
-  await waitForText(practice, 'Success!  We will proceed to greater challenges . . .');
-  const { column, row } = lightCell(0);
-  await clickCell(practice, column, row);
-  await waitFor(practice, () => window.quendarium.rows()[21].startsWith('MOVE?'), undefined, 5000);
-  await new Promise((done) => setTimeout(done, 300));
-  assert.ok(!(await rows(practice))[18].includes('LAST MOVE:  A'), 'the click of the busy time pressed nothing');
-  await practice.close();
+  // even on a light, presses nothing once the next level is up. A click that a loaded machine
+  // delivers only after the hold proves nothing, and the level is played again.
+  let judged = false;
+  for (let attempt = 0; attempt < 3 && !judged; ++attempt) {
+    const practice = await session.open();
+    await typeKeys(practice, 'Enter');
+    await waitForText(practice, 'Please enter a choice:');
+    await typeKeys(practice, '2');
+    await waitForText(practice, 'MOVE?');
+    const hint = (await rows(practice)).join('\n').match(/Hint:\s+([A-Y])/);
+    await typeKeys(practice, hint[1].toLowerCase());
+    await waitForText(practice, 'Success!  We will proceed to greater challenges . . .');
+    const { column, row } = lightCell(0);
+    await clickCell(practice, column, row);
+    judged = (await rows(practice)).join('\n').includes('Success!  We will proceed');
+    await waitFor(practice, () => window.quendarium.rows()[21].startsWith('MOVE?'), undefined, 5000);
+    await new Promise((done) => setTimeout(done, 300));
+    if (judged) {
+      assert.ok(!(await rows(practice))[18].includes('LAST MOVE:  A'), 'the click of the busy time pressed nothing');
+    }
+    await practice.close();
+  }
+  assert.ok(judged, 'no click landed while the level was held');
 });
 
 test('typed lines take Backspace, Escape leaves a name prompt, and letters arrive either case', async () => {
