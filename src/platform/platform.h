@@ -294,6 +294,10 @@ class TextStream {
  private:
   // Every member as a stream just opened on `name` (or on `memory`) has it.
   void Reset(std::string name, std::string memory, long most, bool readonly);
+  // The two halves of Open: the file itself, for reading or updating; a new version of it, for
+  // writing. Each gives the descriptor, or -1 with fault_ set.
+  int OpenExisting(const char* name, bool update, long most);
+  int OpenNewVersion(const char* name);
   std::FILE* file_ = nullptr;
   std::string name_;
   std::string tempname_;  // mode "w": the new version until Close renames it over the old

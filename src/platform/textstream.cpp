@@ -116,81 +116,91 @@ void TextStream::Reset(std::string name, std::string memory, long most, bool rea
   readonly_ = readonly;
 }
 
+namespace {
+
+// Where a save of `name` puts its new version, and with what permissions: the file itself, or a
+// player's link kept, the link's target (which must be a file: a link to nothing, a folder or a
+// device is left as it is, and the save refused). FileFault::kNone when the save may go ahead.
+FileFault SaveTarget(const char* name, std::string& target, mode_t& perms) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  perms = 0666 & ~mask;
+  target = name;
+  struct stat st;
+  if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(name, nullptr);
+    const bool file = real != nullptr && ::stat(real, &st) == 0 && S_ISREG(st.st_mode);
+    if (real != nullptr) target = real;
+    std::free(real);
+    if (!file) return FileFault::kNotAFile;
+  }
+  if (::lstat(target.c_str(), &st) != 0) return FileFault::kNone;
+  if (S_ISDIR(st.st_mode)) return FileFault::kNotAFile;
+  if (S_ISREG(st.st_mode)) {
+    // A file its owner made read-only is not replaced, whoever runs the game; nor is a file this
+    // player could not write, though the directory would let it be renamed over.
+    if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      return FileFault::kNotWritable;
+    perms = st.st_mode & 07777;
+  }
+  return FileFault::kNone;
+}
+
+}  // namespace
+
+int TextStream::OpenExisting(const char* name, bool update, long most) {
+  struct stat st;
+  const int fd = OpenRegular(name, update ? O_RDWR | O_NOFOLLOW : O_RDONLY, st, fault_);
+  if (fd < 0) return -1;
+  if (update && (st.st_mode & S_IWUSR) == 0) {
+    // A file its owner made read-only is not updated, whoever runs the game.
+    fault_ = FileFault::kNotWritable;
+  } else if (most >= 0 && st.st_size > most) {
+    // Too long for its format: damaged, and never read.
+    fault_ = FileFault::kTooLong;
+  }
+  if (fault_ == FileFault::kNone) return fd;
+  ::close(fd);
+  return -1;
+}
+
+int TextStream::OpenNewVersion(const char* name) {
+  std::string target;
+  mode_t perms = 0;
+  fault_ = SaveTarget(name, target, perms);
+  if (fault_ != FileFault::kNone) return -1;
+  name_ = target;
+  lock_ = std::make_unique<SaveLock>();
+  if (!lock_->Held()) {
+    lock_.reset();
+    fault_ = FileFault::kBusy;
+    return -1;
+  }
+  const int fd = CreateTempFile(target, perms, tempname_, tempslot_);
+  if (fd < 0) {
+    tempname_.clear();
+    lock_.reset();
+    fault_ = FileFault::kNotWritable;
+  }
+  return fd;
+}
+
 bool TextStream::Open(const char* name, const char* mode, long most) {
   if (file_ != nullptr) return false;
   Reset(name, "", most, false);
-  std::string m = mode;
+  const std::string m = mode;
   int fd = -1;
   const char* fmode = nullptr;
-  struct stat st;
   if (m == "r" || m == "r+") {
     readonly_ = m == "r";
-    fd = OpenRegular(name, readonly_ ? O_RDONLY : O_RDWR | O_NOFOLLOW, st, fault_);
-    if (fd < 0) return false;
-    if (!readonly_ && (st.st_mode & S_IWUSR) == 0) {
-      // A file its owner made read-only is not updated, whoever runs the game.
-      fault_ = FileFault::kNotWritable;
-    } else if (most >= 0 && st.st_size > most) {
-      // Too long for its format: damaged, and never read.
-      fault_ = FileFault::kTooLong;
-    }
-    if (fault_ != FileFault::kNone) {
-      ::close(fd);
-      return false;
-    }
+    fd = OpenExisting(name, !readonly_, most);
     fmode = readonly_ ? "rb" : "r+b";
   } else if (m == "w") {
-    mode_t perms = 0666;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    perms &= ~mask;
-    // A player's link is kept: the save goes through it, to its target, which must be a file
-    // (a link to nothing, a folder or a device is left as it is, and the save refused).
-    std::string target = name;
-    if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
-      char* real = ::realpath(name, nullptr);
-      const bool file = real != nullptr && ::stat(real, &st) == 0 && S_ISREG(st.st_mode);
-      if (real != nullptr) target = real;
-      std::free(real);
-      if (!file) {
-        fault_ = FileFault::kNotAFile;
-        return false;
-      }
-      name_ = target;
-    }
-    if (::lstat(target.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) {
-        fault_ = FileFault::kNotAFile;
-        return false;
-      }
-      if (S_ISREG(st.st_mode)) {
-        // A file its owner made read-only is not replaced, whoever runs the game; nor is a file
-        // this player could not write, though the directory would let it be renamed over.
-        if ((st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-          fault_ = FileFault::kNotWritable;
-          return false;
-        }
-        perms = st.st_mode & 07777;
-      }
-    }
-    lock_ = std::make_unique<SaveLock>();
-    if (!lock_->Held()) {
-      lock_.reset();
-      fault_ = FileFault::kBusy;
-      return false;
-    }
-    fd = CreateTempFile(target, perms, tempname_, tempslot_);
-    if (fd < 0) {
-      tempname_.clear();
-      lock_.reset();
-      fault_ = FileFault::kNotWritable;
-      return false;
-    }
+    fd = OpenNewVersion(name);
     fmode = "wb";
-    writing_ = true;
-  } else {
-    return false;
+    writing_ = fd >= 0;
   }
+  if (fd < 0) return false;
   file_ = ::fdopen(fd, fmode);
   if (file_ == nullptr) {
     ::close(fd);
