@@ -106,7 +106,7 @@ struct Solution {
   int presses;
   signed char times[5][5];
 };
-// The exact fewest ordinary presses for a position; a few tens of nanoseconds.
+// The exact fewest ordinary presses for a position; about ten nanoseconds.
 Solution FewestPresses(const Lights& lights);
 // FewestPresses(LightsAfter(moves, colours)).presses, found straight from the presses (such a
 // board can always be solved).

@@ -282,6 +282,22 @@ constexpr PressTables<M> BuildPresses() {
 template <int M>
 constexpr PressTables<M> kPresses = BuildPresses<M>();
 
+#if defined(__SSE2__)
+// Each pattern that changes nothing as the answer's last 32 bytes (see WriteAnswer): byte 4 + i
+// is light i's count.
+template <int M>
+struct StillCounts {
+  alignas(32) std::uint8_t bytes[Tables<M>::kStill][32];
+};
+template <int M>
+constexpr StillCounts<M> kStillCounts = [] {
+  StillCounts<M> c{};
+  for (int j = 0; j < Tables<M>::kStill; ++j)
+    for (int i = 0; i < 25; ++i) c.bytes[j][4 + i] = static_cast<std::uint8_t>(CountOf(kTables<M>.still[j], i));
+  return c;
+}();
+#endif
+
 // The index of a way's group of three lights in its press table.
 [[gnu::always_inline]] inline unsigned GroupIndex(Pattern way, int group) {
   return static_cast<unsigned>((way >> 3 * group & 7) | (way >> (kHighPlane + 3 * group - 3) & 070));
@@ -306,16 +322,15 @@ template <int M>
     for (int j = 0; j < Tables<M>::kStill; ++j) key = std::min(key, Cost<M>(Add<M>(way, kTables<M>.still[j])) << 5 | j);
     return key;
   } else {
-    const auto& table = kPresses<M>.presses;
+    const PressTables<M>& tables = kPresses<M>;
 #if defined(__SSE2__)
-    const auto lane = [&](int group, int half) {
-      return _mm_load_si128(reinterpret_cast<const __m128i*>(table[group][GroupIndex(way, group)] + 16 * half));
-    };
-    __m128i first = lane(0, 0);
-    __m128i second = M == 3 ? lane(0, 1) : _mm_set1_epi8(-1);
+    const __m128i* lanes = reinterpret_cast<const __m128i*>(tables.presses[0][GroupIndex(way, 0)]);
+    __m128i first = _mm_load_si128(lanes);
+    __m128i second = M == 3 ? _mm_load_si128(lanes + 1) : _mm_set1_epi8(-1);
     for (int group = 1; group < 9; ++group) {
-      first = _mm_add_epi8(first, lane(group, 0));
-      if constexpr (M == 3) second = _mm_add_epi8(second, lane(group, 1));
+      lanes = reinterpret_cast<const __m128i*>(tables.presses[group][GroupIndex(way, group)]);
+      first = _mm_add_epi8(first, _mm_load_si128(lanes));
+      if constexpr (M == 3) second = _mm_add_epi8(second, _mm_load_si128(lanes + 1));
     }
     const __m128i least = LeastEverywhere(_mm_min_epu8(first, second));
     const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, least))) |
@@ -326,10 +341,9 @@ template <int M>
     constexpr int kWords = PressTables<M>::kLanes / 8;
     std::uint64_t sums[kWords] = {};
     for (int group = 0; group < 9; ++group) {
-      const std::uint8_t* lanes = table[group][GroupIndex(way, group)];
       for (int w = 0; w < kWords; ++w) {
         std::uint64_t word;
-        std::memcpy(&word, lanes + 8 * w, 8);
+        std::memcpy(&word, &tables.presses[group][GroupIndex(way, group)][8 * w], 8);
         sums[w] += word;
       }
     }
@@ -342,19 +356,8 @@ template <int M>
   }
 }
 
-#if defined(__SSE2__) && defined(__x86_64__)
-constexpr bool kByteRows = true;
-// Sixteen lights' places on their cycles as bytes (0 off, k for ON colour k).
-[[gnu::always_inline]] inline __m128i PlacesAsBytes(const signed char* state) {
-  const __m128i states = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
-  return _mm_and_si128(states, _mm_cmpgt_epi8(states, _mm_setzero_si128()));
-}
-#else
-constexpr bool kByteRows = false;
-#endif
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-constexpr bool kCanWiden = true;
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 // The wider instructions that some processors of the family have: 32-byte lanes, gathering bits
 // by a mask, and a bit count. Functions built for them run only where the processor has them.
 #define QUENDARIUM_WIDER gnu::target("avx2,bmi2,popcnt")
@@ -366,20 +369,20 @@ constexpr bool kCanWiden = true;
 // Cheapest(), with a group's index gathered in one step and 32 lanes added at once.
 template <int M>
 [[QUENDARIUM_WIDER]] inline int CheapestWider(Pattern way) {
-  const auto& table = kPresses<M>.presses;
+  const PressTables<M>& tables = kPresses<M>;
   if constexpr (M == 3) {
-    __m256i sum = _mm256_load_si256(reinterpret_cast<const __m256i*>(table[0][GroupIndexWider(way, 0)]));
+    __m256i sum = _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.presses[0][GroupIndexWider(way, 0)]));
     for (int group = 1; group < 9; ++group)
-      sum = _mm256_add_epi8(sum, _mm256_load_si256(reinterpret_cast<const __m256i*>(table[group][GroupIndexWider(way, group)])));
+      sum = _mm256_add_epi8(sum, _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.presses[group][GroupIndexWider(way, group)])));
     const __m128i least =
         LeastEverywhere(_mm_min_epu8(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
     const unsigned at =
         static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(sum, _mm256_broadcastsi128_si256(least))));
     return (_mm_cvtsi128_si32(least) & 255) << 5 | std::countr_zero(at);
   } else {
-    __m128i sum = _mm_load_si128(reinterpret_cast<const __m128i*>(table[0][GroupIndexWider(way, 0)]));
+    __m128i sum = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.presses[0][GroupIndexWider(way, 0)]));
     for (int group = 1; group < 9; ++group)
-      sum = _mm_add_epi8(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(table[group][GroupIndexWider(way, group)])));
+      sum = _mm_add_epi8(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(tables.presses[group][GroupIndexWider(way, group)])));
     const __m128i least = LeastEverywhere(sum);
     const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sum, least)));
     return (_mm_cvtsi128_si32(least) & 255) << 5 | std::countr_zero(at);
@@ -403,27 +406,27 @@ constexpr AnswerBytes kAnswerBytes = [] {
   }
   return a;
 }();
-static_assert(offsetof(Solution, times) == offsetof(Solution, presses) + 4 &&
-              sizeof(Solution) == offsetof(Solution, presses) + 32);
-
+// The answer for way plus the pattern that changes nothing that `key` names, its presses too.
 template <int M>
-[[QUENDARIUM_WIDER]] inline void WriteAnswerWider(Pattern way, int presses, Solution& answer) {
+[[QUENDARIUM_WIDER]] inline void WriteAnswerWider(Pattern way, int key, Solution& answer) {
   const __m256i planes = _mm256_set1_epi64x(static_cast<long long>(way));
   const __m256i bit = _mm256_load_si256(reinterpret_cast<const __m256i*>(kAnswerBytes.bit));
   const __m256i low = _mm256_cmpeq_epi8(
       _mm256_and_si256(_mm256_shuffle_epi8(planes, _mm256_load_si256(reinterpret_cast<const __m256i*>(kAnswerBytes.low))), bit), bit);
-  __m256i bytes = _mm256_sub_epi8(_mm256_setzero_si256(), low);
+  __m256i counts = _mm256_sub_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(kStillCounts<M>.bytes[key & 31])), low);
   if constexpr (M != 2) {
     const __m256i high = _mm256_cmpeq_epi8(
         _mm256_and_si256(_mm256_shuffle_epi8(planes, _mm256_load_si256(reinterpret_cast<const __m256i*>(kAnswerBytes.high))), bit), bit);
-    bytes = _mm256_sub_epi8(bytes, _mm256_add_epi8(high, high));
+    counts = _mm256_sub_epi8(counts, _mm256_add_epi8(high, high));
   }
-  bytes = _mm256_insert_epi32(bytes, presses, 0);
+  // The sums modulo M: modulo 3 a sum of 3 or 4 less 3, the others' their low bits.
+  if constexpr (M == 3) counts = _mm256_min_epu8(counts, _mm256_sub_epi8(counts, _mm256_set1_epi8(3)));
+  else counts = _mm256_and_si256(counts, _mm256_set1_epi8(M - 1));
+  counts = _mm256_insert_epi32(counts, key >> 5, 0);
   answer.solvable = true;
-  std::memcpy(reinterpret_cast<unsigned char*>(&answer) + offsetof(Solution, presses), &bytes, 32);
+  std::memcpy(reinterpret_cast<unsigned char*>(&answer) + offsetof(Solution, presses), &counts, 32);
 }
 #else
-constexpr bool kCanWiden = false;
 template <int M>
 int CheapestWider(Pattern way) { return Cheapest<M>(way); }
 template <int M>
@@ -457,9 +460,14 @@ Pattern Places(const Lights& lights) {
 #endif
 }
 
-// Each light's count of a way into the answer's 25 counts, light A's first.
+// The answer for way plus the pattern that changes nothing that `key` names: solvable, the
+// presses (key / 32) and each light's count, light A's first. The presses and the counts fill the
+// answer's last 32 bytes.
+static_assert(offsetof(Solution, times) == offsetof(Solution, presses) + 4 &&
+              sizeof(Solution) == offsetof(Solution, presses) + 32);
 template <int M>
-[[gnu::always_inline]] inline void WriteTimes(Pattern way, signed char (&times)[5][5]) {
+[[gnu::always_inline]] inline void WriteAnswer(Pattern way, int key, Solution& answer) {
+  answer.solvable = true;
 #if defined(__SSE2__)
   // Byte i of the first sixteen and of the next sixteen: bit i of a plane, as 0 or -1.
   const auto spread = [](Pattern plane, __m128i& first, __m128i& second) {
@@ -472,61 +480,86 @@ template <int M>
   };
   __m128i first, second;
   spread(way, first, second);
-  first = _mm_sub_epi8(_mm_setzero_si128(), first);
-  second = _mm_sub_epi8(_mm_setzero_si128(), second);
   if constexpr (M != 2) {
     __m128i twice_first, twice_second;
     spread(way >> kHighPlane, twice_first, twice_second);
-    first = _mm_sub_epi8(first, _mm_add_epi8(twice_first, twice_first));
-    second = _mm_sub_epi8(second, _mm_add_epi8(twice_second, twice_second));
+    first = _mm_add_epi8(first, _mm_add_epi8(twice_first, twice_first));
+    second = _mm_add_epi8(second, _mm_add_epi8(twice_second, twice_second));
   }
-  signed char* out = &times[0][0];
-  std::memcpy(out, &first, 16);
-  std::memcpy(out + 16, &second, 9);
+  // Four bytes on, behind the presses; then the pattern's counts added.
+  const auto* still = reinterpret_cast<const __m128i*>(kStillCounts<M>.bytes[key & 31]);
+  __m128i head = _mm_sub_epi8(_mm_load_si128(still), _mm_slli_si128(first, 4));
+  __m128i tail = _mm_sub_epi8(_mm_load_si128(still + 1), _mm_or_si128(_mm_srli_si128(first, 12), _mm_slli_si128(second, 4)));
+  // The sums modulo M: modulo 3 a sum of 3 or 4 less 3, the others' their low bits.
+  if constexpr (M == 3) {
+    head = _mm_min_epu8(head, _mm_sub_epi8(head, _mm_set1_epi8(3)));
+    tail = _mm_min_epu8(tail, _mm_sub_epi8(tail, _mm_set1_epi8(3)));
+  } else {
+    head = _mm_and_si128(head, _mm_set1_epi8(M - 1));
+    tail = _mm_and_si128(tail, _mm_set1_epi8(M - 1));
+  }
+  head = _mm_or_si128(head, _mm_cvtsi32_si128(key >> 5));
+  unsigned char* out = reinterpret_cast<unsigned char*>(&answer) + offsetof(Solution, presses);
+  std::memcpy(out, &head, 16);
+  std::memcpy(out + 16, &tail, 16);
 #else
-  for (int i = 0; i < 25; ++i) times[i / 5][i % 5] = static_cast<signed char>(CountOf(way, i));
+  const Pattern cheapest = Add<M>(way, kTables<M>.still[key & 31]);
+  answer.presses = key >> 5;
+  for (int i = 0; i < 25; ++i) answer.times[i / 5][i % 5] = static_cast<signed char>(CountOf(cheapest, i));
 #endif
+}
+
+// The lowest way modulo 3 and what no presses reach: the rows' tables by their places in base 3.
+[[gnu::always_inline]] inline Pattern LowestWay3(const Lights& lights) {
+  const Tables<3>& t = kTables<3>;
+  Pattern row[5];
+#if defined(__SSE2__) && defined(__x86_64__)
+  // A row's five places as bytes times 81, 27, 9, 3, 1 in the bytes of a multiplier: the fifth
+  // byte of the product is the row in base 3 (no byte below it passes 255 to carry).
+  const auto places = [](const signed char* state) {
+    const __m128i states = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
+    return _mm_and_si128(states, _mm_cmpgt_epi8(states, _mm_setzero_si128()));
+  };
+  const __m128i first = places(&lights.state[0][0]), second = places(&lights.state[0][0] + 9);
+  const __m128i rows[5] = {first, _mm_srli_si128(first, 5), _mm_srli_si128(second, 1), _mm_srli_si128(second, 6),
+                           _mm_srli_si128(second, 11)};
+  for (int y = 0; y < 5; ++y)
+    row[y] = t.row[y][static_cast<std::uint64_t>(_mm_cvtsi128_si64(rows[y])) * 0x0103091B51u >> 32 & 255];
+#else
+  const Pattern places = Places<3>(lights);
+  for (int y = 0; y < 5; ++y) row[y] = t.row[y][RowIndex<3>(places, 5 * y)];
+#endif
+  return Add<3>(Add<3>(Add<3>(row[0], row[1]), Add<3>(row[2], row[3])), row[4]);
 }
 
 template <int M, bool Wider>
 [[gnu::always_inline]] inline Solution Solve(const Lights& lights) {
   const Tables<M>& t = kTables<M>;
-  const Pattern places = M == 3 && kByteRows ? 0 : Places<M>(lights);
   Pattern way = 0;
   if constexpr (M == 4) {
     // The lights at 1 and 3 once, those at 2 and 3 twice; only the low plane counts when doubled.
+    const Pattern places = Places<M>(lights);
     Pattern twice = 0;
     for (int y = 0; y < 5; ++y) {
       way = Add<M>(way, t.row[y][places >> 5 * y & 31]);
       twice ^= t.row[y][places >> (kHighPlane + 5 * y) & 31];
     }
     way = Add<M>(way, (twice & kLowPlane) << kHighPlane);
-  } else if constexpr (M == 3 && kByteRows) {
-    // A row's five places as bytes times 81, 27, 9, 3, 1 in the bytes of a multiplier: the fifth
-    // byte of the product is the row in base 3 (no byte below it passes 255 to carry).
-    const signed char* state = &lights.state[0][0];
-    const __m128i first = PlacesAsBytes(state), second = PlacesAsBytes(state + 9);
-    const std::uint64_t rows[5] = {
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(first)),
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(first, 5))),
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(second, 1))),
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(second, 6))),
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(second, 11)))};
-    for (int y = 0; y < 5; ++y) way = Add<M>(way, t.row[y][rows[y] * 0x0103091B51u >> 32 & 255]);
+  } else if constexpr (M == 3) {
+    way = LowestWay3(lights);
   } else {
-    for (int y = 0; y < 5; ++y) way = Add<M>(way, t.row[y][RowIndex<M>(places, 5 * y)]);
+    const Pattern places = Places<M>(lights);
+    for (int y = 0; y < 5; ++y) way ^= t.row[y][places >> 5 * y & 31];
   }
-  if ((way & kLeftOver) != 0) return Solution{};
-  const int key = Wider && M != 2 ? CheapestWider<M>(way) : Cheapest<M>(way);
-  const Pattern cheapest = Add<M>(way, t.still[key & 31]);
+  // One answer, returned from every branch, is built where the caller wants it.
   Solution best;
-  if constexpr (Wider) {
-    WriteAnswerWider<M>(cheapest, key >> 5, best);
-  } else {
-    best.solvable = true;
-    best.presses = key >> 5;
-    WriteTimes<M>(cheapest, best.times);
+  if ((way & kLeftOver) != 0) {
+    best = Solution{};
+    return best;
   }
+  const int key = Wider && M != 2 ? CheapestWider<M>(way) : Cheapest<M>(way);
+  if constexpr (Wider) WriteAnswerWider<M>(way, key, best);
+  else WriteAnswer<M>(way, key, best);
   return best;
 }
 
@@ -550,7 +583,7 @@ Solution SolvePlain(const Lights& lights) { return Solve<M, false>(lights); }
 template <int M>
 int FewestAfterPlain(std::string_view moves) { return FewestAfter<M, false>(moves); }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 // The same with the processor's own bit count, and with the wider instructions too.
 template <int M>
 [[gnu::target("popcnt")]] Solution SolveCounting(const Lights& lights) { return Solve<M, false>(lights); }
@@ -581,7 +614,7 @@ struct Solvers {
 // Chosen at the first call, whenever that is (even from another file's start-up).
 const Solvers& Chosen() {
   static const Solvers solvers = [] {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
     switch (ProcessorInstructions()) {
       case Instructions::kWider:
         return Solvers{{SolveWider<2>, SolveWider<3>, SolveWider<4>},
