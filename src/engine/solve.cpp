@@ -218,6 +218,22 @@ constexpr Tables<M> Build() {
 template <int M>
 constexpr Tables<M> kTables = Build<M>();
 
+// What the solver reads as it runs: the rows' tables and the patterns that change nothing (the
+// rest of the tables is for building these, and stays with the compiler).
+template <int M>
+struct Ways {
+  Pattern row[5][Tables<M>::kRows];
+  Pattern still[Tables<M>::kStill];
+};
+template <int M>
+constexpr Ways<M> kWays = [] {
+  Ways<M> w{};
+  for (int y = 0; y < 5; ++y)
+    for (int i = 0; i < Tables<M>::kRows; ++i) w.row[y][i] = kTables<M>.row[y][i];
+  for (int j = 0; j < Tables<M>::kStill; ++j) w.still[j] = kTables<M>.still[j];
+  return w;
+}();
+
 // The lowest way for two remainders together is the sum of their lowest ways: checked for every
 // pair of remainders some top row undoes.
 template <int M>
@@ -248,6 +264,7 @@ constexpr bool AddingKeepsTheTopRowOrder() {
 }
 static_assert(AddingKeepsTheTopRowOrder<2>() && AddingKeepsTheTopRowOrder<3>() && AddingKeepsTheTopRowOrder<4>());
 
+#if defined(__SSE2__)
 // The presses of a way plus each pattern that changes nothing, by groups of three lights (A to C,
 // D to F, ..., Y alone): a group's counts index its table by their low bits, then their high
 // bits; lane j holds the group's presses with pattern j added. The lanes beyond the patterns
@@ -282,7 +299,6 @@ constexpr PressTables<M> BuildPresses() {
 template <int M>
 constexpr PressTables<M> kPresses = BuildPresses<M>();
 
-#if defined(__SSE2__)
 // Each pattern that changes nothing as the answer's last 32 bytes (see WriteAnswer): byte 4 + i
 // is light i's count.
 template <int M>
@@ -296,14 +312,12 @@ constexpr StillCounts<M> kStillCounts = [] {
     for (int i = 0; i < 25; ++i) c.bytes[j][4 + i] = static_cast<std::uint8_t>(CountOf(kTables<M>.still[j], i));
   return c;
 }();
-#endif
 
 // The index of a way's group of three lights in its press table.
 [[gnu::always_inline]] inline unsigned GroupIndex(Pattern way, int group) {
   return static_cast<unsigned>((way >> 3 * group & 7) | (way >> (kHighPlane + 3 * group - 3) & 070));
 }
 
-#if defined(__SSE2__)
 // The least byte of v in every lane.
 [[gnu::always_inline]] inline __m128i LeastEverywhere(__m128i v) {
   v = _mm_min_epu8(v, _mm_shuffle_epi32(v, 0x4E));
@@ -317,13 +331,9 @@ constexpr StillCounts<M> kStillCounts = [] {
 // pattern's number that makes them. The way leaves nothing below the board.
 template <int M>
 [[gnu::always_inline]] inline int Cheapest(Pattern way) {
-  if constexpr (M == 2) {
-    int key = 32 * 25 * M;
-    for (int j = 0; j < Tables<M>::kStill; ++j) key = std::min(key, Cost<M>(Add<M>(way, kTables<M>.still[j])) << 5 | j);
-    return key;
-  } else {
-    const PressTables<M>& tables = kPresses<M>;
 #if defined(__SSE2__)
+  if constexpr (M != 2) {
+    const PressTables<M>& tables = kPresses<M>;
     const __m128i* lanes = reinterpret_cast<const __m128i*>(tables.presses[0][GroupIndex(way, 0)]);
     __m128i first = _mm_load_si128(lanes);
     __m128i second = M == 3 ? _mm_load_si128(lanes + 1) : _mm_set1_epi8(-1);
@@ -336,24 +346,13 @@ template <int M>
     const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, least))) |
                         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, least))) << 16;
     return (_mm_cvtsi128_si32(least) & 255) << 5 | std::countr_zero(at);
-#else
-    // Eight lanes to a word: no lane passes 255, so the words add lane by lane.
-    constexpr int kWords = PressTables<M>::kLanes / 8;
-    std::uint64_t sums[kWords] = {};
-    for (int group = 0; group < 9; ++group) {
-      for (int w = 0; w < kWords; ++w) {
-        std::uint64_t word;
-        std::memcpy(&word, &tables.presses[group][GroupIndex(way, group)][8 * w], 8);
-        sums[w] += word;
-      }
-    }
-    std::uint8_t presses[PressTables<M>::kLanes];
-    std::memcpy(presses, sums, sizeof presses);
-    int key = 255 << 5;
-    for (int j = 0; j < Tables<M>::kStill; ++j) key = std::min(key, presses[j] << 5 | j);
-    return key;
-#endif
   }
+#endif
+  // Modulo 2, or without lanes to add side by side (the page's build, which keeps its tables
+  // small): pattern by pattern.
+  int key = 32 * 25 * M;
+  for (int j = 0; j < Tables<M>::kStill; ++j) key = std::min(key, Cost<M>(Add<M>(way, kWays<M>.still[j])) << 5 | j);
+  return key;
 }
 
 
@@ -503,7 +502,7 @@ template <int M>
   std::memcpy(out, &head, 16);
   std::memcpy(out + 16, &tail, 16);
 #else
-  const Pattern cheapest = Add<M>(way, kTables<M>.still[key & 31]);
+  const Pattern cheapest = Add<M>(way, kWays<M>.still[key & 31]);
   answer.presses = key >> 5;
   for (int i = 0; i < 25; ++i) answer.times[i / 5][i % 5] = static_cast<signed char>(CountOf(cheapest, i));
 #endif
@@ -511,7 +510,7 @@ template <int M>
 
 // The lowest way modulo 3 and what no presses reach: the rows' tables by their places in base 3.
 [[gnu::always_inline]] inline Pattern LowestWay3(const Lights& lights) {
-  const Tables<3>& t = kTables<3>;
+  const Ways<3>& t = kWays<3>;
   Pattern row[5];
 #if defined(__SSE2__) && defined(__x86_64__)
   // A row's five places as bytes times 81, 27, 9, 3, 1 in the bytes of a multiplier: the fifth
@@ -534,7 +533,7 @@ template <int M>
 
 template <int M, bool Wider>
 [[gnu::always_inline]] inline Solution Solve(const Lights& lights) {
-  const Tables<M>& t = kTables<M>;
+  const Ways<M>& t = kWays<M>;
   Pattern way = 0;
   if constexpr (M == 4) {
     // The lights at 1 and 3 once, those at 2 and 3 twice; only the low plane counts when doubled.
