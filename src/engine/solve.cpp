@@ -605,30 +605,39 @@ Instructions ProcessorInstructions() {
 }
 #endif
 
-// The solvers for one, two and three ON colours, chosen once for this processor.
+// The solvers for one, two and three ON colours of one build.
 struct Solvers {
   Solution (*solve[3])(const Lights&);
   int (*after[3])(std::string_view);
 };
-// Chosen at the first call, whenever that is (even from another file's start-up).
-const Solvers& Chosen() {
-  static const Solvers solvers = [] {
+// The builds this processor can run, the widest first: the one the game uses.
+struct Builds {
+  Solvers build[3];
+  int count;
+};
+// Found at the first call, whenever that is (even from another file's start-up).
+const Builds& Runnable() {
+  static const Builds builds = [] {
+    Builds b{};
 #if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-    switch (ProcessorInstructions()) {
-      case Instructions::kWider:
-        return Solvers{{SolveWider<2>, SolveWider<3>, SolveWider<4>},
-                       {FewestAfterWider<2>, FewestAfterWider<3>, FewestAfterWider<4>}};
-      case Instructions::kCounting:
-        return Solvers{{SolveCounting<2>, SolveCounting<3>, SolveCounting<4>},
-                       {FewestAfterCounting<2>, FewestAfterCounting<3>, FewestAfterCounting<4>}};
-      case Instructions::kPlain:
-        break;
-    }
+    const Instructions reach = ProcessorInstructions();
+    if (reach == Instructions::kWider)
+      b.build[b.count++] = Solvers{{SolveWider<2>, SolveWider<3>, SolveWider<4>},
+                                   {FewestAfterWider<2>, FewestAfterWider<3>, FewestAfterWider<4>}};
+    if (reach != Instructions::kPlain)
+      b.build[b.count++] = Solvers{{SolveCounting<2>, SolveCounting<3>, SolveCounting<4>},
+                                   {FewestAfterCounting<2>, FewestAfterCounting<3>, FewestAfterCounting<4>}};
 #endif
-    return Solvers{{SolvePlain<2>, SolvePlain<3>, SolvePlain<4>},
-                   {FewestAfterPlain<2>, FewestAfterPlain<3>, FewestAfterPlain<4>}};
+    b.build[b.count++] = Solvers{{SolvePlain<2>, SolvePlain<3>, SolvePlain<4>},
+                                 {FewestAfterPlain<2>, FewestAfterPlain<3>, FewestAfterPlain<4>}};
+    return b;
   }();
-  return solvers;
+  return builds;
+}
+
+const Solvers& SolversOf(int build) {
+  const Builds& builds = Runnable();
+  return builds.build[std::clamp(build, 0, builds.count - 1)];
 }
 
 // 0, 1 or 2 for one, two or three ON colours; one for anything else.
@@ -636,9 +645,19 @@ int Kind(int colours) { return colours == 2 ? 1 : colours == 3 ? 2 : 0; }
 
 }  // namespace
 
-Solution FewestPresses(const Lights& lights) { return Chosen().solve[Kind(lights.colours)](lights); }
+Solution FewestPresses(const Lights& lights) { return Runnable().build[0].solve[Kind(lights.colours)](lights); }
 
-int FewestPressesAfter(std::string_view moves, int colours) { return Chosen().after[Kind(colours)](moves); }
+int FewestPressesAfter(std::string_view moves, int colours) {
+  return Runnable().build[0].after[Kind(colours)](moves);
+}
+
+int SolverBuilds() { return Runnable().count; }
+
+Solution FewestPressesBy(int build, const Lights& lights) { return SolversOf(build).solve[Kind(lights.colours)](lights); }
+
+int FewestPressesAfterBy(int build, std::string_view moves, int colours) {
+  return SolversOf(build).after[Kind(colours)](moves);
+}
 
 Lights LightsNow() {
   Lights lights{};
