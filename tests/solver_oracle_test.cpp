@@ -138,7 +138,8 @@ TEST(SolverOracleTest, RandomBoardsOfTwoAndThreeColoursGetTheFirstSolversAnswer)
       const Lights lights = RandomBoard(bad, colours);
       const int build = WrongBuild(lights);
       ADD_FAILURE() << colours << " colours, board " << Show(lights) << ": build " << build << " "
-                    << Show(FewestPressesBy(build, lights)) << ", the first solver " << Show(OracleFewestPresses(lights));
+                    << Show(FewestPressesBy(build, lights)) << ", the first solver "
+                    << Show(OracleFewestPresses(lights));
     }
   }
 }

@@ -364,26 +364,32 @@ template <int M>
 [[QUENDARIUM_WIDER]] inline Pattern GroupIndexWider(Pattern way, int group) {
   return _pext_u64(way, Pattern{7} << 3 * group | Pattern{7} << (kHighPlane + 3 * group));
 }
+[[QUENDARIUM_WIDER]] inline __m256i Load32(const std::uint8_t* bytes) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+[[QUENDARIUM_WIDER]] inline __m128i Load16(const std::uint8_t* bytes) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
 
 // Cheapest(), with a group's index gathered in one step and 32 lanes added at once.
 template <int M>
 [[QUENDARIUM_WIDER]] inline int CheapestWider(Pattern way) {
   const PressTables<M>& tables = kPresses<M>;
   if constexpr (M == 3) {
-    __m256i sum = _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.presses[0][GroupIndexWider(way, 0)]));
+    __m256i sum = Load32(tables.presses[0][GroupIndexWider(way, 0)]);
     for (int group = 1; group < 9; ++group)
-      sum = _mm256_add_epi8(sum, _mm256_load_si256(reinterpret_cast<const __m256i*>(tables.presses[group][GroupIndexWider(way, group)])));
+      sum = _mm256_add_epi8(sum, Load32(tables.presses[group][GroupIndexWider(way, group)]));
     const __m128i least =
         LeastEverywhere(_mm_min_epu8(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
-    const unsigned at =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(sum, _mm256_broadcastsi128_si256(least))));
+    const __m256i where = _mm256_cmpeq_epi8(sum, _mm256_broadcastsi128_si256(least));
+    const auto at = static_cast<unsigned>(_mm256_movemask_epi8(where));
     return (_mm_cvtsi128_si32(least) & 255) << 5 | std::countr_zero(at);
   } else {
-    __m128i sum = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.presses[0][GroupIndexWider(way, 0)]));
+    __m128i sum = Load16(tables.presses[0][GroupIndexWider(way, 0)]);
     for (int group = 1; group < 9; ++group)
-      sum = _mm_add_epi8(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(tables.presses[group][GroupIndexWider(way, group)])));
+      sum = _mm_add_epi8(sum, Load16(tables.presses[group][GroupIndexWider(way, group)]));
     const __m128i least = LeastEverywhere(sum);
-    const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sum, least)));
+    const auto at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sum, least)));
     return (_mm_cvtsi128_si32(least) & 255) << 5 | std::countr_zero(at);
   }
 }
@@ -409,13 +415,14 @@ constexpr AnswerBytes kAnswerBytes = [] {
 template <int M>
 [[QUENDARIUM_WIDER]] inline void WriteAnswerWider(Pattern way, int key, Solution& answer) {
   const __m256i planes = _mm256_set1_epi64x(static_cast<long long>(way));
-  const __m256i bit = _mm256_load_si256(reinterpret_cast<const __m256i*>(kAnswerBytes.bit));
-  const __m256i low = _mm256_cmpeq_epi8(
-      _mm256_and_si256(_mm256_shuffle_epi8(planes, _mm256_load_si256(reinterpret_cast<const __m256i*>(kAnswerBytes.low))), bit), bit);
-  __m256i counts = _mm256_sub_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(kStillCounts<M>.bytes[key & 31])), low);
+  const __m256i bit = Load32(kAnswerBytes.bit);
+  // Each light's bit of a plane as 0 or -1.
+  const __m256i low =
+      _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(planes, Load32(kAnswerBytes.low)), bit), bit);
+  __m256i counts = _mm256_sub_epi8(Load32(kStillCounts<M>.bytes[key & 31]), low);
   if constexpr (M != 2) {
-    const __m256i high = _mm256_cmpeq_epi8(
-        _mm256_and_si256(_mm256_shuffle_epi8(planes, _mm256_load_si256(reinterpret_cast<const __m256i*>(kAnswerBytes.high))), bit), bit);
+    const __m256i high =
+        _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(planes, Load32(kAnswerBytes.high)), bit), bit);
     counts = _mm256_sub_epi8(counts, _mm256_add_epi8(high, high));
   }
   // The sums modulo M: modulo 3 a sum of 3 or 4 less 3, the others' their low bits.
@@ -488,7 +495,8 @@ template <int M>
   // Four bytes on, behind the presses; then the pattern's counts added.
   const auto* still = reinterpret_cast<const __m128i*>(kStillCounts<M>.bytes[key & 31]);
   __m128i head = _mm_sub_epi8(_mm_load_si128(still), _mm_slli_si128(first, 4));
-  __m128i tail = _mm_sub_epi8(_mm_load_si128(still + 1), _mm_or_si128(_mm_srli_si128(first, 12), _mm_slli_si128(second, 4)));
+  const __m128i shifted = _mm_or_si128(_mm_srli_si128(first, 12), _mm_slli_si128(second, 4));
+  __m128i tail = _mm_sub_epi8(_mm_load_si128(still + 1), shifted);
   // The sums modulo M: modulo 3 a sum of 3 or 4 less 3, the others' their low bits.
   if constexpr (M == 3) {
     head = _mm_min_epu8(head, _mm_sub_epi8(head, _mm_set1_epi8(3)));
@@ -653,7 +661,9 @@ int FewestPressesAfter(std::string_view moves, int colours) {
 
 int SolverBuilds() { return Runnable().count; }
 
-Solution FewestPressesBy(int build, const Lights& lights) { return SolversOf(build).solve[Kind(lights.colours)](lights); }
+Solution FewestPressesBy(int build, const Lights& lights) {
+  return SolversOf(build).solve[Kind(lights.colours)](lights);
+}
 
 int FewestPressesAfterBy(int build, std::string_view moves, int colours) {
   return SolversOf(build).after[Kind(colours)](moves);
