@@ -9,6 +9,10 @@
 // --silent-build names the same game built without sound (-DQUENDARIUM_SOUND=OFF): its start
 // and its --version are the reference the game's own are judged against.
 //
+// --quick is a short run: fewer presses, starts, boards and seconds, and the tour acting after
+// 30 ms of quiet instead of 150. --only tour makes the three tours (disk audio, no sound device,
+// --mute); tour-disk, tour-none and tour-mute name one each.
+//
 // Every run is made in a terminal of 80x25; the presses also at each --size (by default 80x24,
 // where the game folds its last row onto the one above, and 120x40, where it draws centred).
 //
@@ -52,11 +56,14 @@ struct Options {
   std::vector<Size> sizes;  // the other terminal sizes the presses are measured in
   bool sizes_given = false;
   int presses = 240, warmup = 10, starts = 7, boards = 20000, batches = 31, print_codes = 41;
-  double idle = 10;
+  double idle = 10, settle_ms = 150;
   std::optional<AudioFormat> format;
   bool keep = false;
   std::string silent;  // the game built without sound, or empty
-  std::string only;  // comma-separated runs to make: starts, presses, idle, cues, tour, solver, days; empty for all
+  // Comma-separated runs to make: starts, presses, idle, cues, tour, solver, days; empty for all.
+  // The tour is three (disk audio, no sound device, --mute); tour-disk, tour-none and tour-mute
+  // name one each.
+  std::string only;
   bool Runs(const char* name) const { return only.empty() || ("," + only + ",").find(std::string(",") + name + ",") != std::string::npos; }
 };
 
@@ -87,6 +94,7 @@ Options Parse(int argc, char** argv) {
       o.boards = 2000;
       o.batches = 5;
       o.print_codes = 5;
+      o.settle_ms = 30;
     } else if (a == "--presses") {
       o.presses = std::max(1, std::atoi(value().c_str()));
     } else if (a == "--idle") {
@@ -261,11 +269,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "[%s] cues...\n", term.c_str());
       r.cues = RunCues(setup, o.format);
     }
-    if (o.Runs("tour")) {
+    setup.settle_ms = o.settle_ms;
+    if (o.Runs("tour") || o.Runs("tour-disk")) {
       std::fprintf(stderr, "[%s] every menu choice...\n", term.c_str());
       r.tour = RunTour(setup);
-      std::fprintf(stderr, "[%s] every menu choice, no sound device and --mute...\n", term.c_str());
+    }
+    if (o.Runs("tour") || o.Runs("tour-none")) {
+      std::fprintf(stderr, "[%s] every menu choice, no sound device...\n", term.c_str());
       r.tour_none = RunTour(setup, "none");
+    }
+    if (o.Runs("tour") || o.Runs("tour-mute")) {
+      std::fprintf(stderr, "[%s] every menu choice, --mute...\n", term.c_str());
       r.tour_mute = RunTour(setup, "none", {"--mute"});
     }
     results.push_back(std::move(r));

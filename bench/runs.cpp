@@ -519,14 +519,15 @@ TourRun RunTour(const Setup& setup, const std::string& audio, const std::vector<
       s.WaitQuiet(50, 2000);
       s.Send(std::string(1, choice));
       bool left_menu = false;
-      int idle_rounds = 0;
+      // Stuck after 40 s in all, or 4.5 s of screens that ask for nothing the tour knows.
+      double last_keys = Now();
       const double deadline = Now() + 40;
       for (;;) {
-        if (Now() > deadline || idle_rounds > 30) {
+        if (Now() > deadline || Now() - last_keys > 4.5) {
           run.failure = Stuck(s, std::string("way back to the menu from choice ") + choice);
           return run;
         }
-        if (!s.WaitQuiet(150, 5000) && s.ended()) {
+        if (!s.WaitQuiet(setup.settle_ms, 5000) && s.ended()) {
           run.failure = Stuck(s, std::string("game after choice ") + choice);
           return run;
         }
@@ -555,11 +556,8 @@ TourRun RunTour(const Setup& setup, const std::string& audio, const std::vector<
         } else if (MovePrompt(f, t)) {
           keys = choice == '3' || choice == '4' ? "az" : "z";
         }
-        if (keys.empty()) {
-          ++idle_rounds;
-          continue;
-        }
-        idle_rounds = 0;
+        if (keys.empty()) continue;
+        last_keys = Now();
         std::vector<std::string> rows;
         for (int r = 0; r < t.rows(); ++r) rows.push_back(t.RowText(r));
         s.Send(keys);

@@ -21,6 +21,7 @@ struct Setup {
   bool keep = false;        // leave the run directories behind
   std::vector<std::string>* directories = nullptr;  // every directory made, for the report
   std::vector<std::string> arguments;  // for the game after "--dir ." (the starts only)
+  double settle_ms = 150;  // the quiet after which the tour takes a screen as drawn
 };
 
 // Presses in the practice game: bytes, their minimum and the time to the repaint.

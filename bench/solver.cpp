@@ -16,8 +16,10 @@ namespace bench {
 
 namespace {
 
-// Within twice the best known exact solver's time on this machine (12, 48 and 29 ns).
-constexpr double kTargetNs[4] = {0, 24, 96, 58};
+// Within 1.5 times the per-call times of an exact table-driven solver written outside the game,
+// with the game's answers, as measured on the development machine: 5.6, 10.4 and 9.8 ns. This
+// benchmark does not run that solver; the figures are its author's, kept here as they were.
+constexpr double kTargetNs[4] = {0, 8.4, 15.6, 14.7};
 
 double ThreadNs() {
   timespec t{};
@@ -100,7 +102,7 @@ int PrintSolverTable(const SolverRun& run) {
   for (int colours = 1; colours <= 3; ++colours) {
     const bool met = run.best_ns[colours] <= kTargetNs[colours];
     if (!met) status = 1;
-    std::printf("| %d ON colour%s, %d boards made by presses, %d batches | <= %.0f ns | %.1f ns %s | %.1f ns "
+    std::printf("| %d ON colour%s, %d boards made by presses, %d batches | <= %.1f ns | %.1f ns %s | %.1f ns "
                 "| %.1f ns (%d) | %.0f ns | %.0fx |\n",
                 colours, colours == 1 ? "" : "s", run.boards, run.batches, kTargetNs[colours], run.best_ns[colours],
                 met ? "ok" : "MISS", run.median_ns[colours], run.any_ns[colours], run.solvable[colours],

@@ -1,7 +1,7 @@
 // The fast fewest-press solver against the game's first one (tests/solver_oracle.cpp), which
 // chases the lights from every top row: the same answer, the same way of solving (the hint is its
 // first press) and the same verdict, on one-colour boards and on random boards of two and three
-// colours. The test command checks a share of them; QUENDARIUM_SOLVER_SWEEP=full checks every
+// colours, from every build of the solver this processor runs (the game uses the first). The test command checks a share of them; QUENDARIUM_SOLVER_SWEEP=full checks every
 // one-colour board and millions of the others, side by side on every core (a long run of .ci/run).
 #include <gtest/gtest.h>
 
@@ -27,6 +27,14 @@ bool FullSweep() {
 
 bool Same(const Solution& a, const Solution& b) {
   return a.solvable == b.solvable && a.presses == b.presses && std::memcmp(a.times, b.times, sizeof a.times) == 0;
+}
+
+// The first build of the solver whose answer is not the first solver's, or -1.
+int WrongBuild(const Lights& lights) {
+  const Solution oracle = OracleFewestPresses(lights);
+  for (int build = 0; build < SolverBuilds(); ++build)
+    if (!Same(FewestPressesBy(build, lights), oracle)) return build;
+  return -1;
 }
 
 std::string Show(const Lights& lights) {
@@ -81,15 +89,15 @@ TEST(SolverOracleTest, OneColourBoardsGetTheFirstSolversAnswer) {
   const std::int64_t bad = Sweep(boards / stride + 1, [&](std::int64_t first, std::int64_t last) -> std::int64_t {
     for (std::int64_t n = first; n < last; ++n) {
       const std::int64_t bits = n * stride % boards;
-      const Lights lights = OneColourBoard(bits);
-      if (!Same(FewestPresses(lights), OracleFewestPresses(lights))) return bits;
+      if (WrongBuild(OneColourBoard(bits)) >= 0) return bits;
     }
     return -1;
   });
   if (bad >= 0) {
     const Lights lights = OneColourBoard(bad);
-    FAIL() << "board " << Show(lights) << ": " << Show(FewestPresses(lights)) << ", the first solver "
-           << Show(OracleFewestPresses(lights));
+    const int build = WrongBuild(lights);
+    FAIL() << "board " << Show(lights) << ": build " << build << " " << Show(FewestPressesBy(build, lights))
+           << ", the first solver " << Show(OracleFewestPresses(lights));
   }
 }
 
@@ -122,15 +130,16 @@ TEST(SolverOracleTest, RandomBoardsOfTwoAndThreeColoursGetTheFirstSolversAnswer)
   for (int colours = 2; colours <= 3; ++colours) {
     const std::int64_t bad = Sweep(boards, [&](std::int64_t first, std::int64_t last) -> std::int64_t {
       for (std::int64_t n = first; n < last; ++n) {
-        const Lights lights = RandomBoard(n, colours);
-        if (!Same(FewestPresses(lights), OracleFewestPresses(lights))) return n;
+        if (WrongBuild(RandomBoard(n, colours)) >= 0) return n;
       }
       return -1;
     });
     if (bad >= 0) {
       const Lights lights = RandomBoard(bad, colours);
-      ADD_FAILURE() << colours << " colours, board " << Show(lights) << ": " << Show(FewestPresses(lights))
-                    << ", the first solver " << Show(OracleFewestPresses(lights));
+      const int build = WrongBuild(lights);
+      ADD_FAILURE() << colours << " colours, board " << Show(lights) << ": build " << build << " "
+                    << Show(FewestPressesBy(build, lights)) << ", the first solver "
+                    << Show(OracleFewestPresses(lights));
     }
   }
 }

@@ -293,8 +293,8 @@ TEST_F(SolverBoardTest, TheBoardNowIsReadFromTheLightsAndTheColours) {
 }
 
 // Letters pressed one after another on the game's board leave what LightsAfter says they leave,
-// and the fewest presses back from them are those of that position; other characters press
-// nothing.
+// and the fewest presses back from them are those of that position, from every build of the
+// solver; other characters press nothing.
 TEST_F(SolverBoardTest, PressesOfLettersLeaveWhatTheBoardShowsAndTheirFewestPressesBack) {
   std::mt19937 random(56);
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYabcdefghijklmnopqrstuvwxyz @[`{";
@@ -312,6 +312,9 @@ TEST_F(SolverBoardTest, PressesOfLettersLeaveWhatTheBoardShowsAndTheirFewestPres
       ASSERT_EQ(after.colours, colours);
       for (int i = 0; i < 25; ++i) ASSERT_EQ(after.state[i / 5][i % 5], now.state[i / 5][i % 5]) << moves << ", light " << i;
       ASSERT_EQ(FewestPressesAfter(moves, colours), FewestPresses(after).presses) << colours << " colours: " << moves;
+      for (int build = 1; build < SolverBuilds(); ++build)
+        ASSERT_EQ(FewestPressesAfterBy(build, moves, colours), FewestPresses(after).presses)
+            << "build " << build << ", " << colours << " colours: " << moves;
     }
   }
 }

@@ -137,11 +137,17 @@ struct Solution {
   int presses;
   signed char times[5][5];
 };
-// The exact fewest ordinary presses for a position; a few tens of nanoseconds.
+// The exact fewest ordinary presses for a position; about ten nanoseconds.
 Solution FewestPresses(const Lights& lights);
 // FewestPresses(LightsAfter(moves, colours)).presses, found straight from the presses (such a
 // board can always be solved).
 int FewestPressesAfter(std::string_view moves, int colours);
+// The solver is built for more than one set of a processor's instructions, and the widest this
+// processor has is the one the two above use. For the tests, which solve with each: how many
+// builds this processor runs, and the two above by build 0 (the one used) to SolverBuilds() - 1.
+int SolverBuilds();
+Solution FewestPressesBy(int build, const Lights& lights);
+int FewestPressesAfterBy(int build, std::string_view moves, int colours);
 // The position on the board now: `status` with `boardcolours` ON colours.
 Lights LightsNow(const Board& b);
 // The position that ordinary presses of these letters ('A'..'Y', either case), one after
