@@ -58,18 +58,7 @@ const std::vector<CourseBoard>& Course() {
 // The position a board file's moves leave: crosses for an ordinary board, one light a letter for
 // a wildcat board.
 Lights Replayed(const BoardHead& head) {
-  const int colours = head.colours - '0';
-  if (head.version == '1') return LightsAfter(head.moves, colours);
-  Lights lights{};
-  lights.colours = colours;
-  for (auto& row : lights.state)
-    for (signed char& light : row) light = -1;
-  for (char letter : head.moves) {
-    const int at = (letter | 0x20) - 'a';
-    signed char& light = lights.state[at / 5][at % 5];
-    light = StepOn(light, colours);
-  }
-  return lights;
+  return LightsAfter(head.moves, head.colours - '0', ReplayReach(static_cast<BoardVersion>(head.version - '0')));
 }
 
 }  // namespace

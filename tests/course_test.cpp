@@ -18,40 +18,11 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
+#include "readme_table.h"
 #include "modes/modes.h"
 #include "platform/platform.h"
 
 namespace {
-
-struct Claimed {
-  std::string name, title, colours, kind;
-  int fewest = 0;
-};
-
-// The rows of the README's table under `heading`.
-std::vector<Claimed> ReadmeTable(const std::string& heading) {
-  std::ifstream readme(README_FILE);
-  std::vector<Claimed> rows;
-  bool inside = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line == heading) {
-      inside = true;
-      continue;
-    }
-    if (!inside || line.rfind("|---", 0) == 0) continue;
-    if (line.empty() || line[0] != '|') break;
-    std::vector<std::string> cells;
-    std::stringstream cut(line.substr(1));
-    for (std::string cell; std::getline(cut, cell, '|');) {
-      cell = cell.substr(cell.find_first_not_of(' '));
-      cell.erase(cell.find_last_not_of(' ') + 1);
-      cells.push_back(cell);
-    }
-    if (cells.size() != 5 || cells[0].size() < 3) break;
-    rows.push_back({cells[0].substr(1, cells[0].size() - 2), cells[1], cells[2], cells[3], std::stoi(cells[4])});
-  }
-  return rows;
-}
 
 std::string Bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,17 +38,7 @@ std::set<std::string> Names(const std::filesystem::path& folder) {
 // The position a board's moves leave as the board player replays them: a cross for each letter
 // of an ordinary board, one light for each letter of a wildcat board.
 Lights Replayed(const BoardHead& head) {
-  const int colours = head.colours - '0';
-  if (head.version == '1') return LightsAfter(head.moves, colours);
-  Lights lights{};
-  lights.colours = colours;
-  for (auto& row : lights.state)
-    for (signed char& light : row) light = -1;
-  for (char letter : head.moves) {
-    const int at = (letter | 0x20) - 'a';
-    lights.state[at / 5][at % 5] = StepOn(lights.state[at / 5][at % 5], colours);
-  }
-  return lights;
+  return LightsAfter(head.moves, head.colours - '0', ReplayReach(static_cast<BoardVersion>(head.version - '0')));
 }
 
 // The solver's way pressed on the position, light by light, with ordinary presses.

@@ -14,40 +14,10 @@
 
 #include "engine/engine.h"
 #include "game_test.h"
+#include "readme_table.h"
 #include "modes/modes.h"
 
 namespace {
-
-// A row of the README's table of the sample boards.
-struct Claimed {
-  std::string name, title, colours, kind;
-  int fewest = 0;
-};
-
-// The rows of the table under the heading "| Board | Title | Colours | Kind | Fewest presses |".
-std::vector<Claimed> ReadmeTable() {
-  std::ifstream readme(README_FILE);
-  std::vector<Claimed> rows;
-  bool inside = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line == "| Board | Title | Colours | Kind | Fewest presses |") {
-      inside = true;
-      continue;
-    }
-    if (!inside || line.rfind("|---", 0) == 0) continue;
-    if (line.empty() || line[0] != '|') break;
-    std::vector<std::string> cells;
-    std::stringstream cut(line.substr(1));
-    for (std::string cell; std::getline(cut, cell, '|');) {
-      cell = cell.substr(cell.find_first_not_of(' '));
-      cell.erase(cell.find_last_not_of(' ') + 1);
-      cells.push_back(cell);
-    }
-    if (cells.size() != 5 || cells[0].size() < 3) break;
-    rows.push_back({cells[0].substr(1, cells[0].size() - 2), cells[1], cells[2], cells[3], std::stoi(cells[4])});
-  }
-  return rows;
-}
 
 std::set<std::string> FilesHere() {
   std::set<std::string> names;
@@ -67,7 +37,7 @@ std::string Presses(const Solution& way) {
 class SamplesTest : public GameTest {};
 
 TEST_F(SamplesTest, EachSampleIsPutInAndPlaysBackSolvedInTheFewestPressesTheReadmeClaims) {
-  const std::vector<Claimed> table = ReadmeTable();
+  const std::vector<Claimed> table = ReadmeTable("| Board | Title | Colours | Kind | Fewest presses |");
   ASSERT_EQ(table.size(), SampleBoards().size()) << "the README's table of the samples";
   PutSampleBoards();
   std::set<std::string> written;

@@ -150,9 +150,10 @@ Solution FewestPressesBy(int build, const Lights& lights);
 int FewestPressesAfterBy(int build, std::string_view moves, int colours);
 // The position on the board now: `status` with `boardcolours` ON colours.
 Lights LightsNow(const Board& b);
-// The position that ordinary presses of these letters ('A'..'Y', either case), one after
-// another, leave on a dark board with `colours` ON colours; other characters press nothing.
-Lights LightsAfter(std::string_view moves, int colours);
+// The position that presses of these letters ('A'..'Y', either case) with `reach`, one after
+// another, leave on a dark board with `colours` ON colours (as a board's moves are replayed);
+// other characters press nothing.
+Lights LightsAfter(std::string_view moves, int colours, Reach reach = Reach::kCross);
 // The letter ('A'..'Y') of the first light, in board order, that a way of solving presses; a
 // blank when it presses none.
 char FirstPress(const Solution& solution);

@@ -684,7 +684,7 @@ char FirstPress(const Solution& solution) {
   return ' ';
 }
 
-Lights LightsAfter(std::string_view moves, int colours) {
+Lights LightsAfter(std::string_view moves, int colours, Reach reach) {
   Lights lights{};
   lights.colours = colours;
   for (auto& row : lights.state)
@@ -692,7 +692,7 @@ Lights LightsAfter(std::string_view moves, int colours) {
   for (const char c : moves) {
     const int light = LightOfLetter(c);
     if (light < 0) continue;
-    for (const LightStep& step : ReachOf(Reach::kCross)) {
+    for (const LightStep& step : ReachOf(reach)) {
       const int y = light / 5 + step.dy;
       const int x = light % 5 + step.dx;
       if (y >= 0 && y < 5 && x >= 0 && x < 5) lights.state[y][x] = StepOn(lights.state[y][x], colours);

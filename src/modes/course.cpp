@@ -43,18 +43,8 @@ std::string CourseBoardPath(const std::string& name) {
 }
 
 Solution BoardFewest(const BoardHead& head) {
-  const int colours = head.colours - '0';
-  if (head.version != '2') return FewestPresses(LightsAfter(head.moves, colours));
-  Lights lights{};
-  lights.colours = colours;
-  for (auto& row : lights.state)
-    for (signed char& light : row) light = -1;
-  for (char letter : head.moves) {
-    if (!IsLight(letter)) continue;
-    const int at = (letter | 0x20) - 'a';
-    lights.state[at / 5][at % 5] = StepOn(lights.state[at / 5][at % 5], colours);
-  }
-  return FewestPresses(lights);
+  return FewestPresses(
+      LightsAfter(head.moves, head.colours - '0', ReplayReach(static_cast<BoardVersion>(head.version - '0'))));
 }
 
 bool RecordMatchesFewest(const BoardFile& file) {
