@@ -68,13 +68,15 @@ add_dependencies(quendarium_web quendarium_page)
 # Content-Encoding: gzip (scripts/web.sh's does) sends a third of the bytes.
 set(compressed)
 foreach(file ${page_files} glyphs.bin quendarium.js quendarium.wasm)
+  # The game's own two files come from its link, which the build knows by the target alone (the
+  # .wasm is no file of a rule of its own): depending on the target waits for the link.
   set(made_by ${QUENDARIUM_WEB_DIR}/${file})
-  if(file MATCHES "^quendarium[.]")
+  if(file MATCHES "^quendarium[.](js|wasm)$")
     set(made_by quendarium_web)
   endif()
   add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/${file}.gz
     COMMAND Python3::Interpreter ${web_source}/compress.py ${QUENDARIUM_WEB_DIR}/${file} ${QUENDARIUM_WEB_DIR}/${file}.gz
-    DEPENDS ${web_source}/compress.py ${QUENDARIUM_WEB_DIR}/${file} ${made_by})
+    DEPENDS ${web_source}/compress.py ${made_by})
   list(APPEND compressed ${QUENDARIUM_WEB_DIR}/${file}.gz)
 endforeach()
 add_custom_target(quendarium_compressed ALL DEPENDS ${compressed})
