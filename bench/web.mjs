@@ -1,7 +1,7 @@
 // The page's figures: the page that scripts/web.sh builds, served on 127.0.0.1 and measured in
 // Debian's chromium, headless (the browser tests' helpers, tests/web/lib.mjs):
-//   - the page's weight: index.html, the front end (with access.js and offline.js), the style, the
-//     .js, the .wasm and the glyphs, each gzipped (level 9), added up;
+//   - the page's weight: index.html (the front end, access.js, offline.js and the style are in
+//     it), the .js, the .wasm and the glyphs, each gzipped (level 9), added up;
 //   - what scripts/web.sh's server sends of them: the precompressed .gz beside each file where
 //     the build made one, the file itself otherwise;
 //   - navigation to the complete title: from the start of the navigation to the first drawing of
@@ -9,6 +9,9 @@
 //     later loads (the game's files already in IndexedDB), beside the floor: a static page that
 //     draws the same 80x25 cells from the same glyphs and nothing else, served the same way and
 //     loaded in turn with the game in the same run;
+//   - a first start: the same, in a new profile each time (a browser context of its own: an
+//     empty IndexedDB), the samples and the settings put in and written before the title, beside
+//     the later loads of the same run; and how many writes to IndexedDB it made;
 //   - key -> changed cells: from a key's keydown event to the end of the drawing of the cells it
 //     changed, over presses of the practice game;
 //   - wake-ups while the game waits for a key at the main menu: every timer and animation-frame
@@ -25,7 +28,7 @@ const quick = process.argv.includes('--quick');
 const LOADS = quick ? 3 : 15;
 const PRESSES = quick ? 40 : 240;
 const IDLE_MS = quick ? 3000 : 10000;
-const FILES = ['index.html', 'access.js', 'front.js', 'offline.js', 'style.css', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
+const FILES = ['index.html', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const percentile = (values, p) => { const s = [...values].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
@@ -51,7 +54,7 @@ const wasm = weights.find(([name]) => name === 'quendarium.wasm')[1];
 figure('the wasm, gzip', '<= 80 KB', (wasm / 1024).toFixed(1) + ' KB', wasm <= 80 * 1024);
 const sentOf = (name) => readFileSync(join(pageDir, existsSync(join(pageDir, name + '.gz')) ? name + '.gz' : name)).length;
 const sent = FILES.reduce((sum, name) => sum + sentOf(name), 0);
-figure('what scripts/web.sh sends (all six files)', '-', (sent / 1024).toFixed(1) + ' KB');
+figure(`what scripts/web.sh sends (all ${FILES.length} files)`, '-', (sent / 1024).toFixed(1) + ' KB');
 
 // The floor page: the title's cells (codes and colours), drawn from glyphs.bin into the canvas
 // at one go, and marked as the game's page marks its drawing.
@@ -121,21 +124,44 @@ try {
     if (existsSync(join(pageDir, name))) copyFileSync(join(pageDir, name), join(floorDir, name));
   floor = await serve(floorDir);
 
-  // Later loads of the game and of the floor, in turn.
-  const timed = async (url, mark, ready) => {
-    const page = await session.browser.newPage();
+  // Later loads of the game and of the floor, and first starts, in turn. `context` is a new
+  // browser context (a profile of its own) for a first start, the session's otherwise.
+  const timed = async (url, mark, ready, context = session.browser, before = null) => {
+    const page = await context.newPage();
     await page.setCacheEnabled(false);
+    if (before) await page.evaluateOnNewDocument(before);
     await page.goto(url);
     await ready(page);
     const at = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
+    const writes = before ? await page.evaluate(() => window.writes) : 0;
     await page.close();
-    return at;
+    return { at, writes };
   };
+  // Counts the page's write transactions to IndexedDB.
+  function countWrites() {
+    window.writes = 0;
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+      if (mode === 'readwrite') window.writes += 1;
+      return transaction.call(this, stores, mode, ...rest);
+    };
+  }
+  const titled = (page) => waitForText(page, 'Press ENTER to continue . . .');
   const loads = [];
   const floors = [];
+  const firsts = [];
+  const firstWrites = [];
   for (let i = 0; i < LOADS; ++i) {
-    loads.push(await timed(session.url, 'quendarium-present', (page) => waitForText(page, 'Press ENTER to continue . . .')));
-    floors.push(await timed(floor.url, 'floor-drawn', (page) => page.waitForFunction(() => performance.getEntriesByName('floor-drawn').length > 0)));
+    loads.push((await timed(session.url, 'quendarium-present', titled)).at);
+    floors.push((await timed(floor.url, 'floor-drawn', (page) => page.waitForFunction(() => performance.getEntriesByName('floor-drawn').length > 0))).at);
+    const profile = await session.browser.createBrowserContext();
+    try {
+      const first = await timed(session.url, 'quendarium-present', titled, profile, countWrites);
+      firsts.push(first.at);
+      firstWrites.push(first.writes);
+    } finally {
+      await profile.close();
+    }
   }
   const ratio = median(loads) / median(floors);
   figure('navigation -> complete title, later loads, median', '<= 500 ms', median(loads).toFixed(0) + ' ms', median(loads) <= 500);
@@ -143,6 +169,10 @@ try {
   figure('title / floor', '<= 1.5', ratio.toFixed(2), ratio <= 1.5);
   figure('navigation -> complete title, worst', '-', Math.max(...loads).toFixed(0) + ' ms');
   figure('navigation -> complete title, loads', '-', String(loads.length));
+  const firstRatio = median(firsts) / median(loads);
+  figure('a first start (a new profile) -> complete title, median', '-', median(firsts).toFixed(0) + ' ms');
+  figure('first start / later load', '<= 1.3', firstRatio.toFixed(2), firstRatio <= 1.3);
+  figure('a first start: writes to IndexedDB up to the title', '1', String(Math.max(...firstWrites)), Math.max(...firstWrites) === 1);
 
   const page = await session.browser.newPage();
   await page.evaluateOnNewDocument(countWakeUps);

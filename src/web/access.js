@@ -125,7 +125,16 @@
     if (words.length) said.textContent = words.join('. ');
   }
 
+  // The screen has the keys from the start: it takes the focus with the game's first screen (a
+  // focus taken while the page still loads would lay the page out before its time), unless the
+  // player has put it somewhere already.
+  let focused = false;
+
   function changed() {
+    if (!focused) {
+      focused = true;
+      if (!document.activeElement || document.activeElement === document.body) canvas.focus({ preventScroll: true });
+    }
     clearTimeout(settle);
     settle = setTimeout(say, SETTLE_MS);
   }
@@ -189,9 +198,6 @@
   function onStill(then) {
     if (lessMotion && lessMotion.addEventListener) lessMotion.addEventListener('change', then);
   }
-
-  // The screen has the keys from the start.
-  canvas.focus({ preventScroll: true });
 
   window.quendariumAccess = Object.freeze({ light, changed, ownKey, still, onStill });
 })();

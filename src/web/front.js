@@ -24,6 +24,7 @@
   const CELL_WIDTH = 9;
   const CELL_HEIGHT = 16;
   const BLINK_MS = 500;
+  const NEW_SCREEN = 400;     // more cells changed than this are drawn as a new screen, at one go
   const LEGIBLE_HEIGHT = 200;  // the least height of the screen, in CSS pixels, beside the bar
   const GAME_FOLDER = '/quendarium';
   const MUTE_SETTING = 'quendarium.mute';
@@ -110,10 +111,57 @@
     }
   }
 
-  // Nothing is drawn before the game's first screen.
+  // Each colour as a pixel of ImageData (its bytes red, green, blue, alpha: a little-endian word).
+  const PIXELS = PALETTE.map((hex) => {
+    const rgb = parseInt(hex.slice(1), 16);
+    return (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16)) >>> 0;
+  });
+
+  // The whole screen in one pass, as drawCell draws each cell: its pixels put together in
+  // memory at the console's size, put on the canvas at once and scaled there (a new screen, the
+  // first above all, is drawn so). Nothing is drawn before the game's first screen.
+  let whole = null;  // { image, pixels, canvas }: the screen at 720 x 400
+
   function drawAll() {
     if (!font || !presented) return;
-    for (let i = 0; i < CELLS; ++i) drawCell(i);
+    const WIDTH = COLUMNS * CELL_WIDTH;
+    if (!whole) {
+      const image = new ImageData(WIDTH, ROWS * CELL_HEIGHT);
+      whole = { image, pixels: new Uint32Array(image.data.buffer), canvas: null };
+    }
+    const pixels = whole.pixels;
+    pixels.fill(PIXELS[0]);
+    const still = access.still();
+    for (let i = 0; i < CELLS; ++i) {
+      const corner = Math.floor(i / COLUMNS) * CELL_HEIGHT * WIDTH + (i % COLUMNS) * CELL_WIDTH;
+      const colour = colours[i] & 15;
+      if ((!(colours[i] & 128) || !blinkOff) && !blank[codes[i]]) {
+        const ink = PIXELS[colours[i] & 128 && still ? colour | 8 : colour];
+        const glyph = codes[i] * CELL_HEIGHT;
+        for (let y = 0; y < CELL_HEIGHT; ++y) {
+          const bits = font[glyph + y];
+          if (!bits) continue;
+          const at = corner + y * WIDTH;
+          for (let x = 0; x < CELL_WIDTH; ++x) if (bits & (0x8000 >> x)) pixels[at + x] = ink;
+        }
+      }
+      if (cursor.visible && cursor.at === i && !blinkOff) {
+        pixels.fill(PIXELS[colour], corner + 13 * WIDTH, corner + 13 * WIDTH + CELL_WIDTH);
+        pixels.fill(PIXELS[colour], corner + 14 * WIDTH, corner + 14 * WIDTH + CELL_WIDTH);
+      }
+    }
+    if (scale === 1) {
+      context.putImageData(whole.image, 0, 0);
+      return;
+    }
+    if (!whole.canvas) {
+      whole.canvas = document.createElement('canvas');
+      whole.canvas.width = WIDTH;
+      whole.canvas.height = ROWS * CELL_HEIGHT;
+    }
+    whole.canvas.getContext('2d').putImageData(whole.image, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(whole.canvas, 0, 0, canvas.width, canvas.height);
   }
 
   // The blink runs only while something blinks: blinking text, or the cursor; with less motion,
@@ -149,9 +197,12 @@
       cursor.at = at;
       cursor.visible = !!visible;
     }
+    const first = !presented;
     presented = true;
     if (font) {
-      for (const i of changed) drawCell(i);
+      // A new screen at one go; a few cells one by one.
+      if (first || changed.length > NEW_SCREEN) drawAll();
+      else for (const i of changed) drawCell(i);
       performance.mark('quendarium-present');
     }
     keepBlink();

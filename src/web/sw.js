@@ -8,8 +8,7 @@
 'use strict';
 
 const KEPT = 'quendarium-page';
-const FOLDER = ['./', 'index.html', 'access.js', 'front.js', 'offline.js', 'style.css', 'quendarium.js',
-  'quendarium.wasm', 'glyphs.bin', 'quendarium.webmanifest', 'quendarium.svg', 'quendarium.png',
+const FOLDER = ['./', 'index.html', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin', 'quendarium.webmanifest', 'quendarium.svg', 'quendarium.png',
   'quendarium-192.png', 'quendarium-512.png'];
 
 self.addEventListener('install', (event) => {

@@ -1,9 +1,9 @@
 # The page: the game built to WebAssembly by emscripten (the web preset), with the web host of
 # src/web/ in place of the terminal host, and the page's own files beside it. The static folder
-# it makes, QUENDARIUM_WEB_DIR, is all a web server needs: index.html, the front end, the style,
-# quendarium.js and quendarium.wasm, the glyphs of the font, each also gzipped beside it, and for
-# a phone's home screen the icons, the manifest and the service worker that keeps the folder for
-# offline play.
+# it makes, QUENDARIUM_WEB_DIR, is all a web server needs: index.html (with the front end and the
+# style in it), quendarium.js and quendarium.wasm, the glyphs of the font, each also gzipped
+# beside it, and for a phone's home screen the icons, the manifest and the service worker that
+# keeps the folder for offline play.
 set(QUENDARIUM_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "The static folder of the page")
 set(web_source ${PROJECT_SOURCE_DIR}/src/web)
 
@@ -40,8 +40,14 @@ add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/glyphs.bin
     ${PROJECT_SOURCE_DIR}/src/platform/screen.cpp ${QUENDARIUM_WEB_DIR}/glyphs.bin
   DEPENDS ${web_source}/make_glyphs.py ${QUENDARIUM_WEB_FONT} ${PROJECT_SOURCE_DIR}/src/platform/screen.cpp
   COMMENT "The page's glyphs from ${QUENDARIUM_WEB_FONT}")
-set(page_files index.html access.js front.js offline.js sw.js style.css quendarium.webmanifest)
-set(page_outputs)
+# index.html is sent with the page's own scripts and its style in it (make_page.py).
+set(page_parts access.js front.js offline.js style.css)
+list(TRANSFORM page_parts PREPEND ${web_source}/ OUTPUT_VARIABLE page_part_files)
+add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/index.html
+  COMMAND Python3::Interpreter ${web_source}/make_page.py ${web_source}/index.html ${QUENDARIUM_WEB_DIR}/index.html
+  DEPENDS ${web_source}/make_page.py ${web_source}/index.html ${page_part_files})
+set(page_outputs ${QUENDARIUM_WEB_DIR}/index.html)
+set(page_files sw.js quendarium.webmanifest)
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/${file} ${QUENDARIUM_WEB_DIR}/${file}
@@ -67,7 +73,7 @@ add_dependencies(quendarium_web quendarium_page)
 # Each file also as it is sent compressed (FILE.gz): a server that sends these with
 # Content-Encoding: gzip (scripts/web.sh's does) sends a third of the bytes.
 set(compressed)
-foreach(file ${page_files} glyphs.bin quendarium.js quendarium.wasm)
+foreach(file index.html ${page_files} glyphs.bin quendarium.js quendarium.wasm)
   # The game's own two files come from its link, which the build knows by the target alone (the
   # .wasm is no file of a rule of its own): depending on the target waits for the link.
   set(made_by ${QUENDARIUM_WEB_DIR}/${file})
