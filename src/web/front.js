@@ -756,6 +756,9 @@
     openStore().catch(() => {});
     onlyTab(mayPlay);
   }).then(readStore);
+  // A reading that fails before the game's start takes it up is no error of the page's: the
+  // start says so (mountFiles).
+  filesRead.catch(() => {});
   const storedFiles = () => filesRead;
 
   function boardNames() {

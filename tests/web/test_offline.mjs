@@ -106,7 +106,7 @@ test('once opened, the page starts and plays with the network gone, and a new bu
       writeFileSync(join(folder, name + '.gz'), gzipSync(text));
     };
     rebuilt('index.html', index.replace('<title>QUENDARIUM</title>', '<title>QUENDARIUM, built again</title>'));
-    rebuilt('access.js', readFileSync(join(folder, 'access.js'), 'utf8') + '\nwindow.builtAgain = true;\n');
+    rebuilt('quendarium.js', readFileSync(join(folder, 'quendarium.js'), 'utf8') + '\nwindow.builtAgain = true;\n');
     server = await serve(folder, port);
     page = await open(chromium.browser, url);
     await started(page);

@@ -1,6 +1,6 @@
 // How the page starts and how it is sent: the game's code and the glyphs asked for by the page
-// itself at once (each fetched once), nothing drawn on the canvas before the game's first
-// screen, and scripts/serve.py (the server of scripts/web.sh) sending each file gzipped where the
+// itself at once (each fetched once), the page's own scripts and style in index.html (no request
+// of them), nothing drawn on the canvas before the game's first screen, and scripts/serve.py (the server of scripts/web.sh) sending each file gzipped where the
 // browser takes it, as the build left it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -12,9 +12,9 @@ import { get } from 'node:http';
 import { createInterface } from 'node:readline';
 import { startSession, sourceDir, pageDir, waitForText } from './lib.mjs';
 
-const FILES = ['index.html', 'front.js', 'style.css', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
+const FILES = ['index.html', 'sw.js', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
 
-test('the wasm and the glyphs are preloaded, each fetched once, and nothing is drawn before the first screen', async () => {
+test('the wasm and the glyphs are preloaded, each fetched once, the page\'s own scripts come in it, and nothing is drawn before the first screen', async () => {
   const session = await startSession();
   try {
     const page = await session.browser.newPage();
@@ -44,6 +44,8 @@ test('the wasm and the glyphs are preloaded, each fetched once, and nothing is d
       const made = requests.filter(([file]) => file === name);
       assert.deepEqual(made, [[name, 'link']], `${name}: one request, the preload's`);
     }
+    const own = requests.filter(([file]) => /\.(js|css)$/.test(file) && file !== 'quendarium.js');
+    assert.deepEqual(own, [], 'the page\'s own scripts and style come in index.html');
   } finally {
     await session.close();
   }
