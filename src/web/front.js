@@ -54,6 +54,7 @@
   let scale = 1;         // canvas pixels to a font pixel
   let inks = [];         // per colour: a strip of the 256 glyphs drawn in it, made when first used
   let blank = new Uint8Array(256);  // 1 for a glyph with no pixel: nothing to draw but the ground
+  let dots = [];         // per code: where its pixels are in a cell of the screen at 720 x 400
   let blinkOff = false;  // the off half of the blink: blinking text and the cursor not drawn
   let blinkTimer = 0;
   let presented = false;  // the game has shown its cells once
@@ -120,11 +121,22 @@
   // The whole screen in one pass, as drawCell draws each cell: its pixels put together in
   // memory at the console's size, put on the canvas at once and scaled there (a new screen, the
   // first above all, is drawn so). Nothing is drawn before the game's first screen.
+  const WIDTH = COLUMNS * CELL_WIDTH;
   let whole = null;  // { image, pixels, canvas }: the screen at 720 x 400
+
+  // Where the pixels of a glyph are in a cell of the screen at 720 x 400.
+  function dotsOf(code) {
+    const at = [];
+    for (let y = 0; y < CELL_HEIGHT; ++y) {
+      const bits = font[code * CELL_HEIGHT + y];
+      for (let x = 0; x < CELL_WIDTH; ++x) if (bits & (0x8000 >> x)) at.push(y * WIDTH + x);
+    }
+    dots[code] = Int32Array.from(at);
+    return dots[code];
+  }
 
   function drawAll() {
     if (!font || !presented) return;
-    const WIDTH = COLUMNS * CELL_WIDTH;
     if (!whole) {
       const image = new ImageData(WIDTH, ROWS * CELL_HEIGHT);
       whole = { image, pixels: new Uint32Array(image.data.buffer), canvas: null };
@@ -137,18 +149,11 @@
       const colour = colours[i] & 15;
       if ((!(colours[i] & 128) || !blinkOff) && !blank[codes[i]]) {
         const ink = PIXELS[colours[i] & 128 && still ? colour | 8 : colour];
-        const glyph = codes[i] * CELL_HEIGHT;
-        for (let y = 0; y < CELL_HEIGHT; ++y) {
-          const bits = font[glyph + y];
-          if (!bits) continue;
-          const at = corner + y * WIDTH;
-          for (let x = 0; x < CELL_WIDTH; ++x) if (bits & (0x8000 >> x)) pixels[at + x] = ink;
-        }
+        const glyph = dots[codes[i]] || dotsOf(codes[i]);
+        for (let k = 0; k < glyph.length; ++k) pixels[corner + glyph[k]] = ink;
       }
-      if (cursor.visible && cursor.at === i && !blinkOff) {
-        pixels.fill(PIXELS[colour], corner + 13 * WIDTH, corner + 13 * WIDTH + CELL_WIDTH);
-        pixels.fill(PIXELS[colour], corner + 14 * WIDTH, corner + 14 * WIDTH + CELL_WIDTH);
-      }
+      if (cursor.visible && cursor.at === i && !blinkOff)
+        for (const y of [13, 14]) pixels.fill(PIXELS[colour], corner + y * WIDTH, corner + y * WIDTH + CELL_WIDTH);
     }
     if (scale === 1) {
       context.putImageData(whole.image, 0, 0);
@@ -990,8 +995,9 @@
     const view = new DataView(bytes);
     font = new Uint16Array(256 * CELL_HEIGHT);
     for (let i = 0; i < font.length; ++i) font[i] = view.getUint16(2 * i);
-    blank = new Uint8Array(256);
-    for (let code = 0; code < 256; ++code) blank[code] = font.subarray(code * CELL_HEIGHT, (code + 1) * CELL_HEIGHT).every((row) => row === 0) ? 1 : 0;
+    blank = new Uint8Array(256).fill(1);
+    for (let i = 0; i < font.length; ++i) if (font[i]) blank[i >> 4] = 0;
+    dots = [];
     inks = [];
     mask = null;
     drawAll();

@@ -25,6 +25,8 @@ target_link_options(quendarium_web PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
+  # The game asks for little memory, and seldom: the small allocator is enough, and lighter.
+  -sMALLOC=emmalloc
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebBoardRefusal"
   "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency"
   --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt

@@ -194,3 +194,54 @@ test('the cursor is the underline of font rows 13 and 14 of its cell, at every s
     await session.close();
   }
 });
+
+// The canvas's pixels as base64, with the cells that blink and the cursor's cell blacked out.
+function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const scale = canvas.width / 720;
+    for (let y = 0; y < canvas.height; ++y)
+      for (let x = 0; x < canvas.width; ++x) {
+        const column = Math.floor(x / scale / 9) + 1;
+        const row = Math.floor(y / scale / 16) + 1;
+        if (window.quendarium.cell(column, row).blink || (column === 7 && row === 22)) data.fill(0, (y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3);
+      }
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+  });
+}
+
+test('a screen drawn at one go at two canvas pixels to a font pixel is the screen at one, each pixel doubled', async () => {
+  const session = await startSession();
+  try {
+    const shots = [];
+    for (const deviceScaleFactor of [1, 2]) {
+      const page = await session.browser.newPage();
+      await page.setViewport({ width: 720, height: 520, deviceScaleFactor });
+      await page.goto(session.url + '#code=AgZDcm9zcwGYSdSo');
+      // The title, the first screen; then the board, a new screen; then a press's few cells.
+      await waitForText(page, 'Press ENTER to continue . . .');
+      const title = await canvasPixels(page);
+      await typeKeys(page, 'Enter');
+      await waitForText(page, 'MOVE?');
+      const board = await canvasPixels(page);
+      shots.push({ title, board });
+      await page.close();
+    }
+    for (const screen of ['title', 'board']) {
+      const [one, two] = shots.map((shot) => shot[screen]);
+      assert.deepEqual([one.width, one.height, two.width, two.height], [720, 400, 1440, 800]);
+      const a = Buffer.from(one.base64, 'base64');
+      const b = Buffer.from(two.base64, 'base64');
+      let differing = 0;
+      for (let y = 0; y < 800; ++y)
+        for (let x = 0; x < 1440; ++x)
+          if (b.readUInt32LE((y * 1440 + x) * 4) !== a.readUInt32LE((Math.floor(y / 2) * 720 + Math.floor(x / 2)) * 4)) ++differing;
+      assert.equal(differing, 0, `the ${screen}: pixels differing`);
+    }
+  } finally {
+    await session.close();
+  }
+});
