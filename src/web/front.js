@@ -460,19 +460,21 @@
       .finally(() => clearTimeout(timer));
   }
 
-  // The files IndexedDB holds, as [key, record] pairs.
+  // The files IndexedDB holds, as [key, record] pairs: the keys and the records asked for at
+  // once, in one reading (both in the order of the keys), not one after the other.
   function readStore() {
     return inTime(openStore().then((db) => new Promise((done, fail) => {
-      const files = [];
+      let keys = [];
+      let records = [];
       const reading = db.transaction([STORE], 'readonly');
-      reading.oncomplete = () => done(files);
-      reading.onabort = () => fail(reading.error || 'the browser gave the reading up');
-      reading.objectStore(STORE).openCursor().onsuccess = (event) => {
-        const cursor = event.target.result;
-        if (!cursor) return;
-        files.push([cursor.key, cursor.value]);
-        cursor.continue();
+      reading.oncomplete = () => {
+        if (keys.length !== records.length) return fail('it gave back the files and their names apart');
+        done(keys.map((key, i) => [key, records[i]]));
       };
+      reading.onabort = () => fail(reading.error || 'the browser gave the reading up');
+      const store = reading.objectStore(STORE);
+      store.getAllKeys().onsuccess = (event) => { keys = event.target.result; };
+      store.getAll().onsuccess = (event) => { records = event.target.result; };
     })), WRITE_MS, 'it did not answer');
   }
 

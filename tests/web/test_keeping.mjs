@@ -195,9 +195,9 @@ test('files the browser could not give back at the start are not written over', 
     // The next start's reading is given up by the browser.
     const page = await session.browser.newPage();
     await page.evaluateOnNewDocument(() => {
-      const open = IDBObjectStore.prototype.openCursor;
+      const open = IDBObjectStore.prototype.getAll;
       let first = true;
-      IDBObjectStore.prototype.openCursor = function (...args) {
+      IDBObjectStore.prototype.getAll = function (...args) {
         const request = open.apply(this, args);
         if (first) this.transaction.abort();
         first = false;
