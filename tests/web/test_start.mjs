@@ -1,6 +1,7 @@
 // How the page starts and how it is sent: the game's code and the glyphs asked for by the page
 // itself at once (each fetched once), the page's own scripts and style in index.html (no request
-// of them), nothing drawn on the canvas before the game's first screen, and scripts/serve.py (the server of scripts/web.sh) sending each file gzipped where the
+// of them), nothing drawn on the canvas before the game's first screen, a first start's files
+// written with one write to IndexedDB, and scripts/serve.py (the server of scripts/web.sh) sending each file gzipped where the
 // browser takes it, as the build left it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -46,6 +47,51 @@ test('the wasm and the glyphs are preloaded, each fetched once, the page\'s own 
     }
     const own = requests.filter(([file]) => /\.(js|css)$/.test(file) && file !== 'quendarium.js');
     assert.deepEqual(own, [], 'the page\'s own scripts and style come in index.html');
+  } finally {
+    await session.close();
+  }
+});
+
+test('a first start puts in its samples and its settings with one write to IndexedDB, and a later start writes none', async () => {
+  const session = await startSession();
+  try {
+    const writes = async () => {
+      const page = await session.browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        window.writes = [];
+        const transaction = IDBDatabase.prototype.transaction;
+        IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+          const made = transaction.call(this, stores, mode, ...rest);
+          if (mode === 'readwrite') {
+            const write = { puts: 0, done: false };
+            window.writes.push(write);
+            const put = made.objectStore.bind(made);
+            made.objectStore = (name) => {
+              const store = put(name);
+              const original = store.put.bind(store);
+              store.put = (...args) => { write.puts += 1; return original(...args); };
+              return store;
+            };
+            made.addEventListener('complete', () => { write.done = true; });
+          }
+          return made;
+        };
+      });
+      await page.goto(session.url);
+      await waitForText(page, 'Press ENTER to continue . . .');
+      await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
+      const made = await page.evaluate(() => ({ writes: window.writes,
+        files: Module.FS.readdir('/quendarium').filter((name) => Module.FS.isFile(Module.FS.stat('/quendarium/' + name).mode)).length }));
+      await page.close();
+      return made;
+    };
+    const first = await writes();
+    assert.equal(first.writes.length, 1, 'one write on a first start');
+    assert.equal(first.writes[0].done, true);
+    // The samples and the settings: every file of the first start in it.
+    assert.ok(first.files > 1);
+    assert.equal(first.writes[0].puts, first.files, 'every file of the first start in its one write');
+    assert.deepEqual((await writes()).writes, [], 'a later start writes nothing');
   } finally {
     await session.close();
   }
