@@ -23,6 +23,12 @@ target_link_options(quendarium_web PRIVATE
   -sENVIRONMENT=web
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  # A wait for a key, a timer or a save unwinds the stack of whatever called it. A function that
+  # calls through a pointer might be one such, so all of those (and all their callers) are made
+  # ready to unwind, at a third of the code's weight: not these, which never wait, and whose
+  # callers are then free of it too: the allocation, printf's formatting, the type checks of
+  # exceptions and casts, the messages of error codes, and the solver (the engine knows no host).
+  "-sASYNCIFY_REMOVE=[\"operator new*\",\"std::__2::__libcpp_allocate*\",\"printf_core\",\"vsnprintf\",\"vfprintf\",\"pop_arg\",\"__fwritex\",\"fmt_fp\",\"__cxxabiv1::*\",\"std::__2::error_code::message*\",\"std::__2::error_category::*\",\"FewestPresses*\"]"
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
   # The game asks for little memory, and seldom: the small allocator is enough, and lighter.
