@@ -125,16 +125,7 @@
     if (words.length) said.textContent = words.join('. ');
   }
 
-  // The screen has the keys from the start: it takes the focus with the game's first screen (a
-  // focus taken while the page still loads would lay the page out before its time), unless the
-  // player has put it somewhere already.
-  let focused = false;
-
   function changed() {
-    if (!focused) {
-      focused = true;
-      if (!document.activeElement || document.activeElement === document.body) canvas.focus({ preventScroll: true });
-    }
     clearTimeout(settle);
     settle = setTimeout(say, SETTLE_MS);
   }
@@ -187,6 +178,9 @@
       canvas.focus({ preventScroll: true });
     }
   }
+  // The screen has the keys from the start: it takes the focus here once the tab may play (the
+  // notice of another tab playing put away), not while the page still loads, when a focus would
+  // lay the page out before its time.
   const watch = new MutationObserver(overlaid);
   for (const over of overlays) watch.observe(over, { attributes: true, attributeFilter: ['hidden'] });
 
