@@ -4,9 +4,9 @@ so that the first screen waits for no request of them and no parse of a file of 
 
     make_page.py INDEX.html OUT.html
 
-Each <script src="NAME.js"></script> of index.html whose NAME.js sits beside it (but the game's
-code, quendarium.js, which the link makes) becomes <script>...</script> with that file in it,
-and <link rel="stylesheet" href="NAME.css"> becomes <style>...</style>.
+Each <script src="NAME.js"></script> of index.html but the game's code (quendarium.js, which the
+link makes) becomes <script>...</script> with NAME.js from beside index.html in it, and each
+<link rel="stylesheet" href="NAME.css"> becomes <style>...</style> with NAME.css in it.
 """
 import os
 import re
