@@ -173,6 +173,21 @@ void MinimumOfASmallChange() {
   CHECK_EQ(m2.bytes, 4);  // LF, then A y C with the pen already red
 }
 
+// A bold glyph that changes takes the cell to its right with it (a terminal that strikes bold
+// one pixel wider leaves that pixel there otherwise); a glyph that was not bold does not.
+void MinimumWritesTheCellBesideAChangedBoldGlyph() {
+  const Picture before = Shown("\x1b[2;1H\x1b[1;34mA \x1b[22;39m");
+  const Picture after = Shown("\x1b[2;1H\x1b[1;34mB \x1b[22;39m");
+  const Minimum m = MinimalEncoding(before, after);
+  CHECK_EQ(m.cells, 1);
+  CHECK_EQ(m.counts[static_cast<int>(ByteKind::kGlyph)], 2);  // B, and the blank beside it
+  const Picture plainbefore = Shown("\x1b[2;1H\x1b[34mA \x1b[39m");
+  const Picture plainafter = Shown("\x1b[2;1H\x1b[34mB \x1b[39m");
+  const Minimum plain = MinimalEncoding(plainbefore, plainafter);
+  CHECK_EQ(plain.cells, 1);
+  CHECK_EQ(plain.counts[static_cast<int>(ByteKind::kGlyph)], 1);
+}
+
 void ACursorInTheLastColumnMayBeWaitingToWrap() {
   // After a glyph in column 80 the cursor may wait there to wrap, which costs a move to leave;
   // the terminal does not tell, and the minimum takes the cheaper case, a cursor that is settled.
@@ -301,6 +316,7 @@ int main() {
   ShortestMoves();
   ShortestColourChanges();
   MinimumOfASmallChange();
+  MinimumWritesTheCellBesideAChangedBoldGlyph();
   ACursorInTheLastColumnMayBeWaitingToWrap();
   MinimumOfAPressIsAFewDozenBytesPerLight();
   MinimumWithErasures();

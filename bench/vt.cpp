@@ -399,6 +399,17 @@ namespace {
 
 bool PlainBlank(const Cell& cell) { return IsBlank(cell) && !(cell.attr.flags & (kUnderline | kReverse)); }
 
+// Whether cell (r, c) must be written: it changes, or the cell to its left showed a bold glyph
+// and changes. A terminal that shows bold by striking the glyph twice, one pixel apart (xterm in
+// its own font, where bright colours are bold), strikes that glyph's last column into the next
+// cell, and only writing that cell again takes it away: a picture without it is not the same.
+bool MustWrite(const Picture& before, const Picture& after, int r, int c) {
+  if (!LooksSame(before.At(r, c), after.At(r, c))) return true;
+  if (c == 0) return false;
+  const Cell& left = before.At(r, c - 1);
+  return (left.attr.flags & kBold) && !IsBlank(left) && !LooksSame(left, after.At(r, c - 1));
+}
+
 // The changed cells of `after` painted row by row, left to right, from the terminal `before`
 // with its pen and cursor; with `erase`, a run of blanks of one background that ends the row is
 // one el and a run inside it one ech, where that is shorter than writing it.
@@ -415,7 +426,7 @@ Minimum Encode(const Picture& before, const Picture& after, bool erase, Minimum 
   for (int r = 0; r < after.rows; ++r) {
     for (int c = 0; c < after.cols; ++c) {
       const Cell& want = after.At(r, c);
-      if (LooksSame(before.At(r, c), want)) continue;
+      if (!MustWrite(before, after, r, c)) continue;
       // Reach the cell: a cursor move, or the cells in between written again as they are.
       int reach = MoveCost(row, col, pending, r, c);
       bool filled = false;
@@ -437,7 +448,7 @@ Minimum Encode(const Picture& before, const Picture& after, bool erase, Minimum 
         while (run_end < after.cols && PlainBlank(after.At(r, run_end)) && after.At(r, run_end).attr.bg == want.attr.bg)
           ++run_end;
         for (int g = c; g < run_end; ++g)
-          if (!LooksSame(before.At(r, g), after.At(r, g))) span = g - c + 1;
+          if (MustWrite(before, after, r, g)) span = g - c + 1;
       }
       // ESC [ K where the run ends the row; ESC [ n X elsewhere, which leaves the cursor where it
       // was, so a move past the run is reckoned in choosing it.
@@ -478,7 +489,8 @@ Minimum Encode(const Picture& before, const Picture& after, bool erase, Minimum 
         c += span - 1;
         continue;
       }
-      ++m.cells;
+      // A cell written only for the bold glyph beside it is not a changed cell.
+      if (!LooksSame(before.At(r, c), want)) ++m.cells;
       add(ByteKind::kGlyph, Utf8Length(want.ch));
       pending = c == after.cols - 1;
       col = pending ? c : c + 1;
