@@ -8,7 +8,7 @@
 #   5 the same scripted-host tests built with clang under AddressSanitizer and
 #     UndefinedBehaviorSanitizer, the monkey playing $QUENDARIUM_MONKEY_KEYS keys a seed (20000)
 #   6 a short fuzz of every file format, $FUZZ_SECONDS seconds a target (30; scripts/fuzz.sh)
-# About 8 minutes on two cores. Tests run as many side by side as there are cores
+# About 11 minutes on two cores. Tests run as many side by side as there are cores
 # ($TEST_JOBS to choose). CI runs this and then the long runs (.ci/run); scripts/soak.sh runs
 # longer still.
 set -euo pipefail
