@@ -212,20 +212,21 @@ std::string BoardKeptAs(const BoardHead& head) {
 }  // namespace
 
 std::string KeepBoard(const BoardHead& head, const std::string& name, std::string& why) {
+  // The same board kept already, under any name, is played there, with its record.
+  if (std::string kept = BoardKeptAs(head); !kept.empty()) return kept;
   // The name itself, then the name with a digit in its last place or after it.
   std::vector<std::string> names{name};
   for (char digit = '1'; digit <= '9'; ++digit)
     names.push_back(name.size() < 8 ? name + digit : name.substr(0, 7) + digit);
   for (const std::string& candidate : names) {
     std::string filename = MatchNameIgnoringCase(candidate + ".brd");
-    // Whatever stands under the name (in any case, even a dangling link) is not written over.
+    // Whatever stands under the name (in any case, even a dangling link) is not written over; a
+    // link there to the same board is played.
     if (NameTaken(filename)) {
       BoardHead there;
       if (BoardFileHead(filename, there) == nullptr && there == head) return filename;
       continue;
     }
-    // The same board kept under another name is played there, with its record.
-    if (std::string kept = BoardKeptAs(head); !kept.empty()) return kept;
     TextStream file;
     if (file.Open(filename.c_str(), "w")) {
       file.PutBytes(BoardFileBytes(head));
@@ -234,7 +235,6 @@ std::string KeepBoard(const BoardHead& head, const std::string& name, std::strin
     why = "the board cannot be written to " + filename + " in the game directory";
     return "";
   }
-  if (std::string kept = BoardKeptAs(head); !kept.empty()) return kept;
   why = "every name for the board (" + name + ".brd and the like) holds another board";
   return "";
 }
