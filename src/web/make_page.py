@@ -5,8 +5,10 @@ so that the first screen waits for no request of them and no parse of a file of 
     make_page.py INDEX.html OUT.html
 
 Each <script src="NAME.js"></script> of index.html but the game's code (quendarium.js, which the
-link makes) becomes <script>...</script> with NAME.js from beside index.html in it, and each
-<link rel="stylesheet" href="NAME.css"> becomes <style>...</style> with NAME.css in it.
+link makes) becomes <script>...</script> with NAME.js from beside index.html in it, below the
+first line of eager.js (the script compiled as it is read, not function by function at first
+call: the page's start calls nearly all of them), and each <link rel="stylesheet"
+href="NAME.css"> becomes <style>...</style> with NAME.css in it.
 """
 import os
 import re
@@ -28,10 +30,13 @@ def contents(name, closing):
     return text
 
 
+EAGER = contents("eager.js", "</script").splitlines()[0]
+
+
 def script(match):
     if match.group(1) == "quendarium.js":
         return match.group(0)
-    return "<script>\n" + contents(match.group(1), "</script") + "</script>"
+    return "<script>" + EAGER + "\n" + contents(match.group(1), "</script") + "</script>"
 
 
 def style(match):

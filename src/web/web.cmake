@@ -21,6 +21,8 @@ set_target_properties(quendarium_web PROPERTIES OUTPUT_NAME quendarium RUNTIME_O
 target_link_options(quendarium_web PRIVATE
   -Oz
   -sENVIRONMENT=web
+  # The game's JavaScript compiled as it is read (eager.js says why), not function by function.
+  "SHELL:--extern-pre-js ${web_source}/eager.js"
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   # A wait for a key, a timer or a save unwinds the stack of whatever called it. A function that
@@ -38,7 +40,8 @@ target_link_options(quendarium_web PRIVATE
   --embed-file ${PROJECT_SOURCE_DIR}/data/rules.txt@/quendarium-rules/rules.txt
   "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/data/course@/quendarium-rules/course")
 file(GLOB web_course_boards CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/course/*.brd)
-set_property(TARGET quendarium_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/rules.txt ${web_course_boards})
+set_property(TARGET quendarium_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/rules.txt ${web_course_boards}
+  ${web_source}/eager.js)
 
 # The glyphs of code page 437 from the misc-fixed 9x15 font (public domain, Debian's xfonts-base).
 set(QUENDARIUM_WEB_FONT /usr/share/fonts/X11/misc/9x15.pcf.gz CACHE FILEPATH "The PCF font of the page's glyphs")
@@ -49,7 +52,7 @@ add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/glyphs.bin
   DEPENDS ${web_source}/make_glyphs.py ${QUENDARIUM_WEB_FONT} ${PROJECT_SOURCE_DIR}/src/platform/screen.cpp
   COMMENT "The page's glyphs from ${QUENDARIUM_WEB_FONT}")
 # index.html is sent with the page's own scripts and its style in it (make_page.py).
-set(page_parts access.js front.js offline.js style.css)
+set(page_parts access.js front.js offline.js style.css eager.js)
 list(TRANSFORM page_parts PREPEND ${web_source}/ OUTPUT_VARIABLE page_part_files)
 add_custom_command(OUTPUT ${QUENDARIUM_WEB_DIR}/index.html
   COMMAND Python3::Interpreter ${web_source}/make_page.py ${web_source}/index.html ${QUENDARIUM_WEB_DIR}/index.html
