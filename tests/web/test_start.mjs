@@ -1,6 +1,6 @@
 // How the page starts and how it is sent: the game's code and the glyphs asked for by the page
 // itself at once (each fetched once), the page's own scripts and style in index.html (no request
-// of them), nothing drawn on the canvas before the game's first screen, a first start's files
+// of them), every script of the start compiled as it is read, nothing drawn on the canvas before the game's first screen, a first start's files
 // written with one write to IndexedDB, and scripts/serve.py (the server of scripts/web.sh)
 // sending each file gzipped where the browser takes it, as the build left it.
 import { test } from 'node:test';
@@ -15,7 +15,7 @@ import { startSession, sourceDir, pageDir, waitForText } from './lib.mjs';
 
 const FILES = ['index.html', 'sw.js', 'quendarium.js', 'quendarium.wasm', 'glyphs.bin'];
 
-test('the wasm and the glyphs are preloaded, each fetched once, the page\'s own scripts come in it, and nothing is drawn before the first screen', async () => {
+test('the wasm and the glyphs are preloaded, each fetched once, the page\'s own scripts come in it, compiled as read, and nothing is drawn before the first screen', async () => {
   const session = await startSession();
   try {
     const page = await session.browser.newPage();
@@ -47,6 +47,13 @@ test('the wasm and the glyphs are preloaded, each fetched once, the page\'s own 
     }
     const own = requests.filter(([file]) => /\.(js|css)$/.test(file) && file !== 'quendarium.js');
     assert.deepEqual(own, [], 'the page\'s own scripts and style come in index.html');
+    // Each script the start runs asks, in its first line, to be compiled as it is read.
+    const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
+    const inline = [...html.matchAll(/<script>([^]*?)<\/script>/g)].map((match) => match[1]);
+    assert.equal(inline.length, 3, 'the page\'s own three scripts are in index.html');
+    for (const [name, text] of [...inline.map((text, i) => [`script ${i + 1} of index.html`, text]),
+      ['quendarium.js', readFileSync(join(pageDir, 'quendarium.js'), 'utf8')]])
+      assert.match(text, /^\/\/# allFunctionsCalledOnLoad\n/, `${name} is compiled as it is read`);
   } finally {
     await session.close();
   }
