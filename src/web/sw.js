@@ -16,24 +16,30 @@ self.addEventListener('install', (event) => {
     .then(() => self.skipWaiting()));
 });
 
+// A start while the worker is not running asks the network for the page at once, beside the
+// worker's own start (navigation preload), rather than after it.
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  const preload = self.registration.navigationPreload ? self.registration.navigationPreload.enable() : null;
+  event.waitUntil(Promise.all([preload, self.clients.claim()]));
 });
 
 // A file of the page's own folder (its origin, under the worker's scope) is fetched and kept;
 // without a network it comes from what was kept (a link's #code= is no part of the address, and
-// what follows a ? is passed over).
+// what follows a ? is passed over). The network is asked first of all, the store of kept files
+// opened only to keep its answer or, without a network, to find the file.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
   event.respondWith((async () => {
-    const kept = await caches.open(KEPT);
     try {
-      const answer = await fetch(request);
-      if (answer.ok && answer.type === 'basic') event.waitUntil(kept.put(request, answer.clone()));
+      const answer = (await event.preloadResponse) || await fetch(request);
+      if (answer.ok && answer.type === 'basic') {
+        const copy = answer.clone();
+        event.waitUntil(caches.open(KEPT).then((kept) => kept.put(request, copy)));
+      }
       return answer;
     } catch (offline) {
-      const found = await kept.match(request, { ignoreSearch: true });
+      const found = await (await caches.open(KEPT)).match(request, { ignoreSearch: true });
       if (found) return found;
       throw offline;
     }
