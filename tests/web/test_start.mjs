@@ -1,8 +1,9 @@
 // How the page starts and how it is sent: the game's code and the glyphs asked for by the page
 // itself at once (each fetched once), the page's own scripts and style in index.html (no request
-// of them), every script of the start compiled as it is read, nothing drawn on the canvas before the game's first screen, a first start's files
-// written with one write to IndexedDB, and scripts/serve.py (the server of scripts/web.sh)
-// sending each file gzipped where the browser takes it, as the build left it.
+// of them), every script of the start compiled as it is read, nothing drawn on the canvas before
+// the game's first screen, a first start's files written with one write to IndexedDB, and
+// scripts/serve.py (the server of scripts/web.sh) sending each file gzipped where the browser
+// takes it, as the build left it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
