@@ -228,6 +228,16 @@ shot() {
 }
 cells() { python3 "$work/cells.py" "$@" || fail "cannot read the screenshot $1"; }
 
+# The screenshot SHOT (in xterm's default font) shows no colour left beside the lights: WHAT is
+# named in the failure, OK said when it holds.
+no_trace() {
+  local faults
+  faults=$(cells "$work/$1.ppm" calm)
+  [ -z "$faults" ] || fail "in fixed, $2 leave colour behind:
+$faults"
+  echo "ok: $3"
+}
+
 # A wildcat design's board, every light off and then, pressed one by one, every light on.
 legible() {
   local font=$1
@@ -279,11 +289,7 @@ switched_off() {
   keys acegikmoqsuwy
   wait_for "Y"
   shot lights-switched-off-fixed
-  local faults
-  faults=$(cells "$work/lights-switched-off-fixed.ppm" calm)
-  [ -z "$faults" ] || fail "in fixed, lights switched on and off again leave colour behind:
-$faults"
-  echo "ok: lights switched off leave no trace in fixed"
+  no_trace lights-switched-off-fixed "lights switched on and off again" "lights switched off leave no trace in fixed"
 }
 
 # The first sample board solved in the board player (h, r): the lights switched off leave no
@@ -304,11 +310,7 @@ sample_solved() {
   keys r
   wait_for "oh brave one:"
   shot "sample-solved-fixed"
-  local faults
-  faults=$(cells "$work/sample-solved-fixed.ppm" calm)
-  [ -z "$faults" ] || fail "in fixed, the lights of the solved sample leave colour behind:
-$faults"
-  echo "ok: no trace beside the lights of the solved sample in fixed"
+  no_trace sample-solved-fixed "the lights of the solved sample" "no trace beside the lights of the solved sample in fixed"
 }
 
 # A practice game in xterm's default font: a few presses, then z and its GAME OVER, the lights
@@ -325,11 +327,7 @@ game_over() {
   keys z
   wait_for "GAME OVER"
   shot "game-over-fixed"
-  local faults
-  faults=$(cells "$work/game-over-fixed.ppm" calm)
-  [ -z "$faults" ] || fail "in fixed, the lights after GAME OVER leave colour behind:
-$faults"
-  echo "ok: no trace beside the lights after GAME OVER in fixed"
+  no_trace game-over-fixed "the lights after GAME OVER" "no trace beside the lights after GAME OVER in fixed"
 }
 
 legible fixed
