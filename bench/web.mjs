@@ -8,7 +8,11 @@
 //     the title's cells (the page's 'quendarium-present' mark), in a fresh tab with no cache,
 //     later loads (the game's files already in IndexedDB), beside the floor: a static page that
 //     draws the same 80x25 cells from the same glyphs and nothing else, served the same way and
-//     loaded in turn with the game in the same run;
+//     loaded in turn with the game in the same run; and beside both the game's start alone: a bare
+//     page (bare.html, put beside a copy of the page's folder and served from an origin of its
+//     own) that runs the same quendarium.js and .wasm on the same files from IndexedDB and draws
+//     the first screen as the floor draws, with nothing else of the page: no front end, no
+//     reader's text, no bar, no tabs' turns;
 //   - a first start: the same, in a new profile each time (a browser context of its own: an
 //     empty IndexedDB), the samples and the settings put in and written before the title, beside
 //     the later loads of the same run; and how many writes to IndexedDB it made;
@@ -18,7 +22,7 @@
 //     callback the page runs, counted over the wait (the cursor's blink is the only one).
 //
 //   node bench/web.mjs [--quick]
-import { readFileSync, existsSync, mkdtempSync, writeFileSync, copyFileSync, rmSync } from 'node:fs';
+import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, copyFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -89,6 +93,72 @@ fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
 </script></body></html>`;
 }
 
+// The game's start alone: its code and its files from IndexedDB, as the page starts them, and the
+// first screen drawn as the floor draws it, marked as the game's page marks it. The game's calls
+// of the page (web_host.cpp) are all answered, most by nothing: no key ever comes.
+const BARE_PAGE = `<!DOCTYPE html><html><head><meta charset="utf-8">
+<link rel="preload" href="quendarium.wasm" as="fetch" type="application/wasm" crossorigin>
+<link rel="preload" href="glyphs.bin" as="fetch" crossorigin>
+<link rel="preload" href="quendarium.js" as="script">
+</head><body style="margin:0;background:#000"><canvas id="screen" width="720" height="400"></canvas>
+<script>
+const glyphBytes = fetch('glyphs.bin').then((answer) => answer.arrayBuffer());
+const gameCode = WebAssembly.compileStreaming(fetch('quendarium.wasm', { credentials: 'same-origin' }));
+const filesRead = new Promise((done, fail) => {
+  const opening = indexedDB.open('/quendarium', 21);
+  opening.onsuccess = () => {
+    let keys = [];
+    let records = [];
+    const reading = opening.result.transaction(['FILE_DATA'], 'readonly');
+    reading.oncomplete = () => done(keys.map((key, i) => [key, records[i]]));
+    const store = reading.objectStore('FILE_DATA');
+    store.getAllKeys().onsuccess = (event) => { keys = event.target.result; };
+    store.getAll().onsuccess = (event) => { records = event.target.result; };
+  };
+  opening.onerror = () => fail(opening.error);
+});
+const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+let font = null;
+function present(cells) {
+  const context = document.getElementById('screen').getContext('2d', { alpha: false });
+  const image = context.createImageData(720, 400);
+  const pixels = new Uint32Array(image.data.buffer);
+  pixels.fill(0xff000000);
+  for (let i = 0; i < 2000; ++i) {
+    const rgb = PALETTE[cells[2000 + i] & 15];
+    const abgr = 0xff000000 | ((rgb & 255) << 16) | (rgb & 0xff00) | (rgb >> 16);
+    const x0 = (i % 80) * 9;
+    const y0 = Math.floor(i / 80) * 16;
+    for (let y = 0; y < 16; ++y) {
+      const bits = font.getUint16((cells[i] * 16 + y) * 2);
+      for (let x = 0; x < 9; ++x) if (bits & (0x8000 >> x)) pixels[(y0 + y) * 720 + x0 + x] = abgr;
+    }
+  }
+  context.putImageData(image, 0, 0);
+  performance.mark('quendarium-present');
+}
+const nothing = () => {};
+window.Module = {
+  web: { glyphs: nothing, present, nextInput: () => new Promise(nothing), keyWaiting: () => 0, tone: nothing,
+    syncFiles: () => Promise.resolve(), resultLine: nothing, offerCode: nothing, light: nothing, ended: nothing, refused: nothing },
+  arguments: [],
+  preRun: [() => {
+    Module.FS.mkdir('/quendarium');
+    Module.addRunDependency('files');
+    Promise.all([filesRead, glyphBytes]).then(([files, bytes]) => {
+      font = new DataView(bytes);
+      for (const [key, record] of files) Module.FS.writeFile(key, record.contents);
+      Module.removeRunDependency('files');
+    });
+  }],
+  instantiateWasm: (imports, receive) => {
+    gameCode.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)));
+    return {};
+  },
+};
+</script><script src="quendarium.js"></script></body></html>`;
+
 // The game's table of the code page's glyphs (the page learns it from the game): a character
 // to its code, the blank to 32.
 function codesOfGlyphs() {
@@ -102,7 +172,9 @@ function codesOfGlyphs() {
 
 const session = await startSession();
 const floorDir = mkdtempSync(join(tmpdir(), 'quendarium-floor-'));
+const bareDir = mkdtempSync(join(tmpdir(), 'quendarium-bare-'));
 let floor = null;
+let bare = null;
 try {
   // A first start (the samples put in, IndexedDB filled), whose title gives the floor its cells.
   const first = await session.browser.newPage();
@@ -123,6 +195,15 @@ try {
   for (const name of ['glyphs.bin', 'glyphs.bin.gz'])
     if (existsSync(join(pageDir, name))) copyFileSync(join(pageDir, name), join(floorDir, name));
   floor = await serve(floorDir);
+  // The bare page's origin: a first start of the game there fills its IndexedDB (and, as on the
+  // game's own origin, its service worker takes over the origin's later loads).
+  for (const name of readdirSync(pageDir)) copyFileSync(join(pageDir, name), join(bareDir, name));
+  writeFileSync(join(bareDir, 'bare.html'), BARE_PAGE);
+  bare = await serve(bareDir);
+  const bareFirst = await session.browser.newPage();
+  await bareFirst.goto(bare.url);
+  await waitForText(bareFirst, 'Press ENTER to continue . . .');
+  await bareFirst.close();
 
   // Later loads of the game and of the floor, and first starts, in turn. `context` is a new
   // browser context (a profile of its own) for a first start, the session's otherwise.
@@ -149,11 +230,13 @@ try {
   const titled = (page) => waitForText(page, 'Press ENTER to continue . . .');
   const loads = [];
   const floors = [];
+  const bares = [];
   const firsts = [];
   const firstWrites = [];
   for (let i = 0; i < LOADS; ++i) {
     loads.push((await timed(session.url, 'quendarium-present', titled)).at);
     floors.push((await timed(floor.url, 'floor-drawn', (page) => page.waitForFunction(() => performance.getEntriesByName('floor-drawn').length > 0))).at);
+    bares.push((await timed(bare.url + 'bare.html', 'quendarium-present', (page) => page.waitForFunction(() => performance.getEntriesByName('quendarium-present').length > 0))).at);
     const profile = await session.browser.createBrowserContext();
     try {
       const first = await timed(session.url, 'quendarium-present', titled, profile, countWrites);
@@ -167,6 +250,8 @@ try {
   figure('navigation -> complete title, later loads, median', '<= 500 ms', median(loads).toFixed(0) + ' ms', median(loads) <= 500);
   figure('the floor: a static page drawing the same cells, median', '-', median(floors).toFixed(0) + ' ms');
   figure('title / floor', '<= 1.5', ratio.toFixed(2), ratio <= 1.5);
+  figure('the game\'s start alone in a bare page, median', '-', median(bares).toFixed(0) + ' ms');
+  figure('the game\'s start alone / floor', '-', (median(bares) / median(floors)).toFixed(2));
   figure('navigation -> complete title, worst', '-', Math.max(...loads).toFixed(0) + ' ms');
   figure('navigation -> complete title, loads', '-', String(loads.length));
   const firstRatio = median(firsts) / median(loads);
@@ -212,7 +297,9 @@ try {
 } finally {
   await session.close();
   if (floor) await floor.close();
+  if (bare) await bare.close();
   rmSync(floorDir, { recursive: true, force: true });
+  rmSync(bareDir, { recursive: true, force: true });
 }
 
 const width = [0, 1, 2].map((c) => Math.max(...rows.map((r) => r[c].length), ['figure', 'target', 'headless chromium'][c].length));
