@@ -60,25 +60,19 @@ const sentOf = (name) => readFileSync(join(pageDir, existsSync(join(pageDir, nam
 const sent = FILES.reduce((sum, name) => sum + sentOf(name), 0);
 figure(`what scripts/web.sh sends (all ${FILES.length} files)`, '-', (sent / 1024).toFixed(1) + ' KB');
 
-// The floor page: the title's cells (codes and colours), drawn from glyphs.bin into the canvas
-// at one go, and marked as the game's page marks its drawing.
-function floorPage(cells) {
-  return `<!DOCTYPE html><html><head><meta charset="utf-8">
-<link rel="preload" href="glyphs.bin" as="fetch" crossorigin>
-</head><body style="margin:0;background:#000"><canvas id="screen" width="720" height="400"></canvas>
-<script>
-const cells = ${JSON.stringify(cells)};
-const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+// The drawing of the two pages set beside the game's: 80x25 cells (the code and the colour of
+// cell i from codeOf(i) and colourOf(i)) drawn from glyphs.bin's bits (`font`, a DataView) into
+// the canvas at one go.
+const DRAW_SCREEN = `const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
-fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
-  const font = new DataView(bytes);
+function drawScreen(font, codeOf, colourOf) {
   const context = document.getElementById('screen').getContext('2d', { alpha: false });
   const image = context.createImageData(720, 400);
   const pixels = new Uint32Array(image.data.buffer);
   pixels.fill(0xff000000);
   for (let i = 0; i < 2000; ++i) {
-    const [code, colour] = cells[i];
-    const rgb = PALETTE[colour & 15];
+    const code = codeOf(i);
+    const rgb = PALETTE[colourOf(i) & 15];
     const abgr = 0xff000000 | ((rgb & 255) << 16) | (rgb & 0xff00) | (rgb >> 16);
     const x0 = (i % 80) * 9;
     const y0 = Math.floor(i / 80) * 16;
@@ -88,6 +82,19 @@ fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
     }
   }
   context.putImageData(image, 0, 0);
+}`;
+
+// The floor page: the title's cells ([code, colour] each), drawn once glyphs.bin is there, and
+// marked as the game's page marks its drawing.
+function floorPage(cells) {
+  return `<!DOCTYPE html><html><head><meta charset="utf-8">
+<link rel="preload" href="glyphs.bin" as="fetch" crossorigin>
+</head><body style="margin:0;background:#000"><canvas id="screen" width="720" height="400"></canvas>
+<script>
+const cells = ${JSON.stringify(cells)};
+${DRAW_SCREEN}
+fetch('glyphs.bin').then((answer) => answer.arrayBuffer()).then((bytes) => {
+  drawScreen(new DataView(bytes), (i) => cells[i][0], (i) => cells[i][1]);
   performance.mark('floor-drawn');
 });
 </script></body></html>`;
@@ -117,25 +124,10 @@ const filesRead = new Promise((done, fail) => {
   };
   opening.onerror = () => fail(opening.error);
 });
-const PALETTE = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+${DRAW_SCREEN}
 let font = null;
 function present(cells) {
-  const context = document.getElementById('screen').getContext('2d', { alpha: false });
-  const image = context.createImageData(720, 400);
-  const pixels = new Uint32Array(image.data.buffer);
-  pixels.fill(0xff000000);
-  for (let i = 0; i < 2000; ++i) {
-    const rgb = PALETTE[cells[2000 + i] & 15];
-    const abgr = 0xff000000 | ((rgb & 255) << 16) | (rgb & 0xff00) | (rgb >> 16);
-    const x0 = (i % 80) * 9;
-    const y0 = Math.floor(i / 80) * 16;
-    for (let y = 0; y < 16; ++y) {
-      const bits = font.getUint16((cells[i] * 16 + y) * 2);
-      for (let x = 0; x < 9; ++x) if (bits & (0x8000 >> x)) pixels[(y0 + y) * 720 + x0 + x] = abgr;
-    }
-  }
-  context.putImageData(image, 0, 0);
+  drawScreen(font, (i) => cells[i], (i) => cells[2000 + i]);
   performance.mark('quendarium-present');
 }
 const nothing = () => {};
